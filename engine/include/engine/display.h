@@ -1,0 +1,175 @@
+#pragma once
+// The display tree: objects with a position, anchor, scale, rotation and alpha, held by groups.
+// A parent owns its children (shared_ptr); everything else holds shared_ptr or weak_ptr handles
+// and asks `removed()` before acting, so a timer or listener that reaches a removed object does
+// nothing harmful. Removing an object removes all its descendants, their bodies and their
+// listeners.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Group;
+class Renderer;
+class PhysicsBody;
+class DisplayObject;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+struct Vec2 {
+    double x = 0, y = 0;
+};
+
+// A 2D affine transform: (x, y) -> (a·x + c·y + tx, b·x + d·y + ty).
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine operator*(const Affine& r) const;  // this after r
+    Affine inverse() const;
+};
+
+// A touch as handlers see it, in content coordinates.
+struct TouchEvent {
+    std::string phase;  // "began", "moved", "ended", "cancelled"
+    double x = 0, y = 0;
+    double xStart = 0, yStart = 0;
+    int finger = 0;
+    DisplayObject* target = nullptr;
+};
+// Returns true when the handler consumed the touch (hit testing stops there).
+using TouchHandler = std::function<bool(const TouchEvent&)>;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject() = default;
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // Position of the anchor point in the parent's coordinates. Setting it on an object with a
+    // physics body teleports the body and keeps its velocity.
+    double x() const { return x_; }
+    double y() const { return y_; }
+    void setX(double v);
+    void setY(double v);
+    void setPosition(double px, double py);
+
+    double anchorX = 0.5, anchorY = 0.5;
+    double xScale = 1, yScale = 1;  // negative mirrors about the anchor
+    double rotation = 0;            // degrees, clockwise on screen
+    float alpha = 1;
+    bool isVisible = true;
+
+    // The object's own size before scaling.
+    virtual double width() const { return width_; }
+    virtual double height() const { return height_; }
+    virtual void setSize(double w, double h) {
+        width_ = w;
+        height_ = h;
+    }
+
+    // Game fields: the collision name, kind, button id, and a bag of numbers and strings.
+    std::string name, type, id;
+    std::unordered_map<std::string, double> num;
+    std::unordered_map<std::string, std::string> str;
+    double getNum(const std::string& key, double fallback = 0) const;
+
+    // Touch handler (nullptr: the object takes no touch but does not block others either).
+    TouchHandler onTouch;
+
+    Group* parent() const { return parent_; }
+    bool removed() const { return removed_; }
+    // Removes the object from its parent, with all descendants, bodies and listeners.
+    void removeSelf();
+
+    // Local (anchor-relative, unscaled) transform and the transform to content coordinates.
+    Affine localTransform() const;
+    Affine contentTransform() const;
+    Vec2 contentToLocal(Vec2 p) const;
+    // Alpha multiplied down from the stage; 0 for anything hidden or removed.
+    float effectiveAlpha() const;
+    bool effectivelyVisible() const;
+
+    // Bounds in the object's own unscaled space, anchor considered: top-left corner.
+    double boundsLeft() const { return -anchorX * width(); }
+    double boundsTop() const { return -anchorY * height(); }
+    // True when a point in local coordinates lies on the object (groups: on any child).
+    virtual bool hitsLocal(Vec2 p) const;
+
+    virtual bool isGroup() const { return false; }
+    virtual void draw(Renderer& r, const Affine& toScreen, float alpha) const {}
+
+    // The physics body, when one was added (see physics.h).
+    PhysicsBody* body() const { return body_.get(); }
+    std::shared_ptr<PhysicsBody> bodyHandle() const { return body_; }
+    void attachBody(std::shared_ptr<PhysicsBody> b) { body_ = std::move(b); }
+    void detachBody() { body_.reset(); }
+    // The physics world writes the body's position back without teleporting it.
+    void setPositionFromBody(double px, double py) {
+        x_ = px;
+        y_ = py;
+    }
+
+protected:
+    virtual void markRemoved();
+    double width_ = 0, height_ = 0;
+
+private:
+    friend class Group;
+    double x_ = 0, y_ = 0;
+    Group* parent_ = nullptr;
+    bool removed_ = false;
+    std::shared_ptr<PhysicsBody> body_;
+};
+
+using ObjectRef = std::shared_ptr<DisplayObject>;
+using WeakObject = std::weak_ptr<DisplayObject>;
+
+class Group : public DisplayObject {
+public:
+    // Inserts on top; an object that already has a parent (this group or another) moves here.
+    void insert(const ObjectRef& child);
+    // Inserts at a 0-based position (clamped).
+    void insertAt(std::size_t index, const ObjectRef& child);
+    std::size_t numChildren() const { return children_.size(); }
+    // 0-based child access; nullptr past the end.
+    ObjectRef child(std::size_t index) const;
+    const std::vector<ObjectRef>& children() const { return children_; }
+    // Takes a child out without marking it removed (used when re-parenting).
+    void detach(DisplayObject* child);
+    // Finds a descendant by name (depth first, front to back), or nullptr.
+    ObjectRef findByName(const std::string& n) const;
+    void removeAllChildren();
+
+    bool isGroup() const override { return true; }
+    double width() const override;
+    double height() const override;
+    bool hitsLocal(Vec2 p) const override;
+    void draw(Renderer& r, const Affine& toScreen, float alpha) const override;
+
+protected:
+    void markRemoved() override;
+
+private:
+    std::vector<ObjectRef> children_;
+};
+
+using GroupRef = std::shared_ptr<Group>;
+
+// Creates an empty group in `parent` (nullptr: the engine's default stage parent).
+GroupRef newGroup(Group* parent = nullptr);
+
+// Physics seams (implemented in physics.cpp): a moved object teleports its body, a removed one
+// hands its body back to the world for destruction after the current step.
+namespace detail {
+void bodyFollowObject(DisplayObject& obj);
+void releaseBody(DisplayObject& obj);
+}  // namespace detail
+
+}  // namespace engine

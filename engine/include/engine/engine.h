@@ -1,0 +1,159 @@
+#pragma once
+// The engine: one instance at a time owns the window (or the offscreen surface), the frame clock,
+// the stage and every service (timers, transitions, input, scenes, physics, audio, rendering,
+// module cache). One frame is one fixed step of 1/60 s; inside it the order is fixed:
+//   scene change applied (between frames) → input events → due timers → physics step, collision
+//   events, deferred body removals → transitions → sprite animation → per-frame listeners →
+//   scene effect progress → render.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/modules.h"
+
+namespace engine {
+
+class Timers;
+class Transitions;
+class Input;
+class Scenes;
+class Physics;
+class Audio;
+class Renderer;
+class SpriteAnimator;
+
+// The design area and its letter-box into the real screen, in content units.
+struct ScreenMetrics {
+    double contentWidth = 960, contentHeight = 640;  // _W, _H
+    double acw = 960, ach = 640;                     // the whole screen in content units
+    double left = 0, top = 0, right = 960, bottom = 640;
+    double cx = 480, cy = 320;
+    double scale = 1;  // pixels per content unit
+    int pixelWidth = 960, pixelHeight = 640;
+
+    // Uniform scale until the design area fits, centred; the bands are still drawn.
+    static ScreenMetrics letterbox(int pixelW, int pixelH, double contentW = 960,
+                                   double contentH = 640);
+    // Content coordinates of a pixel of the screen, and back.
+    Vec2 pixelToContent(double px, double py) const {
+        return {left + px / scale, top + py / scale};
+    }
+    Vec2 contentToPixel(double x, double y) const {
+        return {(x - left) * scale, (y - top) * scale};
+    }
+};
+
+struct FrameEvent {
+    int64_t frame = 0;
+    int64_t timeMs = 0;
+};
+using FrameListener = std::function<void(const FrameEvent&)>;
+
+class Engine {
+public:
+    struct Options {
+        bool headless = true;      // no window, no sound device; render into an offscreen surface
+        bool audio = true;         // open the audio device (the dummy driver when headless)
+        bool renderEveryFrame = false;  // headless: draw each frame (screenshots draw on demand)
+        int windowWidth = 960, windowHeight = 640;
+        std::string title = "Zinnoa Run";
+        std::filesystem::path documentsDir;  // empty: the platform's per-user folder
+        std::filesystem::path resourceDir;   // empty: leave as set
+    };
+
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that is alive now. There is exactly one while game code runs.
+    static Engine& get();
+    static bool exists();
+
+    const Options& options() const { return options_; }
+    const ScreenMetrics& screen() const { return screen_; }
+    void resize(int pixelW, int pixelH);
+
+    // ---- the frame clock
+    int64_t frame() const { return frame_; }
+    // Game time of the current frame: frame × 1000 / 60, in integers.
+    int64_t timeMs() const { return frame_ * 1000 / 60; }
+    static int64_t framesFor(int64_t ms);  // max(1, ceil(ms·60/1000))
+    void step();
+    void stepFrames(int n);
+    // Steps until pred() is true or maxFrames pass; true when pred() became true.
+    bool runUntil(const std::function<bool()>& pred, int maxFrames);
+    // The window build: paced to 60 steps a second (at most 4 per drawn frame) until quit, or
+    // until maxFrames frames when it is positive. Returns the exit status.
+    int run(int64_t maxFrames = 0);
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // ---- per-frame listeners, run in the order they were added. A listener removed during the
+    // dispatch is not called again; one added during it starts with the next frame.
+    int64_t addFrameListener(FrameListener fn);
+    void removeFrameListener(int64_t handle);
+    bool hasFrameListener(int64_t handle) const;
+    std::size_t frameListenerCount() const;
+
+    // ---- the stage: below the scenes (objects made before the first scene change), the scene
+    // layer (scene views), above the scenes (objects made later with no parent), and the overlay
+    // (native alerts) on top of everything.
+    Group& stage() { return *stage_; }
+    Group& belowLayer() { return *below_; }
+    Group& sceneLayer() { return *sceneLayer_; }
+    Group& aboveLayer() { return *above_; }
+    Group& overlayLayer() { return *overlay_; }
+    // Where an object made with no parent goes.
+    Group* defaultParent();
+    void setScenesStarted() { scenesStarted_ = true; }
+
+    // ---- services
+    ModuleCache& modules() { return modules_; }
+    Timers& timers() { return *timers_; }
+    Transitions& transitions() { return *transitions_; }
+    Input& input() { return *input_; }
+    Scenes& scenes() { return *scenes_; }
+    Physics& physics() { return *physics_; }
+    Audio& audio() { return *audio_; }
+    Renderer& renderer() { return *renderer_; }
+    SpriteAnimator& sprites() { return *sprites_; }
+
+    // Draws the current stage and saves it as PNG. False when it could not be written.
+    bool screenshot(const std::filesystem::path& file);
+
+private:
+    void dispatchFrameListeners();
+
+    Options options_;
+    ScreenMetrics screen_;
+    int64_t frame_ = 0;
+    bool quit_ = false;
+    bool scenesStarted_ = false;
+
+    GroupRef stage_, below_, sceneLayer_, above_, overlay_;
+
+    struct ListenerEntry {
+        int64_t handle;
+        FrameListener fn;
+        bool active;
+    };
+    std::vector<ListenerEntry> listeners_;
+    int64_t nextListener_ = 1;
+
+    ModuleCache modules_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<Transitions> transitions_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Scenes> scenes_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<SpriteAnimator> sprites_;
+};
+
+}  // namespace engine

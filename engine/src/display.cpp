@@ -1,0 +1,196 @@
+#include "engine/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+Affine Affine::operator*(const Affine& r) const {
+    return {a * r.a + c * r.b,          b * r.a + d * r.b,          a * r.c + c * r.d,
+            b * r.c + d * r.d,          a * r.tx + c * r.ty + tx,   b * r.tx + d * r.ty + ty};
+}
+
+Affine Affine::inverse() const {
+    double det = a * d - b * c;
+    if (det == 0) return {0, 0, 0, 0, 0, 0};
+    double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setX(double v) {
+    x_ = v;
+    if (body_) detail::bodyFollowObject(*this);
+}
+
+void DisplayObject::setY(double v) {
+    y_ = v;
+    if (body_) detail::bodyFollowObject(*this);
+}
+
+void DisplayObject::setPosition(double px, double py) {
+    x_ = px;
+    y_ = py;
+    if (body_) detail::bodyFollowObject(*this);
+}
+
+double DisplayObject::getNum(const std::string& key, double fallback) const {
+    auto it = num.find(key);
+    return it == num.end() ? fallback : it->second;
+}
+
+void DisplayObject::removeSelf() {
+    if (removed_) return;
+    auto keep = shared_from_this();  // the parent may hold the last reference
+    if (parent_) parent_->detach(this);
+    markRemoved();
+}
+
+void DisplayObject::markRemoved() {
+    removed_ = true;
+    onTouch = nullptr;
+    if (body_) detail::releaseBody(*this);
+}
+
+Affine DisplayObject::localTransform() const {
+    double rad = rotation * std::numbers::pi / 180.0;
+    double cs = std::cos(rad), sn = std::sin(rad);
+    return {cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x_, y_};
+}
+
+Affine DisplayObject::contentTransform() const {
+    Affine t = localTransform();
+    for (const Group* p = parent_; p; p = p->parent()) t = p->localTransform() * t;
+    return t;
+}
+
+Vec2 DisplayObject::contentToLocal(Vec2 p) const { return contentTransform().inverse().apply(p); }
+
+float DisplayObject::effectiveAlpha() const {
+    if (removed_ || !isVisible) return 0;
+    float a = alpha;
+    for (const Group* p = parent_; p; p = p->parent()) {
+        if (p->removed() || !p->isVisible) return 0;
+        a *= p->alpha;
+    }
+    return a;
+}
+
+bool DisplayObject::effectivelyVisible() const { return effectiveAlpha() > 0; }
+
+bool DisplayObject::hitsLocal(Vec2 p) const {
+    double l = boundsLeft(), t = boundsTop();
+    return p.x >= l && p.x <= l + width() && p.y >= t && p.y <= t + height();
+}
+
+// ---- Group ----------------------------------------------------------------------------------
+
+void Group::insert(const ObjectRef& child) { insertAt(children_.size(), child); }
+
+void Group::insertAt(std::size_t index, const ObjectRef& child) {
+    if (!child || child.get() == this || child->removed()) return;
+    ObjectRef keep = child;
+    if (child->parent_) child->parent_->detach(child.get());
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+    child->parent_ = this;
+}
+
+ObjectRef Group::child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+}
+
+void Group::detach(DisplayObject* c) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [c](const ObjectRef& o) { return o.get() == c; });
+    if (it == children_.end()) return;
+    (*it)->parent_ = nullptr;
+    children_.erase(it);
+}
+
+ObjectRef Group::findByName(const std::string& n) const {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if ((*it)->name == n) return *it;
+        if ((*it)->isGroup()) {
+            if (auto f = static_cast<const Group&>(**it).findByName(n)) return f;
+        }
+    }
+    return nullptr;
+}
+
+void Group::removeAllChildren() {
+    auto kids = std::move(children_);
+    children_.clear();
+    for (auto& k : kids) {
+        k->parent_ = nullptr;
+        k->markRemoved();
+    }
+}
+
+void Group::markRemoved() {
+    DisplayObject::markRemoved();
+    removeAllChildren();
+}
+
+// A group's size is the extent of its children in its own coordinates.
+static void groupExtent(const Group& g, double& minX, double& minY, double& maxX, double& maxY) {
+    minX = minY = 1e300;
+    maxX = maxY = -1e300;
+    for (const auto& c : g.children()) {
+        Affine t = c->localTransform();
+        double l = c->boundsLeft(), tp = c->boundsTop(), w = c->width(), h = c->height();
+        for (Vec2 p : {Vec2{l, tp}, Vec2{l + w, tp}, Vec2{l, tp + h}, Vec2{l + w, tp + h}}) {
+            Vec2 q = t.apply(p);
+            minX = std::min(minX, q.x);
+            minY = std::min(minY, q.y);
+            maxX = std::max(maxX, q.x);
+            maxY = std::max(maxY, q.y);
+        }
+    }
+}
+
+double Group::width() const {
+    if (children_.empty()) return 0;
+    double a, b, c, d;
+    groupExtent(*this, a, b, c, d);
+    return c - a;
+}
+
+double Group::height() const {
+    if (children_.empty()) return 0;
+    double a, b, c, d;
+    groupExtent(*this, a, b, c, d);
+    return d - b;
+}
+
+bool Group::hitsLocal(Vec2 p) const {
+    for (const auto& c : children_) {
+        if (c->removed() || !c->isVisible) continue;
+        if (c->hitsLocal(c->localTransform().inverse().apply(p))) return true;
+    }
+    return false;
+}
+
+void Group::draw(Renderer& r, const Affine& toScreen, float alphaMul) const {
+    if (!isVisible) return;
+    float a = alphaMul * alpha;
+    if (a <= 0) return;
+    // Children may be removed while drawing (never by drawing itself), but copy for safety.
+    for (const auto& c : children_) {
+        if (!c->isVisible || c->alpha <= 0) continue;
+        c->draw(r, toScreen * c->localTransform(), a);
+    }
+}
+
+GroupRef newGroup(Group* parent) {
+    auto g = std::make_shared<Group>();
+    Group* p = parent ? parent : Engine::get().defaultParent();
+    if (p) p->insert(g);
+    return g;
+}
+
+}  // namespace engine

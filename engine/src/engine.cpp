@@ -1,0 +1,194 @@
+#include "engine/engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/renderer.h"
+#include "engine/scenes.h"
+#include "engine/sprite.h"
+#include "engine/timers.h"
+#include "engine/transitions.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, double contentH) {
+    ScreenMetrics m;
+    m.contentWidth = contentW;
+    m.contentHeight = contentH;
+    m.pixelWidth = std::max(1, pixelW);
+    m.pixelHeight = std::max(1, pixelH);
+    m.scale = std::min(m.pixelWidth / contentW, m.pixelHeight / contentH);
+    m.acw = m.pixelWidth / m.scale;
+    m.ach = m.pixelHeight / m.scale;
+    m.left = (contentW - m.acw) / 2;
+    m.top = (contentH - m.ach) / 2;
+    m.right = contentW - m.left;
+    m.bottom = contentH - m.top;
+    m.cx = contentW / 2;
+    m.cy = contentH / 2;
+    return m;
+}
+
+Engine::Engine(Options options) : options_(std::move(options)) {
+    if (g_current) throw std::logic_error("only one engine may run at a time");
+    g_current = this;
+    if (options_.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (!options_.documentsDir.empty()) files::setDocumentsDir(options_.documentsDir);
+    if (!options_.resourceDir.empty()) files::setResourceDir(options_.resourceDir);
+    screen_ = ScreenMetrics::letterbox(options_.windowWidth, options_.windowHeight);
+
+    stage_ = std::make_shared<Group>();
+    below_ = std::make_shared<Group>();
+    sceneLayer_ = std::make_shared<Group>();
+    above_ = std::make_shared<Group>();
+    overlay_ = std::make_shared<Group>();
+    for (auto* layer : {&below_, &sceneLayer_, &above_, &overlay_}) stage_->insert(*layer);
+
+    renderer_ = std::make_unique<Renderer>(*this, options_);
+    timers_ = std::make_unique<Timers>();
+    transitions_ = std::make_unique<Transitions>();
+    input_ = std::make_unique<Input>(*this);
+    scenes_ = std::make_unique<Scenes>(*this);
+    physics_ = std::make_unique<Physics>(*this);
+    audio_ = std::make_unique<Audio>(options_.audio);
+    sprites_ = std::make_unique<SpriteAnimator>();
+}
+
+Engine::~Engine() {
+    // Modules first (they hold display objects and handles), then the scenes and the stage,
+    // then the services in the reverse order of their making.
+    modules_.clear();
+    scenes_.reset();
+    listeners_.clear();
+    stage_->removeAllChildren();
+    sprites_.reset();
+    physics_.reset();
+    transitions_.reset();
+    timers_.reset();
+    input_.reset();
+    audio_.reset();
+    renderer_.reset();
+    g_current = nullptr;
+}
+
+Engine& Engine::get() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::resize(int pixelW, int pixelH) {
+    screen_ = ScreenMetrics::letterbox(pixelW, pixelH, screen_.contentWidth, screen_.contentHeight);
+}
+
+int64_t Engine::framesFor(int64_t ms) {
+    if (ms <= 0) return 1;
+    return std::max<int64_t>(1, (ms * 60 + 999) / 1000);
+}
+
+Group* Engine::defaultParent() { return scenesStarted_ ? above_.get() : below_.get(); }
+
+void Engine::step() {
+    scenes_->applyPending();
+    ++frame_;
+    input_->pollAndDispatch();
+    timers_->update(frame_);
+    physics_->step();
+    transitions_->update(timeMs());
+    sprites_->update(timeMs());
+    dispatchFrameListeners();
+    scenes_->update();
+    if (!options_.headless || options_.renderEveryFrame) renderer_->render(*stage_);
+}
+
+void Engine::stepFrames(int n) {
+    for (int i = 0; i < n && !quit_; ++i) step();
+}
+
+bool Engine::runUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        step();
+    }
+    return pred();
+}
+
+int Engine::run(int64_t maxFrames) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const double stepTicks = static_cast<double>(freq) / 60.0;
+    double next = static_cast<double>(SDL_GetPerformanceCounter());
+    while (!quit_ && (maxFrames <= 0 || frame_ < maxFrames)) {
+        if (options_.headless) {
+            step();
+            continue;
+        }
+        double now = static_cast<double>(SDL_GetPerformanceCounter());
+        int steps = 0;
+        while (now >= next && steps < 4 && !quit_) {
+            step();
+            next += stepTicks;
+            ++steps;
+        }
+        if (now - next > 4 * stepTicks) next = now;  // fell far behind: do not catch up
+        if (steps > 0) renderer_->present();
+        double wait = (next - static_cast<double>(SDL_GetPerformanceCounter())) * 1000.0 / freq;
+        if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    }
+    return 0;
+}
+
+int64_t Engine::addFrameListener(FrameListener fn) {
+    int64_t h = nextListener_++;
+    listeners_.push_back({h, std::move(fn), false});  // active from the next dispatch
+    return h;
+}
+
+void Engine::removeFrameListener(int64_t handle) {
+    for (auto& l : listeners_)
+        if (l.handle == handle) l.fn = nullptr;
+}
+
+bool Engine::hasFrameListener(int64_t handle) const {
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const ListenerEntry& l) { return l.handle == handle && l.fn; });
+}
+
+std::size_t Engine::frameListenerCount() const {
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [](const ListenerEntry& l) { return bool(l.fn); }));
+}
+
+void Engine::dispatchFrameListeners() {
+    for (auto& l : listeners_) l.active = bool(l.fn);
+    FrameEvent ev{frame_, timeMs()};
+    // Index loop: listeners may be added (appended) while we walk.
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        if (!listeners_[i].active || !listeners_[i].fn) continue;
+        FrameListener fn = listeners_[i].fn;  // a copy: the listener may remove itself
+        fn(ev);
+    }
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [](const ListenerEntry& l) { return !l.fn; }),
+                     listeners_.end());
+}
+
+bool Engine::screenshot(const std::filesystem::path& file) {
+    renderer_->render(*stage_);
+    return renderer_->savePNG(file);
+}
+
+}  // namespace engine

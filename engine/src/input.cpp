@@ -1,0 +1,4 @@
+#include "engine/input.h"
+namespace engine {
+void Input::pollAndDispatch() {}
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "engine/scenes.h"
+namespace engine {
+void Scenes::applyPending() {}
+void Scenes::update() {}
+}  // namespace engine

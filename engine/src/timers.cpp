@@ -1,0 +1,4 @@
+#include "engine/timers.h"
+namespace engine {
+void Timers::update(int64_t) {}
+}  // namespace engine
