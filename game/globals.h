@@ -1,0 +1,70 @@
+#pragma once
+// The game's shared state: the globals through which its modules share layout and play state,
+// grouped by who owns them. Each line says who writes it. Everything lives in one struct so a test
+// can start from a fresh state (resetGlobals) and anyone can see at a glance what is shared.
+// Add a field to the group of its owner; keep the names the game uses.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace game {
+
+class AudioModule;
+class EaseHelper;
+
+struct Globals {
+    // ---- screen (start-up sets them once from the real screen; never changed afterwards)
+    double _W = 960, _H = 640, cx = 480, cy = 320;
+    double acw = 960, ach = 640;
+    double left = 0, top = 0, right = 960, bottom = 640;
+
+    // ---- game state (start-up sets the initial values; owners as noted)
+    bool gameActive = true;           // pause flag: cleared by pause, a lost run, the settings box
+    double levelspeed = 0;            // scroll step per tick (run controller)
+    double runSpeed = 960.0 / 250;    // acw / 250, set at start-up
+    bool memhide = false;             // the memory debug text stays invisible; never changed
+    bool playerontheground = true;    // set true by the run and boss scenes at load
+    bool bossstage = false;           // a boss was beaten: inferno floor and background
+    bool bossdefeated = false;        // a boss was beaten: the boss stands still
+    bool herostar = false;            // star power is on
+    int bosshitson = 0;               // stomps landed on the boss in this fight
+    bool sendfromsettings = false;    // language/difficulty screens return to settings
+    bool introison = true;            // the top layer builder is in intro mode
+    int introheronumber = 1;          // hero the intro builds next
+    int maxavailablelevels = 18;      // playable levels
+    int gpgsone = 0;                  // one-shot guard of the game-services start
+    engine::ObjectRef splashMainPic2; // the white rectangle under the scenes until the intro
+    std::shared_ptr<EaseHelper> ease; // the value-smoothing helper
+    std::shared_ptr<AudioModule> audiomodule;  // set by the intro when it loads
+
+    // ---- run (run controller, run scene, collision rules, camera)
+    std::string moveSide = "center";
+    bool moving = false;
+    bool movementAllowed = true;
+    double distChange = 0;
+    int countjumps = 0;
+    bool singleJump = false;
+    bool stopMovement = false;
+    bool leftcollision = false, rightcollision = false;
+    // Play groups, back to front, inside the controller group.
+    engine::GroupRef background1Group, extraitemsGroup, levelgfxGroup, floorGroup, heroGroup,
+        trapsGroup, enemyGroup, buttonsGroup;
+    // The hero's three layers: top (the only one with a body, "player"), head, legs.
+    engine::ObjectRef hero, heroh, herol;
+    // Tile lists of the floor, background and extra builders, moved by the scroll loop.
+    std::vector<engine::ObjectRef> ground1, bg1, bg2, extra1;
+    // Round-trap timers of the traps builder, cancelled by the level builder's destroy.
+    std::vector<int64_t> moveRoundTrapTimer;
+    int roundtrapsNmbr = 0;
+    // Global functions of the showing scene and the run controller.
+    std::function<void()> gameOver, gameWon, moveAll, keepHeroPiecesCM, countdownFunction;
+};
+
+Globals& G();
+void resetGlobals();
+
+}  // namespace game
