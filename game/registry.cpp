@@ -1,0 +1,10 @@
+#include "registry.h"
+
+namespace game {
+
+void registerModules(engine::ModuleCache& cache) {
+    // One line per subsystem; each subsystem's header declares its own register function.
+    (void)cache;
+}
+
+}  // namespace game
