@@ -10,6 +10,7 @@ PACKAGES=(
   libcairo2-dev
   fonts-roboto fonts-dejavu-core
   lame sox espeak-ng
+  fonts-roboto-unhinted fonts-unifont
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
