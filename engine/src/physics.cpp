@@ -1,8 +1,582 @@
 #include "engine/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/log.h"
+
 namespace engine {
-void Physics::step() {}
+namespace {
+
+b2Vec2 toMetres(double x, double y) {
+    return {static_cast<float>(x / kPointsPerMetre), static_cast<float>(y / kPointsPerMetre)};
+}
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: break;
+    }
+    return b2_staticBody;
+}
+
+// offset rotated by the angle (radians, clockwise on screen since y grows downwards)
+Vec2 rotated(Vec2 v, double angle) {
+    if (angle == 0) return v;
+    double c = std::cos(angle), s = std::sin(angle);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+// Area of the convex hull of the corners after merging corners closer than half a point; Box2D
+// asserts on hulls it cannot build, so those are refused before they reach it.
+double hullArea(const std::vector<Vec2>& corners, std::size_t& distinct) {
+    std::vector<Vec2> pts;
+    for (const Vec2& p : corners) {
+        bool near = std::any_of(pts.begin(), pts.end(), [&](const Vec2& q) {
+            return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) < 0.25;
+        });
+        if (!near) pts.push_back(p);
+    }
+    distinct = pts.size();
+    if (pts.size() < 3) return 0;
+    std::sort(pts.begin(), pts.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vec2> hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < k; ++i) area += hull[i].x * hull[i + 1].y - hull[i + 1].x * hull[i].y;
+    return std::abs(area) / 2;
+}
+
+}  // namespace
+
+// ---- BodyOptions ------------------------------------------------------------------------------
+
+BodyOptions BodyOptions::polygon(BodyType type, std::initializer_list<double> xy) {
+    BodyOptions o;
+    o.type = type;
+    o.shape = BodyShape::Polygon;
+    for (auto it = xy.begin(); it != xy.end() && std::next(it) != xy.end(); it += 2)
+        o.corners.push_back({*it, *std::next(it)});
+    return o;
+}
+
+BodyOptions BodyOptions::circle(BodyType type, double radius) {
+    BodyOptions o;
+    o.type = type;
+    o.shape = BodyShape::Circle;
+    o.radius = radius;
+    return o;
+}
+
+BodyOptions BodyOptions::rectangle(BodyType type) {
+    BodyOptions o;
+    o.type = type;
+    return o;
+}
+
+// ---- the contact listener: records only, the game hears of it after the step ---------------
+
+struct Physics::ContactRecorder : b2ContactListener {
+    explicit ContactRecorder(Physics& p) : physics(p) {}
+    void BeginContact(b2Contact* c) override {
+        physics.recordContact(true, c->GetFixtureA(), c->GetFixtureB());
+    }
+    void EndContact(b2Contact* c) override {
+        physics.recordContact(false, c->GetFixtureA(), c->GetFixtureB());
+    }
+    Physics& physics;
+};
+
+// ---- PhysicsBody ------------------------------------------------------------------------------
+
+PhysicsBody::~PhysicsBody() {
+    if (!physics_) return;
+    if (body_) {
+        // Its object is gone without being removed. Inside a dispatch Box2D's body may still be
+        // named by buffered events of this step, so it is destroyed after the dispatch.
+        body_->GetUserData().pointer = 0;
+        if (physics_->dispatching_)
+            physics_->orphans_.push_back(body_);
+        else
+            physics_->destroyB2Body(body_);
+        body_ = nullptr;
+    }
+    physics_->unregister(this);
+}
+
+Vec2 PhysicsBody::position() const {
+    if (body_) {
+        b2Vec2 p = body_->GetPosition();
+        return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
+    }
+    if (!object_) return {};
+    Vec2 o = rotated(offset_, object_->rotation * std::numbers::pi / 180.0);
+    return {object_->x() + o.x, object_->y() + o.y};
+}
+
+void PhysicsBody::createInWorld() {
+    if (body_ || !physics_ || !physics_->world_ || !object_) return;
+    b2BodyDef def;
+    def.type = toB2(options_.type);
+    double angle = object_->rotation * std::numbers::pi / 180.0;
+    Vec2 o = rotated(offset_, angle);
+    def.position = toMetres(object_->x() + o.x, object_->y() + o.y);
+    def.angle = static_cast<float>(angle);
+    def.linearVelocity = toMetres(waitingVelocity_.x, waitingVelocity_.y);
+    def.fixedRotation = options_.fixedRotation;
+    def.allowSleep = options_.sleepingAllowed;
+    def.gravityScale = static_cast<float>(options_.gravityScale);
+    def.bullet = options_.isBullet;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = physics_->world_->CreateBody(&def);
+
+    b2FixtureDef fd;
+    fd.density = static_cast<float>(options_.density);
+    fd.friction = static_cast<float>(options_.friction);
+    fd.restitution = static_cast<float>(options_.bounce);
+    fd.isSensor = options_.isSensor;
+    fd.filter.categoryBits = options_.filter.categoryBits;
+    fd.filter.maskBits = options_.filter.maskBits;
+    fd.filter.groupIndex = options_.filter.groupIndex;
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    switch (options_.shape) {
+        case BodyShape::Rectangle:
+            poly.SetAsBox(static_cast<float>(rectSize_.x / 2 / kPointsPerMetre),
+                          static_cast<float>(rectSize_.y / 2 / kPointsPerMetre),
+                          toMetres(shapeCentre_.x, shapeCentre_.y), 0.0f);
+            fd.shape = &poly;
+            break;
+        case BodyShape::Polygon: {
+            b2Vec2 pts[b2_maxPolygonVertices];
+            int n = 0;
+            for (const Vec2& c : options_.corners) pts[n++] = toMetres(c.x, c.y);
+            poly.Set(pts, n);
+            fd.shape = &poly;
+            break;
+        }
+        case BodyShape::Circle:
+            circle.m_radius = static_cast<float>(options_.radius / kPointsPerMetre);
+            fd.shape = &circle;
+            break;
+    }
+    fixture_ = body_->CreateFixture(&fd);
+    waitingVelocity_ = {};
+}
+
+void PhysicsBody::destroyInWorld() {
+    if (!body_) return;
+    if (physics_) physics_->destroyB2Body(body_);
+    body_ = nullptr;
+    fixture_ = nullptr;
+}
+
+void PhysicsBody::teleportToObject() {
+    if (!body_ || !object_) return;
+    float angle = body_->GetAngle();
+    Vec2 o = rotated(offset_, angle);
+    body_->SetTransform(toMetres(object_->x() + o.x, object_->y() + o.y), angle);
+    if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
+}
+
+void PhysicsBody::followBody() {
+    const b2Vec2& p = body_->GetPosition();
+    double angle = body_->GetAngle();
+    if (!options_.fixedRotation) object_->rotation = angle * 180.0 / std::numbers::pi;
+    Vec2 o = rotated(offset_, angle);
+    object_->setPositionFromBody(p.x * kPointsPerMetre - o.x, p.y * kPointsPerMetre - o.y);
+}
+
+void PhysicsBody::release() {
+    object_ = nullptr;
+    owner_.reset();
+    listeners_.clear();
+}
+
+void PhysicsBody::setType(BodyType type) {
+    options_.type = type;
+    if (body_) body_->SetType(toB2(type));
+}
+
+void PhysicsBody::setSensor(bool sensor) {
+    options_.isSensor = sensor;
+    if (fixture_) fixture_->SetSensor(sensor);
+}
+
+void PhysicsBody::setDensity(double density) {
+    options_.density = density;
+    if (!fixture_) return;
+    fixture_->SetDensity(static_cast<float>(density));
+    body_->ResetMassData();
+}
+
+void PhysicsBody::setFilter(const CollisionFilter& filter) {
+    options_.filter = filter;
+    if (!fixture_) return;
+    b2Filter f;
+    f.categoryBits = filter.categoryBits;
+    f.maskBits = filter.maskBits;
+    f.groupIndex = filter.groupIndex;
+    fixture_->SetFilterData(f);
+}
+
+void PhysicsBody::setFixedRotation(bool fixed) {
+    options_.fixedRotation = fixed;
+    if (body_) body_->SetFixedRotation(fixed);
+}
+
+void PhysicsBody::setSleepingAllowed(bool allowed) {
+    options_.sleepingAllowed = allowed;
+    if (body_) body_->SetSleepingAllowed(allowed);
+}
+
+void PhysicsBody::setGravityScale(double scale) {
+    options_.gravityScale = scale;
+    if (body_) body_->SetGravityScale(static_cast<float>(scale));
+}
+
+void PhysicsBody::setBullet(bool bullet) {
+    options_.isBullet = bullet;
+    if (body_) body_->SetBullet(bullet);
+}
+
+Vec2 PhysicsBody::linearVelocity() const {
+    if (!body_) return waitingVelocity_;
+    const b2Vec2& v = body_->GetLinearVelocity();
+    return {v.x * kPointsPerMetre, v.y * kPointsPerMetre};
+}
+
+void PhysicsBody::setLinearVelocity(double vx, double vy) {
+    if (body_)
+        body_->SetLinearVelocity(toMetres(vx, vy));
+    else if (object_)
+        waitingVelocity_ = {vx, vy};
+}
+
+void PhysicsBody::applyForce(double fx, double fy, double px, double py) {
+    if (!body_) return;
+    body_->ApplyForce({static_cast<float>(fx * kForceScale), static_cast<float>(fy * kForceScale)},
+                      toMetres(px, py), true);
+}
+
+void PhysicsBody::applyLinearImpulse(double ix, double iy, double px, double py) {
+    if (!body_) return;
+    body_->ApplyLinearImpulse(toMetres(ix, iy), toMetres(px, py), true);
+}
+
+double PhysicsBody::mass() const { return body_ ? body_->GetMass() : 0.0; }
+
+bool PhysicsBody::isAwake() const { return body_ && body_->IsAwake(); }
+
+void PhysicsBody::setAwake(bool awake) {
+    if (body_) body_->SetAwake(awake);
+}
+
+int64_t PhysicsBody::addCollisionListener(CollisionListener fn) {
+    if (!physics_ || !object_ || !fn) return 0;
+    int64_t h = physics_->nextListener_++;
+    listeners_.push_back({h, std::make_shared<CollisionListener>(std::move(fn))});
+    return h;
+}
+
+void PhysicsBody::removeCollisionListener(int64_t handle) {
+    // Erasing is safe during a dispatch: it walks by index and holds the called function.
+    std::erase_if(listeners_, [&](const Listener& l) { return l.handle == handle; });
+}
+
+// ---- Physics ----------------------------------------------------------------------------------
+
+Physics::Physics(Engine& engine) : engine_(engine), recorder_(std::make_unique<ContactRecorder>(*this)) {}
+
+Physics::~Physics() {
+    if (world_) world_->SetContactListener(nullptr);
+    for (PhysicsBody* b : bodies_) {
+        b->body_ = nullptr;
+        b->fixture_ = nullptr;
+        b->physics_ = nullptr;
+    }
+    bodies_.clear();
+    for (auto& b : released_) b->physics_ = nullptr;
+    released_.clear();
+    world_.reset();
+}
+
+void Physics::start() {
+    paused_ = false;
+    if (world_) return;
+    world_ = std::make_unique<b2World>(b2Vec2(static_cast<float>(gravity_.x), static_cast<float>(gravity_.y)));
+    world_->SetContactListener(recorder_.get());
+    // Bodies that waited for a world join it now, at their objects' positions.
+    std::vector<PhysicsBody*> waiting = bodies_;
+    for (PhysicsBody* b : waiting) b->createInWorld();
+}
+
+void Physics::stop() {
+    if (!world_) return;
+    world_->SetContactListener(nullptr);
+    for (PhysicsBody* b : bodies_) {
+        b->body_ = nullptr;
+        b->fixture_ = nullptr;
+        b->waitingVelocity_ = {};
+    }
+    orphans_.clear();
+    contacts_.clear();
+    world_.reset();
+    paused_ = false;
+}
+
+void Physics::pause() {
+    if (world_) paused_ = true;
+}
+
+void Physics::resume() { paused_ = false; }
+
+void Physics::setGravity(double gx, double gy) {
+    gravity_ = {gx, gy};
+    if (world_) world_->SetGravity({static_cast<float>(gx), static_cast<float>(gy)});
+}
+
+PhysicsBody* Physics::addBody(DisplayObject& obj, const BodyOptions& options) {
+    if (obj.removed()) {
+        log("physics: no body for a removed object");
+        return nullptr;
+    }
+    WeakObject owner = obj.weak_from_this();
+    if (owner.expired()) {
+        log("physics: a body needs an object held by a shared_ptr");
+        return nullptr;
+    }
+    auto b = std::shared_ptr<PhysicsBody>(new PhysicsBody());
+    b->options_ = options;
+    const double w = obj.width(), h = obj.height();
+    b->offset_ = {(0.5 - obj.anchorX) * w, (0.5 - obj.anchorY) * h};
+    switch (options.shape) {
+        case BodyShape::Rectangle:
+            if (options.rectangleAsDrawn) {
+                b->rectSize_ = {std::abs(obj.xScale) * w, std::abs(obj.yScale) * h};
+                b->shapeCentre_ = {b->offset_.x * (obj.xScale - 1), b->offset_.y * (obj.yScale - 1)};
+            } else {
+                b->rectSize_ = {w, h};
+            }
+            if (!(b->rectSize_.x > 0.5 && b->rectSize_.y > 0.5)) {
+                log("physics: refused a rectangle body of size " + std::to_string(b->rectSize_.x) +
+                    " x " + std::to_string(b->rectSize_.y) + " on '" + obj.name + "'");
+                return nullptr;
+            }
+            break;
+        case BodyShape::Polygon: {
+            std::size_t distinct = 0;
+            double area = hullArea(options.corners, distinct);
+            if (options.corners.size() > static_cast<std::size_t>(b2_maxPolygonVertices) ||
+                distinct < 3 || area < 1.0) {
+                log("physics: refused a degenerate polygon body on '" + obj.name + "'");
+                return nullptr;
+            }
+            break;
+        }
+        case BodyShape::Circle:
+            if (!(options.radius > 0.25)) {
+                log("physics: refused a circle body of radius " + std::to_string(options.radius) +
+                    " on '" + obj.name + "'");
+                return nullptr;
+            }
+            break;
+    }
+    if (obj.body()) removeBody(obj);
+    b->physics_ = this;
+    b->object_ = &obj;
+    b->owner_ = std::move(owner);
+    b->id_ = nextBodyId_++;
+    b->index_ = bodies_.size();
+    bodies_.push_back(b.get());
+    obj.attachBody(b);
+    b->createInWorld();
+    return b.get();
+}
+
+void Physics::removeBody(DisplayObject& obj) { detail::releaseBody(obj); }
+
+int64_t Physics::addCollisionListener(CollisionListener fn) {
+    if (!fn) return 0;
+    int64_t h = nextListener_++;
+    listeners_.push_back({h, std::make_shared<CollisionListener>(std::move(fn))});
+    return h;
+}
+
+void Physics::removeCollisionListener(int64_t handle) {
+    for (auto& l : listeners_)
+        if (l.handle == handle) l.fn = nullptr;
+    if (!dispatching_) std::erase_if(listeners_, [](const GlobalListener& l) { return !l.fn; });
+    // An object's own listener with that handle.
+    for (PhysicsBody* b : bodies_) b->removeCollisionListener(handle);
+}
+
+std::size_t Physics::collisionListenerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const GlobalListener& l) { return bool(l.fn); }));
+}
+
+std::size_t Physics::worldBodyCount() const {
+    return world_ ? static_cast<std::size_t>(world_->GetBodyCount()) : 0;
+}
+
+void Physics::step() {
+    if (world_ && !paused_) {
+        world_->Step(static_cast<float>(kStepSeconds), kVelocityIterations, kPositionIterations);
+        syncObjects();
+    }
+    dispatchEvents();
+    destroyReleased();
+}
+
+void Physics::recordContact(bool began, b2Fixture* fa, b2Fixture* fb) {
+    if (destroying_) return;  // a destroyed body's contacts end silently
+    auto* a = reinterpret_cast<PhysicsBody*>(fa->GetBody()->GetUserData().pointer);
+    auto* b = reinterpret_cast<PhysicsBody*>(fb->GetBody()->GetUserData().pointer);
+    if (!a || !b || !a->object_ || !b->object_) return;
+    contacts_.push_back({began, a->owner_, b->owner_, a->id_, b->id_});
+}
+
+void Physics::syncObjects() {
+    std::vector<PhysicsBody*> stale;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody) continue;
+        auto* pb = reinterpret_cast<PhysicsBody*>(b->GetUserData().pointer);
+        if (!pb || !pb->object_) continue;
+        if (pb->owner_.expired()) {
+            stale.push_back(pb);
+            continue;
+        }
+        pb->followBody();
+    }
+    // Objects that died while something else still held their body: the body goes too.
+    for (PhysicsBody* pb : stale) {
+        pb->release();
+        pb->destroyInWorld();
+        unregister(pb);
+        pb->physics_ = nullptr;
+    }
+}
+
+namespace {
+bool live(const ObjectRef& obj, uint64_t id) {
+    return obj && !obj->removed() && obj->body() && obj->body()->id() == id;
+}
+}  // namespace
+
+void Physics::dispatchEvents() {
+    if (contacts_.empty()) return;
+    std::vector<PendingContact> batch;
+    batch.swap(contacts_);  // events raised by handlers (a type change) wait for the next step
+    dispatching_ = true;
+    for (const PendingContact& c : batch) {
+        if (!world_) break;  // a handler stopped the world
+        ObjectRef a = c.a.lock(), b = c.b.lock();
+        if (!live(a, c.idA) || !live(b, c.idB)) continue;
+        auto stillLive = [&] { return live(a, c.idA) && live(b, c.idB); };
+        CollisionEvent ev{c.began ? "began" : "ended", a.get(), b.get(), c.a, c.b};
+        bool alive = true;
+        for (std::size_t i = 0; alive && i < listeners_.size(); ++i) {
+            std::shared_ptr<CollisionListener> fn = listeners_[i].fn;
+            if (!fn) continue;
+            (*fn)(ev);
+            alive = stillLive();
+        }
+        // Then each object's own listeners, that object first in the event.
+        for (int side = 0; side < 2 && alive; ++side) {
+            const ObjectRef& self = side == 0 ? a : b;
+            const ObjectRef& other = side == 0 ? b : a;
+            CollisionEvent own{ev.phase, self.get(), other.get(), side == 0 ? c.a : c.b,
+                               side == 0 ? c.b : c.a};
+            PhysicsBody* body = self->body();
+            for (std::size_t i = 0; alive && i < body->listeners_.size(); ++i) {
+                std::shared_ptr<CollisionListener> fn = body->listeners_[i].fn;
+                (*fn)(own);
+                alive = stillLive();
+            }
+        }
+    }
+    dispatching_ = false;
+    std::erase_if(listeners_, [](const GlobalListener& l) { return !l.fn; });
+    batch.clear();
+    if (contacts_.empty()) contacts_.swap(batch);  // keep the buffer's capacity
+}
+
+void Physics::destroyReleased() {
+    if (!orphans_.empty()) {
+        std::vector<b2Body*> list;
+        list.swap(orphans_);
+        for (b2Body* b : list) destroyB2Body(b);
+    }
+    if (released_.empty()) return;
+    std::vector<std::shared_ptr<PhysicsBody>> list;
+    list.swap(released_);
+    for (auto& b : list) {
+        b->destroyInWorld();
+        unregister(b.get());
+        b->physics_ = nullptr;
+    }
+}
+
+void Physics::unregister(PhysicsBody* b) {
+    if (b->index_ >= bodies_.size() || bodies_[b->index_] != b) return;
+    std::size_t i = b->index_;
+    bodies_[i] = bodies_.back();
+    bodies_[i]->index_ = i;
+    bodies_.pop_back();
+    b->index_ = static_cast<std::size_t>(-1);
+}
+
+void Physics::destroyB2Body(b2Body* b) {
+    if (!world_ || !b) return;
+    destroying_ = true;
+    world_->DestroyBody(b);
+    destroying_ = false;
+}
+
+PhysicsBody* addBody(DisplayObject& obj, const BodyOptions& options) {
+    return Engine::get().physics().addBody(obj, options);
+}
+
 namespace detail {
-void bodyFollowObject(DisplayObject&) {}
-void releaseBody(DisplayObject& obj) { obj.detachBody(); }
+
+void bodyFollowObject(DisplayObject& obj) {
+    if (PhysicsBody* b = obj.body()) b->teleportToObject();
+}
+
+// The object is removed (or its body taken off): it leaves the world now, or after the
+// collision dispatch when a handler removed it.
+void releaseBody(DisplayObject& obj) {
+    std::shared_ptr<PhysicsBody> b = obj.bodyHandle();
+    if (!b) return;
+    obj.detachBody();
+    b->release();
+    Physics* p = b->physics_;
+    if (!p) return;
+    if (p->dispatching_) {
+        p->released_.push_back(std::move(b));
+        return;
+    }
+    b->destroyInWorld();
+    p->unregister(b.get());
+    b->physics_ = nullptr;
+}
+
 }  // namespace detail
 }  // namespace engine

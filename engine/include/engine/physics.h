@@ -1,20 +1,282 @@
 #pragma once
-// Rigid-body physics over Box2D. (Placeholder.)
+// Rigid-body physics over Box2D 2.4: one world that the game starts, stops and pauses, bodies
+// attached to display objects, and collision events delivered after each step.
+//
+// Units. 30 content points are one metre. Gravity is given in metres per second squared (the
+// run's (0, 30) is 900 points/s², y grows downwards); velocities, positions, sizes, polygon corners
+// and radii are in content points (per second). Box2D caps a body's travel at 2 m per step, so no
+// body moves faster than 3600 points/s (a push-back of 5000 points/s is held at that).
+//
+// Where a body sits. A body's origin is the object's centre as drawn at scale 1: the anchor point
+// offset by (0.5 − anchorX)·width and (0.5 − anchorY)·height of the unscaled object, taken when
+// the body is added. Polygon corners and circles are in points about that origin and are never
+// scaled or mirrored with the object; a rectangle takes the object's unscaled size (or its drawn
+// size with `rectangleAsDrawn`). Bodies live in the coordinates of their object's parent group:
+// every group that holds bodies must share one transform.
+//
+// Coupling. Setting an object's x or y teleports its body, keeps its velocity and wakes it. After
+// each step every moving body's object follows it (rotation too, unless the rotation is fixed).
+// Scale, alpha and visibility never touch the body.
+//
+// The frame. Engine::step calls step() once per frame: one fixed step of 1/60 s (8 velocity and
+// 3 position iterations), then the collision events of that step, then the bodies removed during
+// those events are destroyed.
+//
+// Collisions. Box2D's begin and end of contact (sensors included) are buffered during the step and
+// dispatched after it, one at a time, in the order Box2D reported them, with the world unlocked: a
+// handler may change a body's type, sensor flag, density, velocity and position, add bodies and
+// remove objects. Removing an object (removeSelf) hides and detaches it at once; its body is
+// destroyed after the dispatch. Later events of a removed object are skipped, and contacts that
+// end because a body was destroyed or the world was stopped raise no "ended" event. A change of
+// body type makes Box2D drop the body's contacts: they end ("ended", reported after the next
+// step) and begin again at the next step if the bodies still touch.
+//
+// Bodies without a world. A body added while no world is started waits: it neither falls nor
+// collides, its object is a plain display object, and it joins the world when start() runs.
+// stop() takes every body out of the world again (at rest); they join the next started world.
 #include <cstdint>
-#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <vector>
 
+#include "engine/display.h"
 #include "engine/engine.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
 
 namespace engine {
 
+inline constexpr double kPointsPerMetre = 30.0;
+inline constexpr double kStepSeconds = 1.0 / 60.0;
+
+// How a game force becomes motion. A force applied by the game acts for exactly one step, as a
+// Box2D force of (game force × kForceScale) newtons. Calibrated once on the run's jump: the tap
+// zeroes the hero's velocity and applies (0, -70); a timer applies (0, 80) 200 ms (12 steps)
+// later. For the 40 × 97 point hero box (density 1, 4.31 kg) the tap's step gives about
+// 1096 points/s upwards; the feet rise about 200 points in the 12 steps before the down-force,
+// which then turns the rise into a fall. A second tap at the top (its own (0, -70), which
+// replaces the pending down-force) takes them to about 400. The jump tests in tests/physics
+// measure both; the boss stage's forces use the same scale.
+inline constexpr double kForceScale = 135.0;
+
+enum class BodyType { Static, Dynamic, Kinematic };
+enum class BodyShape { Rectangle, Polygon, Circle };
+
+// Box2D's collision filter: two bodies collide when each one's mask holds the other's category,
+// unless they share a group index (a negative one never collides, a positive one always does).
+struct CollisionFilter {
+    uint16_t categoryBits = 0x0001;
+    uint16_t maskBits = 0xFFFF;
+    int16_t groupIndex = 0;
+};
+
+// Everything a body is made with. Defaults: static, density 1, friction 0.3, bounce 0.2.
+struct BodyOptions {
+    BodyType type = BodyType::Static;
+    BodyShape shape = BodyShape::Rectangle;
+    // Rectangle: false = the object's unscaled size centred on the body origin; true = the object
+    // as drawn at the moment the body is added (|scale| × size, centred on the drawn picture).
+    bool rectangleAsDrawn = false;
+    std::vector<Vec2> corners;  // Polygon: 3 to 8 corners in points about the body origin, any order
+    double radius = 0;          // Circle: radius in points, centred on the body origin
+    double density = 1;
+    double friction = 0.3;
+    double bounce = 0.2;
+    bool isSensor = false;
+    CollisionFilter filter;
+    bool fixedRotation = false;
+    bool sleepingAllowed = true;
+    double gravityScale = 1;
+    bool isBullet = false;  // continuous collision against other moving bodies
+
+    // A polygon from a flat list x1, y1, x2, y2, ... (the form the game's shape tables use).
+    static BodyOptions polygon(BodyType type, std::initializer_list<double> xy);
+    static BodyOptions circle(BodyType type, double radius);
+    static BodyOptions rectangle(BodyType type);
+};
+
+// One collision event. For a global listener object1 and object2 are the two objects in Box2D's
+// order; for an object's own listener object1 is that object and object2 the other one. Both stay
+// alive for the call; keep the weak handles, never the raw pointers.
+struct CollisionEvent {
+    std::string_view phase;  // "began" or "ended"
+    DisplayObject* object1 = nullptr;
+    DisplayObject* object2 = nullptr;
+    WeakObject weak1, weak2;
+    bool began() const { return phase == "began"; }
+    bool ended() const { return phase == "ended"; }
+};
+using CollisionListener = std::function<void(const CollisionEvent&)>;
+
+class Physics;
+
+// A body attached to one display object. Owned by the object (DisplayObject::body()); every call
+// on a body whose object was removed, or that waits for a world, is harmless.
+class PhysicsBody {
+public:
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    uint64_t id() const { return id_; }
+    // The object, or nullptr once the body was released.
+    DisplayObject* object() const { return object_; }
+    // True while the body takes part in a started world.
+    bool inWorld() const { return body_ != nullptr; }
+    const BodyOptions& options() const { return options_; }
+    // The body origin relative to the object's anchor point, in points (unrotated).
+    Vec2 originOffset() const { return offset_; }
+    // The body origin in the parent's coordinates, in points.
+    Vec2 position() const;
+
+    BodyType type() const { return options_.type; }
+    void setType(BodyType type);
+    bool isSensor() const { return options_.isSensor; }
+    void setSensor(bool sensor);
+    double density() const { return options_.density; }
+    void setDensity(double density);
+    void setFilter(const CollisionFilter& filter);
+    void setFixedRotation(bool fixed);
+    void setSleepingAllowed(bool allowed);
+    void setGravityScale(double scale);
+    void setBullet(bool bullet);
+
+    // Points per second. Set while waiting for a world, the velocity is kept for when it joins.
+    Vec2 linearVelocity() const;
+    void setLinearVelocity(double vx, double vy);
+    // A force acts for the next step only (see kForceScale); the point is in the parent's
+    // coordinates. Both wake the body; while it waits for a world they do nothing.
+    void applyForce(double fx, double fy, double px, double py);
+    // An impulse in kg·points/s changes the velocity at once by impulse / mass.
+    void applyLinearImpulse(double ix, double iy, double px, double py);
+    double mass() const;  // kg; 0 for static bodies and bodies without a world
+
+    bool isAwake() const;
+    void setAwake(bool awake);
+
+    // This object's own collision listener (see CollisionEvent). Listeners end with the body.
+    int64_t addCollisionListener(CollisionListener fn);
+    void removeCollisionListener(int64_t handle);
+
+private:
+    friend class Physics;
+    friend void detail::bodyFollowObject(DisplayObject& obj);
+    friend void detail::releaseBody(DisplayObject& obj);
+    PhysicsBody() = default;
+    void createInWorld();
+    void destroyInWorld();
+    void teleportToObject();
+    void followBody();
+    void release();
+
+    Physics* physics_ = nullptr;
+    b2Body* body_ = nullptr;
+    b2Fixture* fixture_ = nullptr;
+    DisplayObject* object_ = nullptr;  // valid while owner_ has not expired
+    WeakObject owner_;
+    BodyOptions options_;
+    Vec2 offset_;          // body origin − anchor point
+    Vec2 rectSize_;        // rectangle size in points
+    Vec2 shapeCentre_;     // rectangle centre about the body origin
+    Vec2 waitingVelocity_; // velocity set while waiting for a world
+    uint64_t id_ = 0;
+    std::size_t index_ = 0;  // place in Physics::bodies_
+    struct Listener {
+        int64_t handle;
+        std::shared_ptr<CollisionListener> fn;
+    };
+    std::vector<Listener> listeners_;
+};
+
 class Physics {
 public:
-    explicit Physics(Engine& engine) : engine_(engine) {}
-    // One world step, then the collision events, then the deferred body removals.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    explicit Physics(Engine& engine);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // start: makes the world (when none) and lets it step; waiting bodies join it.
+    // stop: destroys the world; its bodies wait for the next start. No "ended" events.
+    // pause/resume: the world stays, but does not step while paused.
+    void start();
+    void stop();
+    void pause();
+    void resume();
+    bool isStarted() const { return world_ != nullptr; }
+    bool isPaused() const { return paused_; }
+    bool isRunning() const { return world_ != nullptr && !paused_; }
+
+    // Metres per second squared; y grows downwards. Kept across stop and start.
+    void setGravity(double gx, double gy);
+    Vec2 gravity() const { return gravity_; }
+
+    // Gives the object a body (replacing one it has). nullptr, with a log line, for a removed
+    // object, an object not held by a shared_ptr, or a degenerate shape (zero size or radius,
+    // fewer than three distinct corners, more than eight).
+    PhysicsBody* addBody(DisplayObject& obj, const BodyOptions& options);
+    // Takes the body off the object (destroyed after the dispatch when called from a handler).
+    void removeBody(DisplayObject& obj);
+
+    // Global collision listeners, called in the order they were added. A listener removed during
+    // the dispatch is not called again.
+    int64_t addCollisionListener(CollisionListener fn);
+    void removeCollisionListener(int64_t handle);
+    std::size_t collisionListenerCount() const;
+
+    // Every body made and not yet destroyed, whether in a world or waiting.
+    std::size_t bodyCount() const { return bodies_.size(); }
+    // The bodies Box2D holds now (waiting bodies not counted; released ones until destroyed).
+    std::size_t worldBodyCount() const;
+    bool dispatching() const { return dispatching_; }
+
+    // One frame: the world step (when running), the collision events, the deferred destructions.
     void step();
 
 private:
+    friend class PhysicsBody;
+    friend void detail::releaseBody(DisplayObject& obj);
+    struct ContactRecorder;
+    struct PendingContact {
+        bool began;
+        WeakObject a, b;
+        uint64_t idA, idB;
+    };
+    struct GlobalListener {
+        int64_t handle;
+        std::shared_ptr<CollisionListener> fn;
+    };
+
+    void recordContact(bool began, b2Fixture* fa, b2Fixture* fb);
+    void syncObjects();
+    void dispatchEvents();
+    void destroyReleased();
+    void unregister(PhysicsBody* b);
+    void destroyB2Body(b2Body* b);
+
     Engine& engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactRecorder> recorder_;
+    Vec2 gravity_{0, 9.8};
+    bool paused_ = false;
+    bool dispatching_ = false;
+    bool destroying_ = false;  // contacts ended by a destruction raise no event
+    std::vector<PhysicsBody*> bodies_;
+    std::vector<PendingContact> contacts_;
+    std::vector<GlobalListener> listeners_;
+    std::vector<std::shared_ptr<PhysicsBody>> released_;  // removed during the dispatch
+    std::vector<b2Body*> orphans_;                         // Box2D bodies left to destroy
+    uint64_t nextBodyId_ = 1;
+    int64_t nextListener_ = 1;
 };
+
+// The running engine's physics: Engine::get().physics().addBody(obj, options).
+PhysicsBody* addBody(DisplayObject& obj, const BodyOptions& options);
 
 }  // namespace engine

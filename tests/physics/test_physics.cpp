@@ -1,0 +1,437 @@
+// The physics world as the run uses it: bodies on display objects, where they come to rest, how
+// moving an object moves its body, collision events and what handlers may do inside them, the
+// jump's calibration.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+
+using namespace engine;
+
+namespace {
+
+Engine::Options headless() {
+    Engine::Options o;
+    o.headless = true;
+    o.audio = false;
+    return o;
+}
+
+// The run's hero top layer: a 284 × 236 frame anchored at its bottom centre, drawn mirrored at
+// 65 %, with the 40 × 97 body polygon of heroes 1 to 4.
+BodyOptions heroBody() {
+    BodyOptions o = BodyOptions::polygon(BodyType::Dynamic, {-15, -5, -15, 92, 25, 92, 25, -5});
+    o.friction = 1;
+    o.bounce = 0;
+    o.filter.groupIndex = -1;
+    o.fixedRotation = true;
+    o.sleepingAllowed = false;
+    return o;
+}
+
+struct Recorded {
+    std::string phase, a, b;
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        physics.setGravity(0, 30);
+        physics.start();
+    }
+
+    ObjectRef object(const std::string& name, double x, double y, double w, double h,
+                     double ax = 0.5, double ay = 0.5) {
+        auto o = std::make_shared<DisplayObject>();
+        o->name = name;
+        o->setSize(w, h);
+        o->anchorX = ax;
+        o->anchorY = ay;
+        o->setPosition(x, y);
+        layer->insert(o);
+        return o;
+    }
+
+    // A static floor whose top edge is at y = 550.
+    ObjectRef floor(double friction = 0.3) {
+        auto f = object("floor", 480, 600, 2000, 100);
+        BodyOptions o = BodyOptions::rectangle(BodyType::Static);
+        o.friction = friction;
+        o.bounce = 0;
+        physics.addBody(*f, o);
+        return f;
+    }
+
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) physics.step();
+    }
+
+    // Records every event by the objects' names.
+    int64_t record() {
+        return physics.addCollisionListener([this](const CollisionEvent& e) {
+            events.push_back({std::string(e.phase), e.object1->name, e.object2->name});
+        });
+    }
+    int count(const std::string& phase, const std::string& name) const {
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Recorded& r) {
+            return r.phase == phase && (r.a == name || r.b == name);
+        }));
+    }
+
+    Engine engine{headless()};
+    Physics& physics = engine.physics();
+    GroupRef layer = std::make_shared<Group>();
+    std::vector<Recorded> events;
+};
+
+// ---- where bodies sit and rest ---------------------------------------------------------------
+
+TEST_F(PhysicsTest, BodiesComeToRestWhereTheirOriginPutsThem) {
+    struct Case {
+        const char* what;
+        double w, h, ax, ay, scale;
+        BodyOptions body;
+        double restingY;  // the anchor's y once the body lies on the floor (top edge 550)
+    };
+    BodyOptions drawn = BodyOptions::rectangle(BodyType::Dynamic);
+    drawn.rectangleAsDrawn = true;
+    const Case cases[] = {
+        {"centred box", 40, 40, 0.5, 0.5, 1, BodyOptions::rectangle(BodyType::Dynamic), 530},
+        {"bottom-anchored box", 40, 40, 0.5, 1, 1, BodyOptions::rectangle(BodyType::Dynamic), 550},
+        {"scaled box keeps its unscaled size", 40, 40, 0.5, 1, 0.5,
+         BodyOptions::rectangle(BodyType::Dynamic), 550},
+        {"half-size box as drawn", 100, 100, 0.5, 1, 0.5, drawn, 550},
+        // Origin 118 above the frame bottom, polygon bottom 92 below the origin: the frame
+        // bottom stands 26 points below the floor top.
+        {"hero frame with its polygon", 284, 236, 0.5, 1, -0.65, heroBody(), 576},
+        {"circle in a 128-point frame", 128, 128, 0.5, 0.5, 0.5,
+         BodyOptions::circle(BodyType::Dynamic, 20), 530},
+    };
+    floor();
+    std::vector<ObjectRef> objs;
+    double x = 100;
+    for (const Case& c : cases) {
+        auto o = object(c.what, x, 300, c.w, c.h, c.ax, c.ay);
+        o->xScale = c.scale;
+        o->yScale = std::abs(c.scale);
+        BodyOptions b = c.body;
+        b.filter.groupIndex = -1;  // side by side, never touching each other
+        ASSERT_NE(physics.addBody(*o, b), nullptr) << c.what;
+        objs.push_back(o);
+        x += 150;
+    }
+    steps(240);
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        EXPECT_NEAR(objs[i]->y(), cases[i].restingY, 1.0) << cases[i].what;
+        EXPECT_NEAR(objs[i]->x(), 100 + 150.0 * i, 0.01) << cases[i].what;
+        EXPECT_NEAR(objs[i]->body()->linearVelocity().y, 0, 1.0) << cases[i].what;
+    }
+    // Bodies that may sleep fall asleep at rest; the hero never does.
+    EXPECT_FALSE(objs[0]->body()->isAwake());
+    EXPECT_TRUE(objs[4]->body()->isAwake());
+}
+
+TEST_F(PhysicsTest, MovingAnObjectTeleportsItsBodyKeepingVelocityAndWakingIt) {
+    floor();
+    auto resting = object("resting", 300, 500, 40, 40);
+    physics.addBody(*resting, BodyOptions::rectangle(BodyType::Dynamic));
+    steps(240);
+    ASSERT_FALSE(resting->body()->isAwake());
+    // A sleeping walker moved past the floor's edge must fall, not hang in the air.
+    resting->setX(resting->x() + 2000);
+    EXPECT_TRUE(resting->body()->isAwake());
+    EXPECT_NEAR(resting->body()->position().x, 2300, 1e-3);
+    steps(10);
+    EXPECT_GT(resting->y(), 531);
+
+    auto flying = object("flying", 300, 100, 40, 40);
+    BodyOptions o = BodyOptions::rectangle(BodyType::Dynamic);
+    o.gravityScale = 0;
+    physics.addBody(*flying, o);
+    flying->body()->setLinearVelocity(300, -60);
+    steps(1);
+    flying->setPosition(1000, 200);
+    EXPECT_NEAR(flying->body()->linearVelocity().x, 300, 1e-3);
+    EXPECT_NEAR(flying->body()->linearVelocity().y, -60, 1e-3);
+    steps(1);
+    EXPECT_NEAR(flying->x(), 1005, 1e-3);
+    EXPECT_NEAR(flying->y(), 199, 1e-3);
+}
+
+TEST_F(PhysicsTest, ScaleAndAlphaLeaveTheBodyAlone) {
+    floor();
+    auto box = object("box", 300, 400, 40, 40, 0.5, 1);
+    physics.addBody(*box, BodyOptions::rectangle(BodyType::Dynamic));
+    box->xScale = -3;
+    box->yScale = 0.1;
+    box->alpha = 0;
+    box->isVisible = false;
+    steps(240);
+    EXPECT_NEAR(box->y(), 550, 1.0);
+}
+
+// ---- collision events -------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, SensorReportsBeganAndEndedToGlobalAndOwnListeners) {
+    auto sensor = object("coin", 300, 300, 60, 60);
+    BodyOptions s = BodyOptions::rectangle(BodyType::Static);
+    s.isSensor = true;
+    physics.addBody(*sensor, s);
+    auto faller = object("player", 300, 100, 40, 40);
+    physics.addBody(*faller, BodyOptions::rectangle(BodyType::Dynamic));
+    record();
+    std::vector<std::string> own;
+    sensor->body()->addCollisionListener([&](const CollisionEvent& e) {
+        EXPECT_EQ(e.object1, sensor.get());  // an object's own listener sees itself first
+        own.push_back(std::string(e.phase) + " " + e.object2->name);
+    });
+    steps(90);  // falls through the sensor
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].phase, "began");
+    EXPECT_EQ(events[1].phase, "ended");
+    EXPECT_EQ(count("began", "coin"), 1);
+    EXPECT_EQ(own, (std::vector<std::string>{"began player", "ended player"}));
+    EXPECT_GT(faller->y(), 400);  // a sensor does not stop it
+}
+
+TEST_F(PhysicsTest, RemovingAnObjectInsideBeganIsSafeAndRaisesNoEnded) {
+    // Two boxes reach one coin in the same step: the first event removes the coin, the second
+    // event of the coin is skipped, and its contacts end without an "ended".
+    auto coin = object("coin", 300, 300, 100, 40);
+    BodyOptions s = BodyOptions::rectangle(BodyType::Static);
+    s.isSensor = true;
+    physics.addBody(*coin, s);
+    for (double x : {270.0, 330.0}) {
+        auto b = object("box", x, 200, 20, 20);
+        physics.addBody(*b, BodyOptions::rectangle(BodyType::Dynamic));
+    }
+    record();
+    int seenAfterRemoval = 0;
+    physics.addCollisionListener([&](const CollisionEvent& e) {
+        if (e.began() && (e.object1->name == "coin" || e.object2->name == "coin")) {
+            DisplayObject* c = e.object1->name == "coin" ? e.object1 : e.object2;
+            c->removeSelf();
+            EXPECT_TRUE(c->removed());
+            EXPECT_EQ(c->parent(), nullptr);
+            EXPECT_EQ(c->body(), nullptr);
+        }
+    });
+    physics.addCollisionListener([&](const CollisionEvent&) { ++seenAfterRemoval; });
+    const std::size_t before = physics.worldBodyCount();
+    WeakObject weakCoin = coin;
+    coin.reset();  // the layer held the other reference: the coin dies inside the handler
+    steps(120);
+    EXPECT_TRUE(weakCoin.expired());
+    EXPECT_EQ(count("began", "coin"), 1);
+    EXPECT_EQ(count("ended", "coin"), 0);
+    EXPECT_EQ(seenAfterRemoval, 0);  // the event stops once an object of it is removed
+    EXPECT_EQ(physics.worldBodyCount(), before - 1);
+    EXPECT_EQ(physics.bodyCount(), 2u);
+}
+
+TEST_F(PhysicsTest, HandlersChangeBodiesInsideTheDispatch) {
+    // A stomped bird: a static sensor hit by the hero becomes a dynamic sensor thrown off with a
+    // velocity, is moved, and a pushable block changes density; all inside the handler.
+    floor();
+    auto bird = object("enemy", 300, 400, 48, 30);
+    BodyOptions s = BodyOptions::rectangle(BodyType::Static);
+    s.isSensor = true;
+    physics.addBody(*bird, s);
+    auto hero = object("player", 300, 300, 40, 40);
+    physics.addBody(*hero, BodyOptions::rectangle(BodyType::Dynamic));
+    bool thrown = false;
+    physics.addCollisionListener([&](const CollisionEvent& e) {
+        if (!e.began() || thrown) return;
+        DisplayObject* b = e.object1->name == "enemy" ? e.object1 : e.object2;
+        if (b->name != "enemy") return;
+        thrown = true;
+        b->body()->setType(BodyType::Dynamic);
+        b->body()->setSensor(true);
+        b->body()->setDensity(0.5);
+        b->body()->setLinearVelocity(800, -600);
+        b->setY(b->y() - 150);
+        hero->body()->setLinearVelocity(0, -300);
+    });
+    for (int i = 0; i < 60 && !thrown; ++i) physics.step();
+    ASSERT_TRUE(thrown);
+    EXPECT_NEAR(bird->y(), 250, 1e-6);
+    EXPECT_NEAR(bird->body()->position().y, 250, 1e-3);
+    EXPECT_NEAR(hero->body()->linearVelocity().y, -300, 1e-3);
+    steps(20);
+    EXPECT_EQ(bird->body()->type(), BodyType::Dynamic);
+    EXPECT_TRUE(bird->body()->isSensor());
+    EXPECT_GT(bird->x(), 450);  // thrown off to the right
+    EXPECT_LT(bird->y(), 250);  // and up
+}
+
+// ---- bodies without a world, filters, shapes --------------------------------------------------
+
+TEST_F(PhysicsTest, BodyAddedBeforeTheWorldStartsWaitsThenTakesPart) {
+    physics.stop();
+    floor();
+    auto avatar = object("player", 300, 300, 40, 40);
+    BodyOptions o = BodyOptions::rectangle(BodyType::Dynamic);
+    o.bounce = 0;
+    PhysicsBody* b = physics.addBody(*avatar, o);
+    ASSERT_NE(b, nullptr);
+    record();
+    b->applyForce(0, -70, 300, 300);  // harmless while waiting
+    steps(60);
+    EXPECT_FALSE(b->inWorld());
+    EXPECT_FALSE(b->isAwake());
+    EXPECT_EQ(avatar->y(), 300);  // neither falls nor collides
+    avatar->setX(320);            // moved by its position alone
+    physics.start();
+    EXPECT_TRUE(b->inWorld());
+    steps(120);
+    EXPECT_NEAR(avatar->x(), 320, 0.01);
+    EXPECT_NEAR(avatar->y(), 530, 1.0);
+    EXPECT_EQ(count("began", "player"), 1);
+}
+
+TEST_F(PhysicsTest, FiltersDecideWhoCollides) {
+    struct Case {
+        const char* what;
+        CollisionFilter lower, upper;
+        bool stacks;
+    };
+    CollisionFilter hero;
+    hero.groupIndex = -1;
+    CollisionFilter projectile;
+    projectile.categoryBits = 4;
+    projectile.maskBits = 11;
+    CollisionFilter plain;
+    const Case cases[] = {
+        {"two group -1 bodies pass through each other", hero, hero, false},
+        {"default filters collide", plain, plain, true},
+        {"a group -1 body meets a default one", hero, plain, true},
+        {"projectiles (category 4, mask 11) pass through each other", projectile, projectile, false},
+        {"a projectile meets a default body", projectile, plain, true},
+    };
+    floor();
+    std::vector<ObjectRef> uppers;
+    double x = 100;
+    for (const Case& c : cases) {
+        auto lower = object("lower", x, 530, 40, 40);
+        BodyOptions lo = BodyOptions::rectangle(BodyType::Dynamic);
+        lo.filter = c.lower;
+        physics.addBody(*lower, lo);
+        auto upper = object("upper", x, 400, 40, 40);
+        BodyOptions up = BodyOptions::rectangle(BodyType::Dynamic);
+        up.filter = c.upper;
+        physics.addBody(*upper, up);
+        uppers.push_back(upper);
+        x += 150;
+    }
+    steps(240);
+    for (std::size_t i = 0; i < uppers.size(); ++i)
+        EXPECT_NEAR(uppers[i]->y(), cases[i].stacks ? 490 : 530, 1.5) << cases[i].what;
+}
+
+TEST_F(PhysicsTest, DegenerateShapesAreRefusedSoftly) {
+    struct Case {
+        const char* what;
+        double w, h;
+        BodyOptions body;
+    };
+    BodyOptions nine = BodyOptions::polygon(BodyType::Dynamic, {});
+    for (int i = 0; i < 9; ++i)
+        nine.corners.push_back({20 * std::cos(i * 0.698), 20 * std::sin(i * 0.698)});
+    const Case cases[] = {
+        {"zero-width rectangle", 0, 10, BodyOptions::rectangle(BodyType::Static)},
+        {"zero radius", 10, 10, BodyOptions::circle(BodyType::Static, 0)},
+        {"two corners", 10, 10, BodyOptions::polygon(BodyType::Dynamic, {0, 0, 10, 10})},
+        {"corners on one line", 10, 10,
+         BodyOptions::polygon(BodyType::Dynamic, {0, 0, 10, 10, 20, 20, 30, 30})},
+        {"nine corners", 10, 10, nine},
+    };
+    for (const Case& c : cases) {
+        auto o = object(c.what, 0, 0, c.w, c.h);
+        EXPECT_EQ(physics.addBody(*o, c.body), nullptr) << c.what;
+        EXPECT_EQ(o->body(), nullptr) << c.what;
+    }
+    EXPECT_EQ(physics.bodyCount(), 0u);
+}
+
+TEST_F(PhysicsTest, AnObjectThatDiesWithoutRemovalTakesItsBodyAlong) {
+    floor();
+    auto box = object("box", 300, 300, 40, 40);
+    physics.addBody(*box, BodyOptions::rectangle(BodyType::Dynamic));
+    std::shared_ptr<PhysicsBody> kept = box->bodyHandle();  // someone keeps the body
+    layer->detach(box.get());
+    box.reset();  // gone without removeSelf
+    steps(2);
+    EXPECT_FALSE(kept->inWorld());
+    EXPECT_EQ(physics.worldBodyCount(), 1u);
+    kept->setLinearVelocity(10, 10);  // harmless on a dead body
+    kept->applyForce(0, -70, 0, 0);
+    steps(2);
+}
+
+// ---- the jump ---------------------------------------------------------------------------------
+
+// The run's jump: the tap zeroes the velocity and applies (0, -70) at the sprite's position; a
+// one-shot timer made in that frame applies (0, 80) 200 ms = 12 frames later. A second tap in
+// the air does the same again and replaces the pending down-force. Taps come in the input phase
+// and timers fire before the step, so both act in the step of their frame.
+class JumpTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        floor(0);
+        hero = object("player", 480, 400, 284, 236, 0.5, 1);
+        hero->xScale = -0.65;
+        hero->yScale = 0.65;
+        physics.addBody(*hero, heroBody());
+        steps(120);
+        restY = hero->y();
+    }
+    // Highest rise of the feet, in points, for taps at the given frames.
+    double apex(std::vector<int> taps) {
+        int downForceAt = -1;
+        double top = restY;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (std::find(taps.begin(), taps.end(), frame) != taps.end()) {
+                hero->body()->setLinearVelocity(0, 0);
+                hero->body()->applyForce(0, -70, hero->x(), hero->y());
+                downForceAt = frame + 12;  // the new timer replaces the pending one
+            } else if (frame == downForceAt) {
+                hero->body()->applyForce(0, 80, hero->x(), hero->y());
+            }
+            physics.step();
+            top = std::min(top, hero->y());
+        }
+        EXPECT_NEAR(hero->y(), restY, 1.0) << "lands again";
+        return restY - top;
+    }
+    ObjectRef hero;
+    double restY = 0;
+};
+
+TEST_F(JumpTest, OneTapLiftsTheFeetAbout200Points) {
+    double rise = apex({0});
+    EXPECT_GT(rise, 190);
+    EXPECT_LT(rise, 210);
+    RecordProperty("single_apex", std::to_string(rise));
+}
+
+TEST_F(JumpTest, ASecondTapAtTheTopLiftsThemAbout400Points) {
+    // The second tap at the top of the first jump: in the frame where the first down-force was due.
+    double rise = apex({0, 12});
+    EXPECT_GT(rise, 380);
+    EXPECT_LT(rise, 420);
+    RecordProperty("double_apex", std::to_string(rise));
+}
+
+TEST_F(JumpTest, AnEarlierSecondTapGivesLess) {
+    double early = apex({0, 6});
+    EXPECT_GT(early, 250);
+    EXPECT_LT(early, 370);
+}
+
+}  // namespace
