@@ -1,5 +1,191 @@
 #include "engine/scenes.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+
 namespace engine {
-void Scenes::applyPending() {}
-void Scenes::update() {}
+namespace {
+// Holds one scene view in the scene layer. The effects fade and move the holder, never the view;
+// its alpha does not make the view untouchable (a view fading in takes touches).
+class EffectHolder : public HitGroup {
+public:
+    bool alphaCountsForTouch() const override { return false; }
+};
+
+void resetHolder(Group& h, bool visible) {
+    h.alpha = 1;
+    h.setPosition(0, 0);
+    h.isVisible = visible;
+}
+}  // namespace
+
+SceneEffect sceneEffectFromName(const std::string& name) {
+    if (name.empty() || name == "none") return SceneEffect::none;
+    if (name == "fade") return SceneEffect::fade;
+    if (name == "slideLeft") return SceneEffect::slideLeft;
+    log("scene effect \"" + name + "\" is not known: changing without one");
+    return SceneEffect::none;
+}
+
+Scenes::Scenes(Engine& engine) : engine_(engine) {}
+
+Scenes::~Scenes() = default;
+
+void Scenes::defineFactory(const std::string& name, ModuleCache::Factory factory) {
+    engine_.modules().define(name, std::move(factory));
+}
+
+std::string Scenes::currentName() const { return current_ ? current_->name_ : std::string(); }
+
+std::shared_ptr<Scene> Scenes::loaded(const std::string& name) const {
+    auto& cache = engine_.modules();
+    if (!cache.isLoaded(name)) return nullptr;
+    return std::dynamic_pointer_cast<Scene>(cache.require(name));
+}
+
+void Scenes::gotoScene(const std::string& name, const std::string& effect, int64_t timeMs) {
+    gotoScene(name, sceneEffectFromName(effect), timeMs);
+}
+
+void Scenes::gotoScene(const std::string& name, SceneEffect effect, int64_t timeMs) {
+    auto& cache = engine_.modules();
+    if (!cache.defined(name) && !cache.isLoaded(name)) {
+        log("scene \"" + name + "\" is not known: no scene change");
+        return;
+    }
+    if ((running_ || inApply_) && to_ && to_->name_ == name) {
+        log("scene \"" + name + "\" is being entered: request dropped");
+        return;
+    }
+    pending_ = Request{name, effect, std::max<int64_t>(0, timeMs)};
+}
+
+void Scenes::makeView(Scene& s) {
+    auto holder = std::make_shared<EffectHolder>();
+    auto view = std::make_shared<Group>();
+    holder->insert(view);
+    engine_.sceneLayer().insert(holder);
+    s.holder_ = holder;
+    s.view_ = view;
+}
+
+void Scenes::applyPending() {
+    if (running_ || inApply_ || !pending_) return;
+    Request r = std::move(*pending_);
+    pending_.reset();
+    if (current_ && current_->name_ == r.name) {
+        log("scene \"" + r.name + "\" is already shown: request dropped");
+        return;
+    }
+    inApply_ = true;
+    engine_.setScenesStarted();  // objects made with no parent from now on lie above the scenes
+    std::shared_ptr<Scene> from = current_;
+    from_ = from;
+    if (from) from->hide({"will", from->name_});
+
+    auto to = std::dynamic_pointer_cast<Scene>(engine_.modules().require(r.name));
+    if (!to) {
+        log("module \"" + r.name + "\" is not a scene: no scene change");
+        from_.reset();
+        inApply_ = false;
+        return;
+    }
+    to->name_ = r.name;
+    to_ = to;
+    current_ = to;
+    if (!to->view_) {
+        makeView(*to);
+        to->create({"", r.name});
+    }
+    if (to->holder_) {
+        engine_.sceneLayer().insert(to->holder_);  // on top of the other views
+        resetHolder(*to->holder_, true);
+    }
+    to->show({"will", r.name});
+
+    effect_ = r.effect;
+    effectTime_ = r.timeMs;
+    if (effect_ == SceneEffect::none || effectTime_ <= 0) {
+        finish();
+    } else {
+        running_ = true;
+        effectStartFrame_ = engine_.frame();
+        setEffectFrame(0);
+    }
+    inApply_ = false;
+}
+
+void Scenes::setEffectFrame(double f) {
+    Group* out = from_ && from_->holder_ ? from_->holder_.get() : nullptr;
+    Group* in = to_ && to_->holder_ ? to_->holder_.get() : nullptr;
+    f = std::clamp(f, 0.0, 1.0);
+    if (effect_ == SceneEffect::fade) {
+        // Out over the first half, then in over the second: not a cross-fade.
+        float outAlpha = f < 0.5 ? static_cast<float>(1 - f * 2) : 0.0f;
+        float inAlpha = f < 0.5 ? 0.0f : static_cast<float>((f - 0.5) * 2);
+        if (out) out->alpha = outAlpha;
+        if (in) in->alpha = inAlpha;
+    } else if (effect_ == SceneEffect::slideLeft) {
+        double w = engine_.screen().acw;
+        if (out) out->setX(-w * f);
+        if (in) in->setX(w * (1 - f));
+    }
+}
+
+void Scenes::update() {
+    if (!running_) return;
+    // Counted in whole frames from the change, so an effect lasts the same number of frames always.
+    int64_t elapsed = (engine_.frame() - effectStartFrame_) * 1000 / 60;
+    if (elapsed >= effectTime_) {
+        running_ = false;
+        inApply_ = true;
+        finish();
+        inApply_ = false;
+        return;
+    }
+    setEffectFrame(static_cast<double>(elapsed) / static_cast<double>(effectTime_));
+}
+
+void Scenes::finish() {
+    std::shared_ptr<Scene> from = from_, to = to_;
+    if (to && to->holder_) resetHolder(*to->holder_, true);
+    if (from && from != to) {
+        if (from->holder_) resetHolder(*from->holder_, false);
+        from->hide({"did", from->name_});
+    }
+    from_.reset();
+    if (from && from != to && from->removeWhenHidden_) removeNow(from);
+    if (to) to->show({"did", to->name_});
+    to_.reset();
+}
+
+void Scenes::removeScene(const std::string& name) {
+    auto s = loaded(name);
+    if (!s) {
+        engine_.modules().drop(name);
+        return;
+    }
+    if (s == current_ || s == from_ || s == to_) {
+        s->removeWhenHidden_ = true;  // it still shows or hides: goes after its hide "did"
+        return;
+    }
+    removeNow(s);
+}
+
+void Scenes::removeNow(const std::shared_ptr<Scene>& s) {
+    s->removeWhenHidden_ = false;
+    if (s->view_) {
+        s->destroy({"", s->name_});
+        if (s->holder_) s->holder_->removeSelf();
+        if (s->view_) s->view_->removeSelf();
+        s->view_.reset();
+        s->holder_.reset();
+    }
+    // Drop only this instance: a fresh one loaded meanwhile stays.
+    if (loaded(s->name_) == s) engine_.modules().drop(s->name_);
+}
+
 }  // namespace engine

@@ -1,22 +1,115 @@
 #pragma once
-// The scene manager. (Placeholder.)
+// The scene manager. A scene is a module of the module cache ("scenes.menu") whose class derives
+// from Scene; its constructor is the scene's load. Each scene has one view group in the scene
+// layer and handlers for create, show and hide (phases "will" and "did") and destroy.
+//
+// A change from A to B, asked for with gotoScene, is applied between frames in this order:
+//   A hide "will" → B load (module require) → B create (when B has no view) → B show "will" →
+//   the effect → A hide "did" → B show "did".
+// A change asked for while one runs waits and runs after it; only the latest request is kept, and
+// a request for the scene being entered is dropped. Touches, timers and transitions go on during
+// an effect. The effects are the scene manager's own animation of a holder around each view:
+// they are not transitions (cancelling every transition leaves them alone), they do not show in
+// the view's alpha or x, and a view fading in still takes touches.
+//
+// removeScene destroys a scene's view (destroy handler first) and drops its module, so the next
+// entry loads it afresh. It is legal from the scene's own handlers: a scene that is showing or
+// still hiding is removed as soon as its hide "did" has run.
 #include <cstdint>
-#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
-#include "engine/engine.h"
+#include "engine/display.h"
+#include "engine/modules.h"
 
 namespace engine {
 
+class Engine;
+
+struct SceneEvent {
+    std::string phase;      // "will" or "did" for show and hide; empty for create and destroy
+    std::string sceneName;  // the scene the event is for
+};
+
+class Scene : public Module {
+public:
+    const std::string& sceneName() const { return name_; }
+    // The view group: exists from just before create until the scene is removed.
+    Group& view() { return *view_; }
+    const GroupRef& viewRef() const { return view_; }
+    bool hasView() const { return view_ != nullptr; }
+
+    virtual void create(const SceneEvent&) {}
+    virtual void show(const SceneEvent&) {}
+    virtual void hide(const SceneEvent&) {}
+    virtual void destroy(const SceneEvent&) {}
+
+private:
+    friend class Scenes;
+    std::string name_;
+    GroupRef view_;
+    GroupRef holder_;  // in the scene layer; carries the effect's offset and fade
+    bool removeWhenHidden_ = false;
+};
+
+enum class SceneEffect { none, fade, slideLeft };
+// "fade", "slideLeft"; "" and "none" are none; anything else is none with a log line.
+SceneEffect sceneEffectFromName(const std::string& name);
+
 class Scenes {
 public:
-    explicit Scenes(Engine& engine) : engine_(engine) {}
+    explicit Scenes(Engine& engine);
+    ~Scenes();
+    Scenes(const Scenes&) = delete;
+    Scenes& operator=(const Scenes&) = delete;
+
+    // Registers a scene class under a module name.
+    template <class T>
+    void define(const std::string& name) {
+        defineFactory(name, [] { return std::make_shared<T>(); });
+    }
+    void defineFactory(const std::string& name, ModuleCache::Factory factory);
+
+    // Asks for a change; it is applied between frames. An unknown name gives a log line and no
+    // change.
+    void gotoScene(const std::string& name, SceneEffect effect = SceneEffect::none, int64_t timeMs = 0);
+    void gotoScene(const std::string& name, const std::string& effect, int64_t timeMs);
+    void removeScene(const std::string& name);
+
+    // The scene shown now, or being entered during a change ("" before the first change).
+    std::string currentName() const;
+    std::shared_ptr<Scene> current() const { return current_; }
+    // A scene in the module cache, or nullptr (never loads one).
+    std::shared_ptr<Scene> loaded(const std::string& name) const;
+    bool effectRunning() const { return running_; }
+    // True while a change is running or waiting to be applied.
+    bool busy() const { return running_ || inApply_ || pending_.has_value(); }
+
     // Applies a pending scene change (between frames).
     void applyPending();
     // Advances a running scene effect.
     void update();
 
 private:
+    struct Request {
+        std::string name;
+        SceneEffect effect = SceneEffect::none;
+        int64_t timeMs = 0;
+    };
+    void makeView(Scene& s);
+    void setEffectFrame(double fraction);
+    void finish();
+    void removeNow(const std::shared_ptr<Scene>& s);
+
     Engine& engine_;
+    std::optional<Request> pending_;
+    std::shared_ptr<Scene> current_;
+    std::shared_ptr<Scene> from_, to_;  // during a change
+    bool inApply_ = false;
+    bool running_ = false;
+    SceneEffect effect_ = SceneEffect::none;
+    int64_t effectStartFrame_ = 0, effectTime_ = 0;
 };
 
 }  // namespace engine
