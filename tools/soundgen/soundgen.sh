@@ -31,6 +31,8 @@ for tool in sox soxi espeak-ng lame fc-query awk; do
 done
 
 RATE=44100
+# Repeatable runs: sox draws its noise and dither from a fixed seed.
+export SOX_OPTS="-R"
 RAW=(-t raw -r "$RATE" -e floating-point -b 32 -c 1)
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/soundgen.XXXXXX")"
 [ -n "${SOUNDGEN_KEEP:-}" ] && echo "soundgen: keeping work files in $WORK" >&2 || trap 'rm -rf "$WORK"' EXIT
@@ -350,7 +352,8 @@ job() {  # NAME COMMAND...: run in the background, output to its log
   local name="$1"; shift
   ( "$@" ) >"$LOGS/$name.log" 2>&1 &
   JOB_PIDS+=($!); JOB_NAMES+=("$name")
-  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+  # (Polled, not "wait -n", so that each part's exit status is still there for the final wait.)
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do sleep 0.05; done
 }
 
 job music_pixeltown render_music "$HERE/music/pixeltown.score" "audio/music/Bouncing-Around-in-Pixel-Town_Looping.mp3"
