@@ -176,8 +176,9 @@ TEST(Sounds, MusicLoopsWrapWithoutGapOrJump) {
 }
 
 TEST(Fonts, EveryFaceHasLatinDigitsAndGreek) {
-  const char* faces[] = {"fonts/Roboto-BoldItalic.ttf", "fonts/Roboto-Italic.ttf",      "fonts/Roboto-Regular.ttf",
-                         "fonts/PressStart2P-Regular.otf", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"};
+  const char* faces[] = {"fonts/Roboto-BoldItalic.ttf",    "fonts/Roboto-Italic.ttf", "fonts/Roboto-Regular.ttf",
+                         "fonts/Roboto-Bold.ttf",          "fonts/DejaVuSans.ttf",    "fonts/DejaVuSans-Bold.ttf",
+                         "fonts/PressStart2P-Regular.otf"};
   std::vector<Uint32> need;
   for (Uint32 c = 0x20; c <= 0x7e; ++c) need.push_back(c);
   for (Uint32 c = 0x386; c <= 0x3ce; ++c)

@@ -326,7 +326,8 @@ FONTS=(
   "fonts/Roboto-Regular.ttf|$ROBOTO/Roboto-Regular.ttf|fonts-roboto-unhinted"
   # The settings box's pixel face: GNU Unifont, a scalable pixel font with full Greek.
   "fonts/PressStart2P-Regular.otf|$UNIFONT/unifont.otf|fonts-unifont"
-  # The default face (the texts that name none), regular and bold.
+  # Default faces (for the texts that name none) and fallbacks, regular and bold.
+  "fonts/Roboto-Bold.ttf|$ROBOTO/Roboto-Bold.ttf|fonts-roboto-unhinted"
   "fonts/DejaVuSans.ttf|$DEJAVU/DejaVuSans.ttf|fonts-dejavu-core"
   "fonts/DejaVuSans-Bold.ttf|$DEJAVU/DejaVuSans-Bold.ttf|fonts-dejavu-core"
 )
