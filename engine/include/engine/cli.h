@@ -1,0 +1,76 @@
+#pragma once
+// The run options of the game executable, and the scripted input they ask for:
+//   --headless               no window, no sound device
+//   --frames N               quit after N frames (exit status 0)
+//   --window WxH             window size in pixels (default 960x640)
+//   --documents DIR          documents folder (saves) instead of the per-user one
+//   --screenshot FRAME:FILE  save the screen as PNG at the end of that frame (repeatable)
+//   --tap FRAME:X,Y          a touch at content (X, Y): "began" in that frame, "ended" in the next
+//   --key FRAME:NAME         a key ("back", "menu", "a", ...) pressed and released in that frame
+// Frames count from 1, the first frame the engine steps.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine::cli {
+
+struct Screenshot {
+    int64_t frame = 0;
+    std::filesystem::path file;
+};
+struct Tap {
+    int64_t frame = 0;
+    double x = 0, y = 0;
+};
+struct Key {
+    int64_t frame = 0;
+    std::string name;
+};
+
+struct RunOptions {
+    bool headless = false;
+    int64_t frames = 0;  // 0: until the window is closed or the game quits
+    int windowWidth = 960, windowHeight = 640;
+    std::filesystem::path documents;
+    std::vector<Screenshot> screenshots;
+    std::vector<Tap> taps;
+    std::vector<Key> keys;
+    bool help = false;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error;  // what was wrong, for the message before the usage
+    RunOptions options;
+};
+
+// Reads the arguments after the program name.
+ParseResult parse(const std::vector<std::string>& args);
+ParseResult parse(int argc, char** argv);
+std::string usage(const std::string& program);
+
+// The engine options the run options ask for (the resource folder is left to the caller).
+Engine::Options engineOptions(const RunOptions& run);
+
+// Installs the scripted taps, keys and screenshots as a frame listener of `engine`. Returns a
+// counter of screenshots that could not be written (read it after the run).
+class Script {
+public:
+    Script(Engine& engine, RunOptions run);
+    ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+    int failedScreenshots() const { return failed_; }
+
+private:
+    void queueFor(int64_t frame);
+    Engine& engine_;
+    RunOptions run_;
+    int64_t listener_ = 0;
+    int failed_ = 0;
+};
+
+}  // namespace engine::cli

@@ -1,0 +1,76 @@
+// The run options: every value is checked, and the scripted taps and keys arrive in their frames.
+#include <gtest/gtest.h>
+
+#include "engine/cli.h"
+#include "engine/input.h"
+#include "engine/testing.h"
+
+namespace {
+
+TEST(RunOptions, ReadsEveryOption) {
+    auto r = engine::cli::parse({"--headless", "--frames", "120", "--window", "1920x960", "--documents",
+                                 "/tmp/docs", "--screenshot", "10:a.png", "--screenshot", "20:b c.png",
+                                 "--tap", "5:480,320.5", "--tap", "7:-100,-2", "--key", "9:back"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.windowWidth, 1920);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_EQ(o.documents, "/tmp/docs");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].frame, 20);
+    EXPECT_EQ(o.screenshots[1].file, "b c.png");
+    ASSERT_EQ(o.taps.size(), 2u);
+    EXPECT_EQ(o.taps[0].y, 320.5);
+    EXPECT_EQ(o.taps[1].x, -100);
+    ASSERT_EQ(o.keys.size(), 1u);
+    EXPECT_EQ(o.keys[0].name, "back");
+
+    auto defaults = engine::cli::parse(std::vector<std::string>{});
+    ASSERT_TRUE(defaults.ok);
+    EXPECT_FALSE(defaults.options.headless);
+    EXPECT_EQ(defaults.options.frames, 0);
+    EXPECT_EQ(defaults.options.windowWidth, 960);
+    EXPECT_EQ(defaults.options.windowHeight, 640);
+}
+
+TEST(RunOptions, RejectsBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},          {"--frames", "0"},        {"--frames", "-3"},        {"--frames", "12x"},
+        {"--window", "960"},   {"--window", "0x640"},    {"--window", "960x"},      {"--window", "99999x10"},
+        {"--tap", "5:1"},      {"--tap", "0:1,2"},       {"--tap", "x:1,2"},        {"--tap", "5:1,nan"},
+        {"--key", "3:"},       {"--key", "3:a;b"},       {"--screenshot", "4:"},    {"--screenshot", "a.png"},
+        {"--documents", ""},   {"--fullscreen"},         {"frames"},
+    };
+    for (const auto& args : bad) {
+        auto r = engine::cli::parse(args);
+        EXPECT_FALSE(r.ok) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(RunOptions, ScriptedTapsAndKeysArriveInTheirFrames) {
+    engine::Harness h;
+    std::vector<std::string> seen;
+    auto pad = std::make_shared<engine::DisplayObject>();
+    pad->setSize(100, 100);
+    pad->setPosition(480, 320);
+    pad->onTouch = [&](const engine::TouchEvent& e) {
+        seen.push_back(e.phase + " " + std::to_string(h->frame()));
+        return true;
+    };
+    engine::newGroup()->insert(pad);
+    h->input().addKeyListener([&](const engine::KeyEvent& e) {
+        seen.push_back(e.keyName + " " + e.phase + " " + std::to_string(h->frame()));
+        return true;
+    });
+    auto r = engine::cli::parse({"--tap", "1:480,320", "--tap", "3:470,330", "--key", "2:back"});
+    ASSERT_TRUE(r.ok);
+    engine::cli::Script script(h.engine(), r.options);
+    h.step(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "ended 2", "back down 2", "back up 2", "began 3",
+                                              "ended 4"}));
+}
+
+}  // namespace
