@@ -1,8 +1,483 @@
 #include "engine/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/text.h"
+
 namespace engine {
-Renderer::Renderer(Engine&, const Engine::Options&) {}
-Renderer::~Renderer() = default;
-void Renderer::render(Group&) {}
-void Renderer::present() {}
-bool Renderer::savePNG(const std::filesystem::path&) { return false; }
+
+// Shared by every texture of one SDL renderer; gone when that renderer is destroyed, so textures
+// made by it know not to touch SDL any more.
+struct RenderContext {
+    SDL_Renderer* renderer = nullptr;
+};
+
+namespace {
+
+// Textures stay cached while they fit this budget; past it, unused ones are dropped.
+constexpr std::size_t kCacheBudgetBytes = std::size_t{512} << 20;
+
+Uint8 to8(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSDL(Color c, float alpha) { return {to8(c.r), to8(c.g), to8(c.b), to8(c.a * alpha)}; }
+
+bool nearZero(double v) { return std::fabs(v) < 1e-9; }
+
+}  // namespace
+
+std::filesystem::path resolveResourcePath(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.is_absolute()) return p;
+    return files::resource(path);
+}
+
+// ---- Texture --------------------------------------------------------------------------------
+
+Texture::~Texture() {
+    if (tex_ && owns_ && !ctx_.expired()) SDL_DestroyTexture(tex_);
+}
+
+SDL_Texture* Texture::sdl() const { return ctx_.expired() ? nullptr : tex_; }
+
+// ---- Renderer -------------------------------------------------------------------------------
+
+Renderer::Renderer(Engine& engine, const Engine::Options& options)
+    : engine_(engine), headless_(options.headless) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        log(std::string("renderer: video init failed: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    text::initFonts();
+
+    const ScreenMetrics& m = engine_.screen();
+    if (!headless_) {
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                   options.windowHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            log(std::string("renderer: no window, drawing offscreen: ") + SDL_GetError());
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            headless_ = true;
+        } else {
+            ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+        }
+    }
+    if (headless_) createHeadless(m.pixelWidth, m.pixelHeight);
+}
+
+Renderer::~Renderer() {
+    cache_.clear();
+    destroyRenderer();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    text::closeFonts();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::createHeadless(int w, int h) {
+    destroyRenderer();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        log(std::string("renderer: no offscreen surface: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        log(std::string("renderer: no software renderer: ") + SDL_GetError());
+        return;
+    }
+    ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+    ++generation_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    outW_ = surface_->w;
+    outH_ = surface_->h;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderFlush(renderer_);
+}
+
+void Renderer::destroyRenderer() {
+    // Textures die with their renderer; the context going away tells every handle so.
+    ctx_.reset();
+    checker_ = nullptr;
+    cacheBytes_ = 0;
+    cache_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+void Renderer::ensureTarget() {
+    const ScreenMetrics& m = engine_.screen();
+    if (headless_) {
+        if (!surface_ || surface_->w != m.pixelWidth || surface_->h != m.pixelHeight)
+            createHeadless(m.pixelWidth, m.pixelHeight);
+    } else if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    }
+}
+
+Affine Renderer::contentToPixels() const { return {scale_, 0, 0, scale_, offX_, offY_}; }
+
+void Renderer::render(Group& stage) {
+    ensureTarget();
+    if (!renderer_) return;
+    stats_ = {};
+    clipStack_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    const ScreenMetrics& m = engine_.screen();
+    // Window coordinates to drawable pixels (1 unless the screen is high-DPI).
+    double k = m.pixelWidth > 0 ? static_cast<double>(outW_) / m.pixelWidth : 1.0;
+    scale_ = m.scale * k;
+    offX_ = -m.left * scale_;
+    offY_ = -m.top * scale_;
+    stage.draw(*this, contentToPixels() * stage.localTransform(), 1.0f);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+void Renderer::present() {
+    if (!headless_ && renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool Renderer::savePNG(const std::filesystem::path& file) {
+    if (!renderer_) return false;
+    if (headless_) return surface_ && IMG_SavePNG(surface_, file.c_str()) == 0;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                   s->pitch) == 0 &&
+              IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+Color Renderer::pixelAt(int px, int py) const {
+    if (!renderer_ || px < 0 || py < 0 || px >= outW_ || py >= outH_) return {0, 0, 0, 1};
+    Uint32 value = 0;
+    if (headless_) {
+        if (!surface_) return {0, 0, 0, 1};
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch;
+        value = reinterpret_cast<const Uint32*>(row)[px];
+    } else {
+        SDL_Rect r{px, py, 1, 1};
+        SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+    }
+    return {((value >> 16) & 0xff) / 255.0f, ((value >> 8) & 0xff) / 255.0f,
+            (value & 0xff) / 255.0f, ((value >> 24) & 0xff) / 255.0f};
+}
+
+Color Renderer::pixelAtContent(double x, double y) const {
+    Vec2 p = contentToPixels().apply({x, y});
+    return pixelAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+}
+
+// ---- textures -------------------------------------------------------------------------------
+
+TextureRef Renderer::placeholderFor(const std::string& path, int w, int h) {
+    if (!checker_ && renderer_) {
+        // A 4 × 4 magenta and dark grey checker, stretched without smoothing.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                        ((x + y) % 2) ? 0xff202020u : 0xffff00ffu;
+            checker_ = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_FreeSurface(s);
+            if (checker_) SDL_SetTextureScaleMode(checker_, SDL_ScaleModeNearest);
+        }
+    }
+    auto t = TextureRef(new Texture());
+    t->ctx_ = ctx_;
+    t->tex_ = checker_;
+    t->owns_ = false;  // the checker belongs to the renderer
+    t->placeholder_ = true;
+    t->width_ = w;
+    t->height_ = h;
+    t->path_ = path;
+    return t;
+}
+
+TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
+    if (!renderer_ || !surface) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    auto t = TextureRef(new Texture());
+    t->ctx_ = ctx_;
+    t->tex_ = tex;
+    t->width_ = surface->w;
+    t->height_ = surface->h;
+    return t;
+}
+
+TextureRef Renderer::texture(const std::string& path) {
+    ensureTarget();
+    if (auto it = cache_.find(path); it != cache_.end() && it->second->valid()) return it->second;
+    SDL_Surface* s = IMG_Load(resolveResourcePath(path).c_str());
+    TextureRef t;
+    if (s) {
+        t = textureFromSurface(s);
+        SDL_FreeSurface(s);
+    }
+    if (!t) {
+        if (loggedMissing_.insert(path).second)
+            log("image missing or unreadable, drawing a placeholder: " + path);
+        return placeholderFor(path, 0, 0);  // not cached: a file may appear later
+    }
+    t->path_ = path;
+    std::size_t bytes = static_cast<std::size_t>(t->width_) * t->height_ * 4;
+    if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
+    cacheBytes_ += bytes;
+    cache_[path] = t;
+    return t;
+}
+
+std::optional<std::pair<int, int>> Renderer::imageSize(const std::string& path) {
+    if (auto it = cache_.find(path); it != cache_.end())
+        return std::pair{it->second->width(), it->second->height()};
+    SDL_Surface* s = IMG_Load(resolveResourcePath(path).c_str());
+    if (!s) return std::nullopt;
+    std::pair size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+void Renderer::purgeUnusedTextures() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.use_count() == 1) {
+            cacheBytes_ -= std::min(cacheBytes_, static_cast<std::size_t>(it->second->width_) *
+                                                     it->second->height_ * 4);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- drawing --------------------------------------------------------------------------------
+
+bool Renderer::culled(double x, double y, double w, double h, const Affine& m) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (Vec2 p : {Vec2{x, y}, Vec2{x + w, y}, Vec2{x, y + h}, Vec2{x + w, y + h}}) {
+        Vec2 q = m.apply(p);
+        minX = std::min(minX, q.x);
+        minY = std::min(minY, q.y);
+        maxX = std::max(maxX, q.x);
+        maxY = std::max(maxY, q.y);
+    }
+    double l = 0, t = 0, r = outW_, b = outH_;
+    if (!clipStack_.empty()) {
+        const SDL_Rect& c = clipStack_.back();
+        l = c.x;
+        t = c.y;
+        r = c.x + c.w;
+        b = c.y + c.h;
+    }
+    bool out = maxX <= l || maxY <= t || minX >= r || minY >= b;
+    if (out) ++stats_.culled;
+    return out;
+}
+
+void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, double y, double w,
+                           double h, const Affine& m, Color tint, float alpha) {
+    SDL_Texture* t = tex.sdl();
+    if (!t || !renderer_ || w == 0 || h == 0) return;
+    Uint8 a8 = to8(alpha * tint.a);
+    if (a8 == 0) return;
+    if (culled(x, y, w, h, m)) return;
+    ++stats_.drawCalls;
+
+    if (nearZero(m.b) && nearZero(m.c)) {
+        // Axis-aligned (the common case): a plain copy, flipped when a scale is negative.
+        double x0 = m.a * x + m.tx, x1 = m.a * (x + w) + m.tx;
+        double y0 = m.d * y + m.ty, y1 = m.d * (y + h) + m.ty;
+        SDL_FRect dst{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+                      static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
+        int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (w < 0) flip ^= SDL_FLIP_HORIZONTAL;
+        if (h < 0) flip ^= SDL_FLIP_VERTICAL;
+        SDL_SetTextureAlphaMod(t, a8);
+        SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+        if (flip)
+            SDL_RenderCopyExF(renderer_, t, src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(renderer_, t, src, &dst);
+        return;
+    }
+
+    double dot = m.a * m.c + m.b * m.d;
+    double sx = std::hypot(m.a, m.b), syAbs = std::hypot(m.c, m.d);
+    if (std::fabs(dot) < 1e-6 * std::max(1.0, sx * syAbs) && w > 0 && h > 0) {
+        // Rotation with scale (no skew): rotate the copy about the box's centre.
+        double det = m.a * m.d - m.b * m.c;
+        double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+        Vec2 c = m.apply({x + w / 2, y + h / 2});
+        float dw = static_cast<float>(sx * w), dh = static_cast<float>(syAbs * h);
+        SDL_FRect dst{static_cast<float>(c.x) - dw / 2, static_cast<float>(c.y) - dh / 2, dw, dh};
+        SDL_SetTextureAlphaMod(t, a8);
+        SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+        SDL_RenderCopyExF(renderer_, t, src, &dst, angle, nullptr,
+                          det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+
+    // Anything else (skew from nested rotation and uneven scale): two textured triangles.
+    float tw = 1, th = 1, u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &texW, &texH);
+    if (src && texW > 0 && texH > 0) {
+        tw = static_cast<float>(texW);
+        th = static_cast<float>(texH);
+        u0 = src->x / tw;
+        v0 = src->y / th;
+        u1 = (src->x + src->w) / tw;
+        v1 = (src->y + src->h) / th;
+    }
+    SDL_Color col = toSDL(tint, alpha);
+    Vec2 p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}),
+                 m.apply({x, y + h})};
+    SDL_Vertex v[4] = {
+        {{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, col, {u0, v0}},
+        {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, col, {u1, v0}},
+        {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, col, {u1, v1}},
+        {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, col, {u0, v1}},
+    };
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+void Renderer::fillRect(double x, double y, double w, double h, const Affine& m, Color color,
+                        float alpha) {
+    if (!renderer_ || w <= 0 || h <= 0) return;
+    SDL_Color c = toSDL(color, alpha);
+    if (c.a == 0) return;
+    if (nearZero(m.b) && nearZero(m.c)) {
+        if (culled(x, y, w, h, m)) return;
+        ++stats_.drawCalls;
+        double x0 = m.a * x + m.tx, x1 = m.a * (x + w) + m.tx;
+        double y0 = m.d * y + m.ty, y1 = m.d * (y + h) + m.ty;
+        SDL_FRect r{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+                    static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    fillConvex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, m, color, alpha);
+}
+
+void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color color,
+                          float alpha) {
+    if (!renderer_ || pts.size() < 3) return;
+    SDL_Color c = toSDL(color, alpha);
+    if (c.a == 0) return;
+    verts_.clear();
+    indices_.clear();
+    for (const Vec2& p : pts) {
+        Vec2 q = m.apply(p);
+        verts_.push_back({{static_cast<float>(q.x), static_cast<float>(q.y)}, c, {0, 0}});
+    }
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    ++stats_.drawCalls;
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
+                        const Affine& m, Color color, float alpha) {
+    if (!renderer_ || outer.size() < 3 || outer.size() != inner.size()) return;
+    SDL_Color c = toSDL(color, alpha);
+    if (c.a == 0) return;
+    verts_.clear();
+    indices_.clear();
+    const int n = static_cast<int>(outer.size());
+    for (int i = 0; i < n; ++i) {
+        Vec2 o = m.apply(outer[i]), in = m.apply(inner[i]);
+        verts_.push_back({{static_cast<float>(o.x), static_cast<float>(o.y)}, c, {0, 0}});
+        verts_.push_back({{static_cast<float>(in.x), static_cast<float>(in.y)}, c, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * j, i1 = 2 * j + 1;
+        indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
+    }
+    ++stats_.drawCalls;
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+// ---- clipping -------------------------------------------------------------------------------
+
+void Renderer::pushClip(double x, double y, double w, double h, const Affine& m) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (Vec2 p : {Vec2{x, y}, Vec2{x + w, y}, Vec2{x, y + h}, Vec2{x + w, y + h}}) {
+        Vec2 q = m.apply(p);
+        minX = std::min(minX, q.x);
+        minY = std::min(minY, q.y);
+        maxX = std::max(maxX, q.x);
+        maxY = std::max(maxY, q.y);
+    }
+    int l = static_cast<int>(std::lround(minX)), t = static_cast<int>(std::lround(minY));
+    int r = static_cast<int>(std::lround(maxX)), b = static_cast<int>(std::lround(maxY));
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, outW_);
+    b = std::min(b, outH_);
+    if (!clipStack_.empty()) {
+        const SDL_Rect& c = clipStack_.back();
+        l = std::max(l, c.x);
+        t = std::max(t, c.y);
+        r = std::min(r, c.x + c.w);
+        b = std::min(b, c.y + c.h);
+    }
+    clipStack_.push_back({l, t, std::max(0, r - l), std::max(0, b - t)});
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clipStack_.empty()) clipStack_.pop_back();
+    applyClip();
+}
+
+bool Renderer::clipEmpty() const {
+    return !clipStack_.empty() && (clipStack_.back().w <= 0 || clipStack_.back().h <= 0);
+}
+
+void Renderer::applyClip() {
+    if (!renderer_) return;
+    if (clipStack_.empty())
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    else
+        SDL_RenderSetClipRect(renderer_, &clipStack_.back());
+}
+
 }  // namespace engine

@@ -1,4 +1,296 @@
 #include "engine/sprite.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
 namespace engine {
-void SpriteAnimator::update(int64_t) {}
+
+// ---- frame tables ---------------------------------------------------------------------------
+
+std::optional<int> FrameTable::getFrameIndex(const std::string& name) const {
+    auto it = frameIndex.find(name);
+    if (it == frameIndex.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<FrameTable> FrameTable::parse(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<FrameTable> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    FrameTable t;
+    auto whole = [](const nlohmann::json& v, int& out) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d < 0 || d > 1e7) return false;
+        out = static_cast<int>(std::lround(d));
+        return true;
+    };
+    if (!j.contains("frames") || !j["frames"].is_array()) return fail("no frames list");
+    for (const auto& f : j["frames"]) {
+        FrameRect r;
+        if (!f.is_object() || !f.contains("x") || !f.contains("y") || !f.contains("width") ||
+            !f.contains("height") || !whole(f["x"], r.x) || !whole(f["y"], r.y) ||
+            !whole(f["width"], r.width) || !whole(f["height"], r.height))
+            return fail("frame " + std::to_string(t.frames.size() + 1) + " is not a rectangle");
+        t.frames.push_back(r);
+    }
+    if (j.contains("sheetContentWidth") && !whole(j["sheetContentWidth"], t.sheetContentWidth))
+        return fail("bad sheetContentWidth");
+    if (j.contains("sheetContentHeight") && !whole(j["sheetContentHeight"], t.sheetContentHeight))
+        return fail("bad sheetContentHeight");
+    if (j.contains("frameIndex")) {
+        if (!j["frameIndex"].is_object()) return fail("frameIndex is not an object");
+        for (const auto& [name, v] : j["frameIndex"].items()) {
+            int n = 0;
+            if (!whole(v, n) || n < 1 || n > static_cast<int>(t.frames.size()))
+                return fail("frame name " + name + " has no frame");
+            t.frameIndex[name] = n;
+        }
+    }
+    return t;
+}
+
+std::optional<FrameTable> FrameTable::load(const std::filesystem::path& file, std::string* error) {
+    auto text = files::readText(file);
+    if (!text) {
+        if (error) *error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    return parse(*text, error);
+}
+
+// ---- sheets ---------------------------------------------------------------------------------
+
+ImageSheet::ImageSheet(std::string imagePath, FrameTable table)
+    : path_(std::move(imagePath)), table_(std::move(table)) {}
+
+FrameRect ImageSheet::frame(int n) const {
+    if (n < 1 || n > frameCount()) return {};
+    return table_.frames[static_cast<std::size_t>(n - 1)];
+}
+
+TextureRef ImageSheet::texture(Renderer& r) const {
+    if (!texture_ || !texture_->valid()) texture_ = r.texture(path_);
+    return texture_;
+}
+
+SDL_Rect ImageSheet::sourceRect(int n, const Texture& tex) const {
+    FrameRect f = frame(n);
+    if (tex.placeholder()) return {0, 0, 4, 4};  // the whole checker
+    double sx = table_.sheetContentWidth > 0 ? double(tex.width()) / table_.sheetContentWidth : 1;
+    double sy =
+        table_.sheetContentHeight > 0 ? double(tex.height()) / table_.sheetContentHeight : 1;
+    int x0 = static_cast<int>(std::lround(f.x * sx)), y0 = static_cast<int>(std::lround(f.y * sy));
+    int x1 = static_cast<int>(std::lround((f.x + f.width) * sx));
+    int y1 = static_cast<int>(std::lround((f.y + f.height) * sy));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, double h,
+                           const Affine& m, Color tint, float alpha) const {
+    TextureRef t = texture(r);
+    if (!t) return;
+    SDL_Rect src = sourceRect(n, *t);
+    r.drawTexture(*t, &src, x, y, w, h, m, tint, alpha);
+}
+
+namespace {
+std::unordered_map<std::string, std::weak_ptr<ImageSheet>> g_sheets;
+std::unordered_set<std::string> g_loggedSheets;
+}  // namespace
+
+SheetRef newImageSheet(const std::string& imagePath) {
+    if (auto it = g_sheets.find(imagePath); it != g_sheets.end())
+        if (auto s = it->second.lock()) return s;
+    std::filesystem::path png = resolveResourcePath(imagePath);
+    std::filesystem::path json = png;
+    json.replace_extension(".json");
+    std::string why;
+    auto table = FrameTable::load(json, &why);
+    if (!table) {
+        if (g_loggedSheets.insert(imagePath).second)
+            log("image sheet without a frame table: " + imagePath + ": " + why);
+        return nullptr;
+    }
+    auto sheet = std::make_shared<ImageSheet>(imagePath, std::move(*table));
+    g_sheets[imagePath] = sheet;
+    return sheet;
+}
+
+SheetRef newImageSheet(const std::string& imagePath, FrameTable table) {
+    return std::make_shared<ImageSheet>(imagePath, std::move(table));
+}
+
+// ---- sprites --------------------------------------------------------------------------------
+
+Sprite::Sprite(SheetRef sheet, const std::vector<SequenceData>& sequences)
+    : sheet_(std::move(sheet)) {
+    int frames = sheet_ ? sheet_->frameCount() : 0;
+    for (const auto& sd : sequences) {
+        std::optional<int> start;
+        if (const int* n = std::get_if<int>(&sd.start))
+            start = *n;
+        else if (sheet_)
+            start = sheet_->getFrameIndex(std::get<std::string>(sd.start));
+        if (!start || *start < 1 || *start > frames || sd.count < 1) {
+            log("sprite sequence '" + sd.name + "' has no valid start, left out" +
+                (sheet_ ? " (" + sheet_->path() + ")" : ""));
+            continue;
+        }
+        Seq s;
+        s.name = sd.name;
+        s.start = *start;
+        s.count = std::min(sd.count, frames - *start + 1);
+        s.timeMs = sd.timeMs > 0 ? sd.timeMs : std::max<int64_t>(1, s.count * 1000 / 60);
+        s.loopCount = std::max(0, sd.loopCount);
+        seqs_.push_back(std::move(s));
+    }
+    if (!seqs_.empty()) seq_ = 0;
+}
+
+int64_t Sprite::nowMs() { return Engine::exists() ? Engine::get().timeMs() : 0; }
+
+const Sprite::Seq* Sprite::current() const {
+    return seq_ >= 0 ? &seqs_[static_cast<std::size_t>(seq_)] : nullptr;
+}
+
+bool Sprite::setSequence(const std::string& name) {
+    if (removed()) return false;
+    for (std::size_t i = 0; i < seqs_.size(); ++i) {
+        if (seqs_[i].name != name) continue;
+        seq_ = static_cast<int>(i);
+        frame0_ = 0;
+        elapsed_ = 0;
+        playing_ = false;
+        ended_ = false;
+        return true;
+    }
+    return false;
+}
+
+void Sprite::play() {
+    if (removed() || !current() || playing_) return;
+    if (ended_) {
+        frame0_ = 0;
+        elapsed_ = 0;
+        ended_ = false;
+    }
+    playing_ = true;
+    lastTime_ = nowMs();
+}
+
+void Sprite::pause() {
+    if (!playing_) return;
+    advance(nowMs());
+    playing_ = false;
+}
+
+void Sprite::setFrame(int n) {
+    const Seq* s = current();
+    if (removed() || !s) return;
+    n = std::clamp(n, 1, s->count);
+    // The first moment of frame n: the smallest elapsed with floor(elapsed·count/time) = n − 1.
+    elapsed_ = ((n - 1) * s->timeMs + s->count - 1) / s->count;
+    frame0_ = n - 1;
+    ended_ = false;
+    lastTime_ = nowMs();
+}
+
+int Sprite::sheetFrame() const {
+    const Seq* s = current();
+    return s ? s->start + frame0_ : 1;
+}
+
+const std::string& Sprite::sequence() const {
+    static const std::string none;
+    const Seq* s = current();
+    return s ? s->name : none;
+}
+
+bool Sprite::hasSequence(const std::string& name) const {
+    return std::any_of(seqs_.begin(), seqs_.end(), [&](const Seq& s) { return s.name == name; });
+}
+
+int Sprite::frameCountInSequence() const {
+    const Seq* s = current();
+    return s ? s->count : 0;
+}
+
+void Sprite::recompute() {
+    const Seq* s = current();
+    if (!s) return;
+    int64_t total = elapsed_ * s->count / s->timeMs;  // frames shown since the start
+    if (s->loopCount > 0 && total >= static_cast<int64_t>(s->loopCount) * s->count) {
+        frame0_ = s->count - 1;
+        playing_ = false;
+        ended_ = true;
+        return;
+    }
+    frame0_ = static_cast<int>(total % s->count);
+}
+
+void Sprite::advance(int64_t now) {
+    if (!playing_ || removed() || !current()) return;
+    elapsed_ += std::max<int64_t>(0, now - lastTime_);
+    lastTime_ = now;
+    recompute();
+    if (ended_ && onEnded) {
+        auto cb = onEnded;  // the callback may replace itself or remove the sprite
+        cb(*this);
+    }
+}
+
+double Sprite::width() const {
+    return sheet_ ? sheet_->frame(sheetFrame()).width : 0;
+}
+
+double Sprite::height() const {
+    return sheet_ ? sheet_->frame(sheetFrame()).height : 0;
+}
+
+void Sprite::draw(Renderer& r, const Affine& m, float alphaMul) const {
+    float a = alphaMul * alpha;
+    if (a <= 0 || !sheet_) return;
+    FrameRect f = sheet_->frame(sheetFrame());
+    double w = f.width, h = f.height;
+    sheet_->drawFrame(r, sheetFrame(), -anchorX * w, -anchorY * h, w, h, m, {1, 1, 1, 1}, a);
+}
+
+SpriteRef newSprite(Group* parent, SheetRef sheet, const std::vector<SequenceData>& sequences) {
+    auto s = std::make_shared<Sprite>(std::move(sheet), sequences);
+    Engine& e = Engine::get();
+    Group* p = parent ? parent : e.defaultParent();
+    if (p) p->insert(s);
+    e.sprites().add(s);
+    return s;
+}
+
+// ---- the animator ---------------------------------------------------------------------------
+
+void SpriteAnimator::add(const SpriteRef& sprite) { sprites_.push_back(sprite); }
+
+void SpriteAnimator::update(int64_t timeMs) {
+    // Index loop: an ended callback may make new sprites (appended; they start next frame).
+    const std::size_t n = sprites_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (auto s = sprites_[i].lock()) s->advance(timeMs);
+    }
+    sprites_.erase(std::remove_if(sprites_.begin(), sprites_.end(),
+                                  [](const std::weak_ptr<Sprite>& w) {
+                                      auto s = w.lock();
+                                      return !s || s->removed();
+                                  }),
+                   sprites_.end());
+}
+
 }  // namespace engine

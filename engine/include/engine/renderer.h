@@ -1,22 +1,163 @@
 #pragma once
-// Drawing the stage into a window or an offscreen surface. (Placeholder until the renderer lands.)
+// Drawing the stage into a window or an offscreen surface.
+//
+// Content coordinates become pixels through the engine's screen metrics (Engine::screen()): one
+// uniform scale and an offset, the 960 × 640 design area centred. The bands outside the design
+// area are drawn like the rest (nothing is clipped to it); every frame starts black.
+//
+// Windowed: an SDL window of windowWidth × windowHeight, resizable, with an accelerated renderer
+// (software when none is available). Engine::resize takes the window size in window coordinates
+// (what SDL reports in SDL_WINDOWEVENT_SIZE_CHANGED, and what mouse and touch positions use); the
+// renderer stretches that to the drawable's pixels when they differ (high-DPI screens).
+// Headless: an offscreen surface of the screen's pixel size drawn with SDL's software renderer;
+// it is remade when Engine::resize changes the size (textures are reloaded then by themselves).
+//
+// Textures are cached by path. Handles (TextureRef) stay safe after the renderer is gone: their
+// sdl() turns nullptr and nothing is freed twice.
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 
 namespace engine {
 
+struct RenderContext;
+
+class Texture {
+public:
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+    // The SDL texture, or nullptr when the renderer that made it is gone (or was remade).
+    SDL_Texture* sdl() const;
+    bool valid() const { return sdl() != nullptr; }
+    // Pixel size (of the file; a placeholder reports the size it stands in for, if known).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // True for the checker drawn in place of an image file that could not be read.
+    bool placeholder() const { return placeholder_; }
+    const std::string& path() const { return path_; }
+
+private:
+    friend class Renderer;
+    Texture() = default;
+    std::weak_ptr<RenderContext> ctx_;
+    SDL_Texture* tex_ = nullptr;
+    bool owns_ = true;
+    int width_ = 0, height_ = 0;
+    bool placeholder_ = false;
+    std::string path_;
+};
+using TextureRef = std::shared_ptr<Texture>;
+
+// Counters of the last drawn frame (for benchmarks and tests).
+struct FrameStats {
+    int drawCalls = 0;  // textures, rectangles and triangle lists sent to SDL
+    int culled = 0;     // objects skipped as wholly off the screen or outside the clip
+};
+
+// A path as the game writes it: resource-relative ("graphics/ui/pause.png") or absolute.
+std::filesystem::path resolveResourcePath(const std::string& path);
+
 class Renderer {
 public:
     Renderer(Engine& engine, const Engine::Options& options);
     ~Renderer();
-    // Draws the stage into the window or the offscreen surface.
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the stage into the window's back buffer or the offscreen surface.
     void render(Group& stage);
     // Shows the drawn frame in the window (nothing when headless).
     void present();
-    // Saves the last drawn frame as PNG.
+    // Saves the last drawn frame as PNG (windowed: call it before present()).
     bool savePNG(const std::filesystem::path& file);
+    // A pixel of the last drawn frame (components 0..1; black outside the frame).
+    Color pixelAt(int px, int py) const;
+    // The pixel under a point in content coordinates.
+    Color pixelAtContent(double x, double y) const;
+
+    // Size of the drawn frame in pixels, and pixels per content unit in it.
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+    double pixelScale() const { return scale_; }
+    // The transform from content coordinates to the pixels of the frame.
+    Affine contentToPixels() const;
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+    const FrameStats& stats() const { return stats_; }
+
+    // ---- textures
+    // The texture of an image file, cached by path. A file that cannot be read gives the
+    // placeholder checker (logged once per path); never nullptr.
+    TextureRef texture(const std::string& path);
+    // Pixel size of an image file, or nothing when it is not a readable image.
+    std::optional<std::pair<int, int>> imageSize(const std::string& path);
+    // A texture made from a surface (not cached); nullptr when it fails.
+    TextureRef textureFromSurface(SDL_Surface* surface, bool linear = true);
+    // Drops cached textures that nothing else holds.
+    void purgeUnusedTextures();
+    std::size_t cachedTextureCount() const { return cache_.size(); }
+
+    // ---- drawing, for display objects. (x, y, w, h) is a box in the object's local units, mapped
+    // by toScreen; alpha is the final alpha of the drawing (tint.a multiplies it).
+    void drawTexture(const Texture& tex, const SDL_Rect* src, double x, double y, double w,
+                     double h, const Affine& toScreen, Color tint, float alpha);
+    void fillRect(double x, double y, double w, double h, const Affine& toScreen, Color color,
+                  float alpha);
+    // A convex polygon (triangle fan from the first point).
+    void fillConvex(const std::vector<Vec2>& pts, const Affine& toScreen, Color color,
+                    float alpha);
+    // The band between two closed outlines with the same number of points (a stroke).
+    void fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
+                  const Affine& toScreen, Color color, float alpha);
+    // True when the box lies wholly outside the frame or the current clip (counts as culled).
+    bool culled(double x, double y, double w, double h, const Affine& toScreen);
+
+    // Clipping to a box (local units under toScreen; its screen bounding rectangle, intersected
+    // with the clip already in force). Every push needs a pop.
+    void pushClip(double x, double y, double w, double h, const Affine& toScreen);
+    void popClip();
+    bool clipEmpty() const;
+
+    // Counter of renderer remakes: cached drawings made before a change are stale.
+    uint64_t generation() const { return generation_; }
+
+private:
+    void createHeadless(int w, int h);
+    void destroyRenderer();
+    void ensureTarget();
+    void applyClip();
+    TextureRef placeholderFor(const std::string& path, int w, int h);
+
+    Engine& engine_;
+    bool headless_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<RenderContext> ctx_;
+    uint64_t generation_ = 0;
+    int outW_ = 0, outH_ = 0;
+    double scale_ = 1, offX_ = 0, offY_ = 0;
+
+    std::unordered_map<std::string, TextureRef> cache_;
+    std::unordered_set<std::string> loggedMissing_;
+    std::size_t cacheBytes_ = 0;
+    SDL_Texture* checker_ = nullptr;
+
+    std::vector<SDL_Rect> clipStack_;
+    FrameStats stats_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
 };
 
 }  // namespace engine

@@ -1,0 +1,132 @@
+// Frame tables and image sheets: lookups, malformed tables, the declared sheet size against the
+// real pixel size, the cache, and a sheet whose image is missing.
+#include <gtest/gtest.h>
+
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "render_fixture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+TEST(FrameTable, LooksUpNamesAndRejectsMalformedTables) {
+    auto t = FrameTable::parse(R"({"sheetContentWidth":20,"sheetContentHeight":10,
+        "frames":[{"x":0,"y":0,"width":10,"height":10},{"x":10,"y":0,"width":10,"height":10}],
+        "frameIndex":{"tube green 01":1,"tube green 02":2}})");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->frames.size(), 2u);
+    EXPECT_EQ(t->sheetContentWidth, 20);
+    EXPECT_EQ(t->getFrameIndex("tube green 02"), 2);
+    EXPECT_EQ(t->getFrameIndex("tube green 03"), std::nullopt);
+    EXPECT_EQ(t->getFrameIndex(""), std::nullopt);
+
+    const char* bad[] = {
+        "",
+        "[1,2]",
+        R"({"sheetContentWidth":10})",
+        R"({"frames":[{"x":0,"y":0,"width":10}]})",
+        R"({"frames":[{"x":0,"y":0,"width":"10","height":10}]})",
+        R"({"frames":[{"x":-5,"y":0,"width":10,"height":10}]})",
+        R"({"frames":[{"x":0,"y":0,"width":10,"height":10}],"frameIndex":{"a":2}})",
+        R"({"frames":[{"x":0,"y":0,"width":10,"height":10}],"frameIndex":{"a":0}})",
+        R"({"frames":[],"frameIndex":[1]})",
+    };
+    for (const char* text : bad) {
+        std::string why;
+        EXPECT_FALSE(FrameTable::parse(text, &why)) << text;
+        EXPECT_FALSE(why.empty()) << text;
+    }
+}
+
+class SheetTest : public RenderTest {};
+
+// The hero sheets' layout: 52 frames of 284 × 236 in rows of 7 on 1988 × 1888. A PNG at half or
+// twice that size is cut at the same places, scaled.
+TEST_F(SheetTest, TheDeclaredSheetSizeHoldsWhateverThePixelSize) {
+    start();
+    for (double scale : {1.0, 0.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        std::string rel = "hero" + std::to_string(static_cast<int>(scale * 10)) + ".png";
+        // Small frames keep the fixture quick; the hero geometry is checked on its table below.
+        auto sheet = newImageSheet(writeSheet(res, rel, 52, 28, 24, 7, scale, "Armature_"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->sheetContentWidth(), 196);
+        EXPECT_EQ(sheet->sheetContentHeight(), 192);
+        TextureRef tex = sheet->texture(engine->renderer());
+        EXPECT_EQ(tex->width(), static_cast<int>(196 * scale));
+        SDL_Rect src = sheet->sourceRect(52, *tex);
+        EXPECT_EQ(src.x, static_cast<int>(56 * scale));
+        EXPECT_EQ(src.y, static_cast<int>(168 * scale));
+        EXPECT_EQ(src.w, static_cast<int>(28 * scale));
+        EXPECT_EQ(src.h, static_cast<int>(24 * scale));
+
+        auto sprite = newSprite(nullptr, sheet, {{"run", std::string("Armature_39"), 12, 1000, 0}});
+        sprite->setPosition(300, 300);
+        sprite->setFrame(12);  // sheet frame 51
+        sprite->xScale = sprite->yScale = 4;
+        EXPECT_EQ(sprite->width(), 28);  // content units, whatever the pixels
+        draw();
+        // The whole drawn box shows frame 51's colour (no bleeding from its neighbours).
+        for (auto [dx, dy] : {std::pair{-50, -40}, {0, 0}, {50, 40}, {-54, 0}, {54, 0}})
+            EXPECT_TRUE(near(at(300 + dx, 300 + dy), colourOf(frameColour(51))))
+                << dx << "," << dy;
+        EXPECT_TRUE(dark(at(300, 300 + 52)));
+        sprite->removeSelf();
+    }
+
+    // The real hero table form: frame 52 sits at (568, 1652).
+    std::string json = R"({"sheetContentWidth":1988,"sheetContentHeight":1888,"frames":[)";
+    for (int i = 0; i < 52; ++i)
+        json += (i ? "," : "") + std::string("{\"x\":") + std::to_string(284 * (i % 7)) +
+                ",\"y\":" + std::to_string(236 * (i / 7)) + ",\"width\":284,\"height\":236}";
+    json += "]}";
+    auto table = FrameTable::parse(json);
+    ASSERT_TRUE(table);
+    ImageSheet hero("graphics/none.png", *table);
+    FrameRect f = hero.frame(52);
+    EXPECT_EQ(f.x, 568);
+    EXPECT_EQ(f.y, 1652);
+    EXPECT_EQ(hero.frame(53).width, 0);
+}
+
+TEST_F(SheetTest, SheetsAreCachedByPathAndAMissingImageDrawsTheChecker) {
+    start();
+    std::string rel = writeSheet(res, "coins/coinsheet.png", 6, 32, 32, 6, 1.0, "coin");
+    auto a = newImageSheet(rel);
+    auto b = newImageSheet(rel);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->getFrameIndex("coin00"), 1);
+
+    // No frame table: no sheet.
+    writePNG(res / "plain.png", 8, 8, [](int, int) { return 0xffffffffu; });
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(newImageSheet("plain.png"), nullptr);
+
+    // A table whose PNG is gone: frames draw as the magenta checker at the frame's size.
+    std::filesystem::copy_file(res / "coins/coinsheet.json", res / "coins/lost.json");
+    auto lost = newImageSheet("coins/lost.png");
+    ASSERT_NE(lost, nullptr);
+    auto s = newSprite(nullptr, lost, {{"idle", std::string("coin00"), 6, 700, 0}});
+    s->setPosition(200, 200);
+    s->xScale = s->yScale = 2;
+    s->play();
+    engine->stepFrames(10);
+    draw();
+    draw();
+    int magenta = 0;
+    for (int y = 168; y < 232; y += 4)
+        for (int x = 168; x < 232; x += 4)
+            magenta += near(at(x, y), {1, 0, 1, 1}, 0.05f);
+    EXPECT_GT(magenta, 40);
+    EXPECT_TRUE(dark(at(200, 240)));
+    setLogSink(nullptr);
+    int mentions = 0;
+    for (const auto& l : lines) mentions += l.find("lost.png") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+}
+
+}  // namespace
