@@ -1,0 +1,425 @@
+// The nine save records: the start-up bootstrap, reading, writing and the writer's round trip,
+// in a documents folder of their own and with a pass phrase of the tests' own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "game/save_passphrase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::data::Record;
+using game::data::RecordId;
+namespace data = game::data;
+
+constexpr const char* kTestPhrase = "test-only:pass/phrase#27chr";
+
+std::shared_ptr<const engine::SaveCodec> testCodec() {
+    static auto c = std::make_shared<const engine::SaveCodec>(kTestPhrase);
+    return c;
+}
+
+std::string bytesOf(const fs::path& p) {
+    auto t = engine::files::readText(p);
+    return t ? *t : std::string("<missing>");
+}
+
+// An empty documents folder, the tests' codec and a log sink that keeps every line.
+class Saves : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zinnoa-saves-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        engine::files::setDocumentsDir(dir_);
+        data::setSaveCodec(testCodec());
+        engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        data::setSaveCodec(nullptr);
+        for (const auto& line : lines_)
+            EXPECT_EQ(line.find(kTestPhrase), std::string::npos) << "a log line shows the pass phrase";
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path path(RecordId id) const { return dir_ / data::fileName(id); }
+    std::set<std::string> filesInFolder() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> all;
+        for (const auto& name : filesInFolder()) all[name] = bytesOf(dir_ / name);
+        return all;
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& line : lines_)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    void bootstrap() {
+        engine::ModuleCache cache;
+        data::bootstrap(cache);
+    }
+
+    fs::path dir_;
+    std::vector<std::string> lines_;
+};
+
+const std::set<std::string> kNineFiles = {
+    "gamedata1.json",    "checksdata1.json",        "bossesdata01.json",
+    "accedata1.json",    "legsdata1.json",          "companionsalldata1.json",
+    "extradata1.json",   "achievedata1.json",       "leveldata1.json"};
+
+// Every key, at any depth, of a JSON value.
+void collectKeys(const Record& v, std::set<std::string>& keys) {
+    if (v.is_object())
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            keys.insert(it.key());
+            collectKeys(it.value(), keys);
+        }
+    if (v.is_array())
+        for (const auto& e : v) collectKeys(e, keys);
+}
+
+TEST_F(Saves, FirstStartWritesExactlyTheNineFilesEachOneLineOfBase64HoldingItsDefault) {
+    engine::ModuleCache cache;
+    data::bootstrap(cache);
+    EXPECT_EQ(filesInFolder(), kNineFiles);
+
+    const std::regex oneLine("^[A-Za-z0-9+/]+={0,2}\n$");
+    for (RecordId id : data::kAllRecords) {
+        const std::string text = bytesOf(path(id));
+        EXPECT_TRUE(std::regex_match(text, oneLine)) << data::fileName(id);
+        std::set<std::string> keys;
+        collectKeys(data::defaultRecord(id), keys);
+        for (const auto& key : keys)
+            EXPECT_EQ(text.find(key), std::string::npos) << key << " readable in " << data::fileName(id);
+
+        auto record = data::decode(text);
+        ASSERT_TRUE(record) << data::fileName(id);
+        EXPECT_EQ(*record, data::defaultRecord(id)) << data::fileName(id);
+        // The default module's field holds the record as stored.
+        auto module = cache.require<data::DefaultRecordModule>(data::info(id).module);
+        ASSERT_TRUE(module);
+        EXPECT_EQ(module->record(), *record);
+    }
+    // The checks record is made before the bosses default reads it.
+    EXPECT_FALSE(logged("checksdata1.json is missing"));
+}
+
+TEST_F(Saves, ASecondStartChangesNoByteAndTakesTheStoredRecords) {
+    bootstrap();
+    Record game = data::read(RecordId::game);
+    game["playerscoins"] = 42;
+    game["extrafield"] = "kept";  // a field the default lacks stays
+    data::saveAndReadBack(RecordId::game, game);
+    const auto before = snapshot();
+
+    engine::ModuleCache cache;
+    data::bootstrap(cache);
+    EXPECT_EQ(snapshot(), before);
+    auto module = cache.require<data::DefaultRecordModule>("data.gamedata");
+    EXPECT_EQ(module->record()["playerscoins"], 42);
+    EXPECT_EQ(module->record()["extrafield"], "kept");
+}
+
+TEST_F(Saves, DeletingOneFileResetsOnlyThatRecord) {
+    bootstrap();
+    Record game = data::read(RecordId::game);
+    game["playerscoins"] = 77;
+    data::saveAndReadBack(RecordId::game, game);
+    Record level = data::read(RecordId::level);
+    level["currentlevel"] = 9;
+    level["completedlevel"] = 8;
+    data::saveAndReadBack(RecordId::level, level);
+    auto before = snapshot();
+
+    fs::remove(path(RecordId::level));
+    bootstrap();
+
+    EXPECT_EQ(data::read(RecordId::level), data::defaultRecord(RecordId::level));
+    EXPECT_EQ(data::read(RecordId::game)["playerscoins"], 77);
+    before.erase("leveldata1.json");
+    auto after = snapshot();
+    after.erase("leveldata1.json");
+    EXPECT_EQ(after, before);
+}
+
+// Texts that are not a readable record, each as a file that exists.
+std::vector<std::pair<std::string, std::string>> damagedTexts() {
+    const std::string good = data::encode(Record{{"playerscoins", 5}});
+    engine::SaveCodec other("test-only:another/phrase#27");
+    return {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"not Base64", "%%% not base64 %%%"},
+        {"another pass phrase", other.encode(Record{{"playerscoins", 5}})},
+        {"empty", ""},
+        {"not JSON", testCodec()->encipher("playerscoins=5")},
+        {"not an object", testCodec()->encipher("[5]")},
+    };
+}
+
+TEST_F(Saves, ADamagedFileIsSetAsideAndItsDefaultRestoredAtStartUp) {
+    for (const auto& [what, text] : damagedTexts()) {
+        SCOPED_TRACE(what);
+        lines_.clear();
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        bootstrap();
+        auto others = snapshot();
+        ASSERT_TRUE(engine::files::writeTextAtomic(path(RecordId::checks), text));
+
+        engine::ModuleCache cache;
+        ASSERT_NO_THROW(data::bootstrap(cache));
+
+        EXPECT_EQ(bytesOf(dir_ / "checksdata1.json.bad"), text);
+        EXPECT_EQ(data::decode(bytesOf(path(RecordId::checks))), data::defaultRecord(RecordId::checks));
+        EXPECT_EQ(cache.require<data::DefaultRecordModule>("data.checksdata")->record(),
+                  data::defaultRecord(RecordId::checks));
+        EXPECT_TRUE(logged("checksdata1.json could not be decoded"));
+        EXPECT_TRUE(logged("checksdata1.json.bad"));
+        auto now = snapshot();
+        now.erase("checksdata1.json");
+        now.erase("checksdata1.json.bad");
+        others.erase("checksdata1.json");
+        EXPECT_EQ(now, others) << "only the damaged record changes";
+    }
+}
+
+TEST_F(Saves, ADamagedFileFoundLaterReadsAsItsDefaultAndIsReplaced) {
+    bootstrap();
+    for (const auto& [what, text] : damagedTexts()) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(engine::files::writeTextAtomic(path(RecordId::game), text));
+        Record game;
+        ASSERT_NO_THROW(game = data::read(RecordId::game));
+        EXPECT_EQ(game, data::defaultRecord(RecordId::game));
+        EXPECT_EQ(bytesOf(dir_ / "gamedata1.json.bad"), text);
+        EXPECT_EQ(data::decode(bytesOf(path(RecordId::game))), data::defaultRecord(RecordId::game));
+    }
+}
+
+TEST_F(Saves, AFileThatVanishedReadsAsItsDefaultUntilTheNextStore) {
+    bootstrap();
+    Record extra = data::read(RecordId::extra);
+    extra["keeptimefortunemenu"] = 1700000000;
+    data::saveAndReadBack(RecordId::extra, extra);
+
+    fs::remove(path(RecordId::extra));
+    EXPECT_EQ(data::read(RecordId::extra), data::defaultRecord(RecordId::extra));
+    EXPECT_FALSE(fs::exists(path(RecordId::extra)));
+
+    extra["keeptimefortunemenu"] = 1700000100;
+    data::saveAndReadBack(RecordId::extra, extra);
+    EXPECT_EQ(extra["keeptimefortunemenu"], 1700000100);
+    EXPECT_EQ(data::read(RecordId::extra)["keeptimefortunemenu"], 1700000100);
+}
+
+// Lets the next writes fail after `bytes` bytes, as a full disk would: the write stops midway.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(Saves, AStoreThatFailsMidwayLeavesTheOldRecordReadable) {
+    bootstrap();
+    Record wardrobe = data::read(RecordId::topItems);
+    wardrobe[data::chosenKey(RecordId::topItems, 2)] = 3;
+    data::saveAndReadBack(RecordId::topItems, wardrobe);
+    const std::string before = bytesOf(path(RecordId::topItems));
+
+    Record changed = wardrobe;
+    changed[data::chosenKey(RecordId::topItems, 2)] = 5;
+    bool stored = true;
+    {
+        FileSizeLimit limit(before.size() / 2);
+        stored = data::write(RecordId::topItems, changed);
+        // The round trip's read-back gives the writer what the file holds: the old record.
+        Record copy = changed;
+        data::saveAndReadBack(RecordId::topItems, copy);
+        EXPECT_EQ(copy[data::chosenKey(RecordId::topItems, 2)], 3);
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(bytesOf(path(RecordId::topItems)), before);
+    EXPECT_EQ(data::read(RecordId::topItems), wardrobe);
+    EXPECT_EQ(filesInFolder(), kNineFiles) << "no half-written file is left beside the records";
+}
+
+TEST_F(Saves, TheRoundTripKeepsTheEmptyBestTimeAndWholeNumbersWhole) {
+    bootstrap();
+    Record game = data::read(RecordId::game);
+    game["playerscoins"] = game["playerscoins"].get<double>() + 3.0;  // arithmetic in doubles
+    data::saveAndReadBack(RecordId::game, game);
+
+    ASSERT_TRUE(game.contains("besttime"));
+    EXPECT_TRUE(game["besttime"].is_string());
+    EXPECT_EQ(game["besttime"], "");
+    EXPECT_TRUE(game["playerscoins"].is_number_integer());
+    EXPECT_EQ(game["playerscoins"], 3);
+    auto plain = testCodec()->decipher(bytesOf(path(RecordId::game)));
+    ASSERT_TRUE(plain);
+    EXPECT_NE(plain->find("\"besttime\":\"\""), std::string::npos);
+    EXPECT_NE(plain->find("\"playerscoins\":3,"), std::string::npos);
+}
+
+TEST_F(Saves, UpdateSeesWhatAnotherModuleStoredSinceTheCopyWasMade) {
+    bootstrap();
+    Record sceneCopy = data::read(RecordId::game);       // loaded by the run scene
+    Record wheelCopy = data::read(RecordId::game);       // loaded by a wheel
+    wheelCopy["playerscoins"] = 150;
+    data::saveAndReadBack(RecordId::game, wheelCopy);
+
+    data::update(RecordId::game, sceneCopy, [](Record& r) {
+        r["playerscoins"] = r["playerscoins"].get<int>() + 1;
+    });
+    EXPECT_EQ(sceneCopy["playerscoins"], 151);
+    EXPECT_EQ(data::read(RecordId::game)["playerscoins"], 151);
+}
+
+TEST_F(Saves, AWinOnTheLastLevelIsKeptAsStored) {
+    bootstrap();
+    Record level = data::read(RecordId::level);
+    level["currentlevel"] = 18;
+    data::saveAndReadBack(RecordId::level, level);
+    data::update(RecordId::level, level, [](Record& r) {
+        if (r["currentlevel"].get<int>() >= r["completedlevel"].get<int>())
+            r["completedlevel"] = r["currentlevel"];
+        r["currentlevel"] = r["currentlevel"].get<int>() + 1;
+    });
+    EXPECT_EQ(level["currentlevel"], 19);
+    EXPECT_EQ(level["completedlevel"], 18);
+}
+
+TEST_F(Saves, StoreTakesOnlyBareFileNames) {
+    EXPECT_FALSE(data::store("x", "../escape.json"));
+    EXPECT_FALSE(data::store("x", "sub/file.json"));
+    EXPECT_FALSE(data::fetch("../escape.json"));
+    EXPECT_FALSE(fs::exists(dir_.parent_path() / "escape.json"));
+    EXPECT_TRUE(data::store("plain text", "note.json"));
+    EXPECT_EQ(data::fetch("note.json"), "plain text");
+}
+
+TEST(SaveDefaults, HoldTheValuesAFirstStartBeginsWith) {
+    EXPECT_EQ(data::defaultRecord(RecordId::game), Record::parse(R"({
+        "playershearts": 3, "playerschosen": 1, "playerscoins": 0, "playersdiamonds": 0,
+        "throwed": 10, "stars": 4, "playercompletedlevels": 0, "playercurrentlevel": 1,
+        "besttime": "", "besthours": 0, "bestminutes": 0, "bestseconds": 0,
+        "bestmilliseconds": 0, "hardlevel": 1})"));
+    EXPECT_EQ(data::defaultRecord(RecordId::checks), Record::parse(R"({
+        "gdprcheckz2": 1, "musiconoff": 0, "soundsonoff": 0, "languagechosen": 0,
+        "enablefortune": 1, "keeptimefortune": 0, "howhard": 0})"));
+    EXPECT_EQ(data::defaultRecord(RecordId::achievements), Record::parse(R"({
+        "achievesnumber": 200, "achievesCoins": 220, "achievesMeters": 1270,
+        "achievements": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})"));
+
+    Record bosses = data::defaultRecord(RecordId::bosses);
+    EXPECT_EQ(bosses.size(), 4u);
+    EXPECT_EQ(bosses["gamehardness"], 1);
+    EXPECT_EQ(bosses["enablefortune"], 0);
+    EXPECT_EQ(bosses["keeptimefortune"], 0);
+    ASSERT_EQ(bosses["mainbossesdata"].size(), 80u);
+    for (const auto& b : bosses["mainbossesdata"]) EXPECT_EQ(b, Record({{"beaten", 0}}));
+
+    Record extra = data::defaultRecord(RecordId::extra);
+    EXPECT_EQ(extra.size(), 22u);
+    EXPECT_EQ(extra["enablefortunemenu"], 0);
+    EXPECT_EQ(extra["keeptimefortunemenu"], 0);
+    EXPECT_EQ(extra["extra1"], 0);
+    EXPECT_EQ(extra["extra20"], 0);
+
+    Record level = data::defaultRecord(RecordId::level);
+    EXPECT_EQ(level.size(), 12u);
+    EXPECT_EQ(level["currentlevel"], 1);
+    EXPECT_EQ(level["completedlevel"], 0);
+    EXPECT_EQ(level["aboutlevel10"], 0);
+}
+
+TEST(SaveDefaults, EveryHeroWearsAndOwnsSlotOneOfEveryLayer) {
+    struct Family {
+        RecordId id;
+        const char* chosenTalvo;
+        const char* ownedTalvo;
+    } families[] = {
+        {RecordId::topItems, "chosencompanionTalvo", "maincompanionsdataTalvo"},
+        {RecordId::headItems, "BrekChosenAccessoryTalvo", "brekacceTalvo"},
+        {RecordId::legsItems, "thechosenlegTalvo", "thelegisTalvo"},
+    };
+    for (const auto& f : families) {
+        EXPECT_EQ(data::chosenKey(f.id, 2), f.chosenTalvo);
+        EXPECT_EQ(data::ownedKey(f.id, 2), f.ownedTalvo);
+        Record r = data::defaultRecord(f.id);
+        EXPECT_EQ(r.size(), 12u);
+        for (int hero = 1; hero <= 6; ++hero) {
+            EXPECT_EQ(r[data::chosenKey(f.id, hero)], 1);
+            const Record& owned = r[data::ownedKey(f.id, hero)];
+            ASSERT_EQ(owned.size(), 20u);
+            for (int slot = 1; slot <= 20; ++slot)
+                EXPECT_EQ(owned[slot - 1], Record({{"isbought", slot == 1 ? 1 : 0}}))
+                    << data::ownedKey(f.id, hero) << " slot " << slot;
+        }
+    }
+}
+
+// The build's pass phrase is in no file that git tracks and in no log line.
+TEST_F(Saves, TheBuildsPassPhraseIsInNoTrackedFileAndNoLogLine) {
+    const std::string phrase(game::build::kSavePassphrase, game::build::kSavePassphraseLength);
+    ASSERT_EQ(phrase.size(), 27u);
+
+    data::setSaveCodec(nullptr);  // the build's codec, as the game uses it
+    bootstrap();
+    ASSERT_TRUE(engine::files::writeTextAtomic(path(RecordId::game), "damaged"));
+    (void)data::read(RecordId::game);
+    for (const auto& line : lines_) EXPECT_EQ(line.find(phrase), std::string::npos) << line;
+
+    std::FILE* git = popen("git -C '" ZINNOA_SOURCE_DIR "' ls-files -z 2>/dev/null", "r");
+    ASSERT_NE(git, nullptr);
+    std::string list;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, git)) > 0) list.append(buf, n);
+    int status = pclose(git);
+    if (status != 0 || list.empty()) GTEST_SKIP() << "the source folder is not a git work tree";
+
+    size_t checked = 0;
+    for (size_t start = 0, end; start < list.size(); start = end + 1) {
+        end = list.find('\0', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string file = list.substr(start, end - start);
+        auto text = engine::files::readText(fs::path(ZINNOA_SOURCE_DIR) / file);
+        if (!text) continue;  // deleted in the work tree
+        ++checked;
+        EXPECT_EQ(text->find(phrase), std::string::npos) << file << " holds the save pass phrase";
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+}  // namespace

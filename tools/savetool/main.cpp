@@ -1,0 +1,71 @@
+// savetool decode FILE            prints the record held by a save file, as JSON
+// savetool encode JSONFILE FILE   writes the JSON object in JSONFILE into FILE, enciphered
+// Both use the build's save pass phrase. Errors go to stderr with a non-zero exit.
+#include <cstdio>
+#include <string>
+
+#include "data/records.h"
+#include "engine/files.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: savetool decode FILE\n"
+                 "       savetool encode JSONFILE FILE\n");
+    return 2;
+}
+
+int decodeFile(const std::string& file) {
+    auto text = engine::files::readText(file);
+    if (!text) {
+        std::fprintf(stderr, "savetool: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    auto record = game::data::decode(*text);
+    if (!record) {
+        std::fprintf(stderr,
+                     "savetool: %s is not a save record of this build (damaged, another pass "
+                     "phrase, or not a JSON object)\n",
+                     file.c_str());
+        return 1;
+    }
+    std::printf("%s\n", record->dump(2).c_str());
+    return 0;
+}
+
+int encodeFile(const std::string& jsonFile, const std::string& file) {
+    auto text = engine::files::readText(jsonFile);
+    if (!text) {
+        std::fprintf(stderr, "savetool: cannot read %s\n", jsonFile.c_str());
+        return 1;
+    }
+    auto record = nlohmann::json::parse(*text, nullptr, false);
+    if (record.is_discarded()) {
+        std::fprintf(stderr, "savetool: %s is not JSON\n", jsonFile.c_str());
+        return 1;
+    }
+    if (!record.is_object()) {
+        std::fprintf(stderr, "savetool: %s holds no JSON object; a record is an object\n",
+                     jsonFile.c_str());
+        return 1;
+    }
+    if (!engine::files::writeTextAtomic(file, game::data::encode(record) + "\n")) {
+        std::fprintf(stderr, "savetool: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 3 && std::string(argv[1]) == "decode") return decodeFile(argv[2]);
+        if (argc == 4 && std::string(argv[1]) == "encode") return encodeFile(argv[2], argv[3]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "savetool: %s\n", e.what());
+        return 1;
+    }
+    return usage();
+}
