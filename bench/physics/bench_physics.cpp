@@ -1,0 +1,164 @@
+// One physics step of a run-sized level: 400 static bodies (the floor and blocks), 60 static
+// sensors (coins) and 20 dynamic bodies (the hero and walkers) sliding through the coins, so
+// contacts begin and end every few steps. Our step (Box2D step, objects following their bodies,
+// buffered events dispatched to a listener) beside raw Box2D stepping the same bodies.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBlocks = 399;  // + the floor = 400 static bodies
+constexpr int kCoins = 60;
+constexpr int kWalkers = 20;
+constexpr double kLevelEnd = 9000;  // walkers past it start again at x = 0
+constexpr double kSpeed = 300;      // points per second
+
+struct Layout {
+    struct Box {
+        double x, y, w, h;
+    };
+    Box floor{kLevelEnd / 2, 600, kLevelEnd + 400, 100};
+    std::vector<Box> blocks, walkers;
+    std::vector<Box> coins;  // x, y, radius
+    Layout() {
+        for (int i = 0; i < kBlocks; ++i)
+            blocks.push_back({(i % 133) * 68.0, 100.0 + (i / 133) * 130.0, 64, 64});
+        for (int i = 0; i < kCoins; ++i) coins.push_back({75.0 + i * 150.0, 530, 20, 20});
+        for (int i = 0; i < kWalkers; ++i) walkers.push_back({i * 450.0, 530, 40, 40});
+    }
+};
+
+void ourWorld(benchmark::State& state) {
+    Engine::Options o;
+    o.headless = true;
+    o.audio = false;
+    Engine engine(o);
+    Physics& physics = engine.physics();
+    physics.setGravity(0, 30);
+    physics.start();
+    Layout l;
+    GroupRef layer = std::make_shared<Group>();
+    auto make = [&](const Layout::Box& b, const BodyOptions& opt) {
+        auto obj = std::make_shared<DisplayObject>();
+        obj->setSize(b.w, b.h);
+        obj->setPosition(b.x, b.y);
+        layer->insert(obj);
+        physics.addBody(*obj, opt);
+        return obj;
+    };
+    BodyOptions ground = BodyOptions::rectangle(BodyType::Static);
+    ground.friction = 0;
+    make(l.floor, ground);
+    for (const auto& b : l.blocks) make(b, BodyOptions::rectangle(BodyType::Static));
+    BodyOptions coin = BodyOptions::circle(BodyType::Static, 20);
+    coin.isSensor = true;
+    for (const auto& c : l.coins) make(c, coin)->name = "coin";
+    BodyOptions walker = BodyOptions::rectangle(BodyType::Dynamic);
+    walker.friction = 0;
+    walker.fixedRotation = true;
+    walker.sleepingAllowed = false;
+    std::vector<ObjectRef> walkers;
+    for (const auto& w : l.walkers) {
+        walkers.push_back(make(w, walker));
+        walkers.back()->body()->setLinearVelocity(kSpeed, 0);
+    }
+    int64_t events = 0;
+    physics.addCollisionListener([&](const CollisionEvent& e) {
+        if (e.object1->name == "coin" || e.object2->name == "coin") ++events;
+    });
+    for (auto _ : state) {
+        physics.step();
+        for (auto& w : walkers)
+            if (w->x() > kLevelEnd) w->setX(0);
+    }
+    state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / state.iterations());
+}
+
+void rawBox2D(benchmark::State& state) {
+    b2World world(b2Vec2(0, 30));
+    Layout l;
+    auto m = [](double v) { return static_cast<float>(v / kPointsPerMetre); };
+    auto make = [&](const Layout::Box& b, b2BodyType type, bool circle, bool sensor, float friction) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(m(b.x), m(b.y));
+        def.fixedRotation = type == b2_dynamicBody;
+        def.allowSleep = type != b2_dynamicBody;
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape box;
+        b2CircleShape round;
+        b2FixtureDef fd;
+        if (circle) {
+            round.m_radius = m(b.w);
+            fd.shape = &round;
+        } else {
+            box.SetAsBox(m(b.w / 2), m(b.h / 2));
+            fd.shape = &box;
+        }
+        fd.density = 1;
+        fd.friction = friction;
+        fd.restitution = 0.2f;
+        fd.isSensor = sensor;
+        body->CreateFixture(&fd);
+        return body;
+    };
+    make(l.floor, b2_staticBody, false, false, 0);
+    for (const auto& b : l.blocks) make(b, b2_staticBody, false, false, 0.3f);
+    for (const auto& c : l.coins) make(c, b2_staticBody, true, true, 0.3f);
+    std::vector<b2Body*> walkers;
+    for (const auto& w : l.walkers) {
+        walkers.push_back(make(w, b2_dynamicBody, false, false, 0));
+        walkers.back()->SetLinearVelocity({m(kSpeed), 0});
+    }
+    for (auto _ : state) {
+        world.Step(static_cast<float>(kStepSeconds), Physics::kVelocityIterations,
+                   Physics::kPositionIterations);
+        for (b2Body* w : walkers)
+            if (w->GetPosition().x > m(kLevelEnd)) w->SetTransform({0, w->GetPosition().y}, 0);
+    }
+}
+
+BENCHMARK(ourWorld)->Name("physics_step/engine");
+BENCHMARK(rawBox2D)->Name("physics_step/raw_box2d");
+
+// Prints the overhead of our step over raw Box2D once both have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            double t = r.GetAdjustedCPUTime();
+            if (r.benchmark_name().find("engine") != std::string::npos) ours_ = t;
+            if (r.benchmark_name().find("raw_box2d") != std::string::npos) raw_ = t;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (ours_ > 0 && raw_ > 0)
+            std::printf("overhead ratio (engine step / raw Box2D step): %.3f\n", ours_ / raw_);
+    }
+
+private:
+    double ours_ = 0, raw_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
