@@ -37,7 +37,8 @@ struct Layout {
     }
 };
 
-void ourWorld(benchmark::State& state) {
+// scroll: every static body moved by the run's step each frame, as the scroll loop does.
+void ourWorld(benchmark::State& state, bool scroll) {
     Engine::Options o;
     o.headless = true;
     o.audio = false;
@@ -66,6 +67,7 @@ void ourWorld(benchmark::State& state) {
     walker.friction = 0;
     walker.fixedRotation = true;
     walker.sleepingAllowed = false;
+    std::vector<ObjectRef> statics(layer->children().begin(), layer->children().end());
     std::vector<ObjectRef> walkers;
     for (const auto& w : l.walkers) {
         walkers.push_back(make(w, walker));
@@ -75,7 +77,13 @@ void ourWorld(benchmark::State& state) {
     physics.addCollisionListener([&](const CollisionEvent& e) {
         if (e.object1->name == "coin" || e.object2->name == "coin") ++events;
     });
+    double shift = -3.84;
+    int frame = 0;
     for (auto _ : state) {
+        if (scroll) {
+            if (++frame % 600 == 0) shift = -shift;  // back and forth, staying over the floor
+            for (auto& s : statics) s->setX(s->x() + shift);
+        }
         physics.step();
         for (auto& w : walkers)
             if (w->x() > kLevelEnd) w->setX(0);
@@ -127,8 +135,10 @@ void rawBox2D(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ourWorld)->Name("physics_step/engine");
+BENCHMARK_CAPTURE(ourWorld, step, false)->Name("physics_step/engine");
 BENCHMARK(rawBox2D)->Name("physics_step/raw_box2d");
+// For scale only: a scrolling frame also teleports the 460 static bodies.
+BENCHMARK_CAPTURE(ourWorld, scrolling, true)->Name("physics_frame/engine_scrolling_level");
 
 // Prints the overhead of our step over raw Box2D once both have run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -138,7 +148,7 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             double t = r.GetAdjustedCPUTime();
-            if (r.benchmark_name().find("engine") != std::string::npos) ours_ = t;
+            if (r.benchmark_name() == "physics_step/engine") ours_ = t;
             if (r.benchmark_name().find("raw_box2d") != std::string::npos) raw_ = t;
         }
     }

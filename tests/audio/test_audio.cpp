@@ -219,6 +219,11 @@ TEST_F(MixerTest, ChannelsPlayPauseAndStopThroughTheMixer) {
     EXPECT_TRUE(audio->isPlaying(3));
     audio->setVolume(3, 0.25);
     EXPECT_EQ(Mix_Volume(3, -1), 32);  // at once, on the playing sound
+    audio->pause(3);
+    EXPECT_EQ(Mix_Paused(3), 1);
+    EXPECT_EQ(audio->play(tone, 3), 3);  // a new sound on a paused channel is heard
+    EXPECT_EQ(Mix_Paused(3), 0);
+    EXPECT_EQ(Mix_Volume(3, -1), 32);  // and keeps the channel's volume
     audio->stop(3);
     EXPECT_FALSE(audio->isPlaying(3));
     EXPECT_EQ(Mix_Playing(3), 0);
