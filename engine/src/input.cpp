@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/engine.h"
+#include "engine/shapes.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,12 @@ void collectHits(const ObjectRef& obj, const Affine& parentToContent, float alph
     Vec2 local = toContent.inverse().apply(p);
     if (obj->isGroup()) {
         if (hg && !hg->acceptsPoint(local)) return;
+        if (const auto* clip = dynamic_cast<const ClipGroup*>(obj.get())) {
+            // Children show only inside the box, and are touched only there.
+            double l = clip->boundsLeft(), t = clip->boundsTop();
+            if (local.x < l || local.y < t || local.x > l + clip->width() || local.y > t + clip->height())
+                return;
+        }
         const auto& kids = static_cast<const Group&>(*obj).children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, toContent, a, p, out);
         if (hg && hg->hitsOwnArea(local)) out.push_back(obj);

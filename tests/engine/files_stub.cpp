@@ -1,5 +1,8 @@
-// A stand-in for the engine's file helpers while they are being written: folders only.
+// A stand-in for the engine's file helpers while they are being written (used only then).
 #include "engine/files.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace engine::files {
 namespace {
@@ -10,4 +13,17 @@ std::filesystem::path documentsDir() { return g_documents; }
 void setResourceDir(const std::filesystem::path& dir) { g_resources = dir; }
 std::filesystem::path resourceDir() { return g_resources; }
 std::filesystem::path resource(const std::string& relative) { return g_resources / relative; }
+std::optional<std::string> readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+bool writeTextAtomic(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+std::vector<std::string> listResourceFolder(const std::string&) { return {}; }
 }  // namespace engine::files
