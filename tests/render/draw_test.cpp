@@ -292,3 +292,29 @@ TEST_F(DrawTest, MissingImagesDrawACheckerAndLogOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window build draws the same way (under the dummy video driver the window has a software
+// back buffer); the last frame can be read and saved before it is presented.
+TEST_F(DrawTest, AWindowDrawsLikeTheOffscreenSurface) {
+    Engine::Options o;
+    o.headless = false;
+    o.audio = false;
+    o.windowWidth = 1200;
+    o.windowHeight = 1000;
+    o.resourceDir = res;
+    o.documentsDir = res / "docs";
+    engine = std::make_unique<Engine>(o);
+    if (!engine->renderer().window()) GTEST_SKIP() << "no window could be made here";
+    EXPECT_EQ(engine->renderer().outputWidth(), 1200);
+    rect(nullptr, 480, 320, 960, 640, kRed);
+    rect(nullptr, 480, -200, 960, 400, kGreen);
+    ASSERT_TRUE(engine->screenshot(res / "window.png"));
+    EXPECT_TRUE(near(px(5, 105), kRed));
+    EXPECT_TRUE(near(px(600, 95), kGreen));
+    EXPECT_TRUE(dark(px(600, 905)));
+    engine->renderer().present();
+}
+
+}  // namespace
