@@ -123,6 +123,7 @@ SheetRef newImageSheet(const std::string& imagePath) {
         return nullptr;
     }
     auto sheet = std::make_shared<ImageSheet>(imagePath, std::move(*table));
+    if (g_sheets.size() > 256) std::erase_if(g_sheets, [](const auto& e) { return e.second.expired(); });
     g_sheets[imagePath] = sheet;
     return sheet;
 }

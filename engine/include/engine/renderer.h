@@ -40,7 +40,7 @@ public:
     // The SDL texture, or nullptr when the renderer that made it is gone (or was remade).
     SDL_Texture* sdl() const;
     bool valid() const { return sdl() != nullptr; }
-    // Pixel size (of the file; a placeholder reports the size it stands in for, if known).
+    // Pixel size of the image (0 × 0 for the placeholder of a file that could not be read).
     int width() const { return width_; }
     int height() const { return height_; }
     // True for the checker drawn in place of an image file that could not be read.
