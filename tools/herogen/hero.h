@@ -72,7 +72,7 @@ struct Hero {
 
 const std::vector<Hero>& heroes();
 
-enum class Face { Smile, Blink, Effort, Joy, Hurt, Dizzy, Oops };
+enum class Face { Smile, Blink, Effort, Joy, Hurt, Dizzy };
 
 struct ArmPose {
   double shoulder = 0;  // upper arm angle against the torso: 0 hangs, + swings forward

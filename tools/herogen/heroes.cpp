@@ -93,7 +93,7 @@ std::vector<Hero> makeHeroes() {
                  legs("shortspink", K::Shorts, 2, kPink, kWhite, kBlue),
                  legs("trousersblue", K::Trousers, 0, kBlue, kCream, kRed),
                  legs("trousersbrown", K::Trousers, 1, kBrown, kGold, kBlack),
-                 legs("trouserspurple", K::Trousers, 2, kPurple, kDarkGrey, kWhite)}});
+                 legs("trouserspurple", K::Trousers, 2, kPurple, kLilac, kWhite)}});
 
   // 3 Pindle: short and round, bald, rosy; the beards are his.
   Build pindle{196, kRaise14, 146, 7, 26, 25, 16, 13, 22,

@@ -7,6 +7,8 @@
 //                                                    every item worn in turn, standing
 #include "sheet.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -278,8 +280,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!wardrobePath.empty()) return wardrobe(wardrobePath, scale, only);
-  if (!lineupPath.empty()) return lineup(lineupPath, scale, only, parseShots(shotList));
-  if (!out.empty()) return writeAll(out, jobs, only);
-  return usage();
+  int rc = 2;
+  if (!wardrobePath.empty()) rc = wardrobe(wardrobePath, scale, only);
+  else if (!lineupPath.empty()) rc = lineup(lineupPath, scale, only, parseShots(shotList));
+  else if (!out.empty()) rc = writeAll(out, jobs, only);
+  else return usage();
+  // Lets leak checkers see a clean exit (font caches of the labels).
+  cairo_debug_reset_static_data();
+  FcFini();
+  return rc;
 }

@@ -413,12 +413,6 @@ void drawFace(cairo_t* cr, const Hero& h, Face face) {
       brows(0.06, 0);
       openMouth({{0.40 * r, 0.38 * r}, {0.62 * r, 0.40 * r}, {0.84 * r, 0.36 * r}, {0.65 * r, 0.64 * r}});
       break;
-    case Face::Oops:
-      eyeOpen(cr, eN, r, 1.1, 1.15);
-      eyeOpen(cr, eF, r, 0.9, 1.15);
-      brows(0.08, -0.03);
-      openMouth({{0.54 * r, 0.42 * r}, {0.66 * r, 0.40 * r}, {0.74 * r, 0.5 * r}, {0.62 * r, 0.58 * r}});
-      break;
     case Face::Hurt: {
       // Squeezed eyes > <, worried brows, an open "ow".
       const double e = 0.09 * r;
@@ -489,11 +483,11 @@ void drawDaze(cairo_t* cr, const Skeleton& s, const Build& b, int step) {
     }
   } else if (s.face == Face::Hurt && step <= 1) {
     // A burst in front of the face.
-    const Vec c = s.headCentre + Vec{1.4 * r, 0.05 * r};
+    const Vec c = s.headCentre + Vec{1.75 * r, 0.3 * r};
     std::vector<Vec> p;
     for (int k = 0; k < 16; ++k) {
       const double a = k * kPi / 8 + 0.2;
-      const double rr = (k % 2 ? 0.45 : 1.0) * (step == 0 ? 13 : 10);
+      const double rr = (k % 2 ? 0.45 : 1.0) * (step == 0 ? 15 : 11);
       p.push_back(c + Vec{std::cos(a), std::sin(a)} * rr);
     }
     drawUnion(cr, {region([&](cairo_t* c2) { polygon(c2, p); })}, hex(0xffe14a), 2.0);
