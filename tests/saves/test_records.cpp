@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +86,17 @@ const std::set<std::string> kNineFiles = {
     "accedata1.json",    "legsdata1.json",          "companionsalldata1.json",
     "extradata1.json",   "achievedata1.json",       "leveldata1.json"};
 
+// Standard Base64 letters, up to two '=' at the end, and one line break after them.
+bool isOneLineOfBase64(const std::string& text) {
+    if (text.size() < 2 || text.back() != '\n') return false;
+    const std::string body = text.substr(0, text.size() - 1);
+    const size_t pad = body.find('=');
+    if (pad != std::string::npos && (body.size() - pad > 2 || body.find_first_not_of('=', pad) != std::string::npos))
+        return false;
+    return body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") ==
+           std::string::npos;
+}
+
 // Every key, at any depth, of a JSON value.
 void collectKeys(const Record& v, std::set<std::string>& keys) {
     if (v.is_object())
@@ -103,10 +113,9 @@ TEST_F(Saves, FirstStartWritesExactlyTheNineFilesEachOneLineOfBase64HoldingItsDe
     data::bootstrap(cache);
     EXPECT_EQ(filesInFolder(), kNineFiles);
 
-    const std::regex oneLine("^[A-Za-z0-9+/]+={0,2}\n$");
     for (RecordId id : data::kAllRecords) {
         const std::string text = bytesOf(path(id));
-        EXPECT_TRUE(std::regex_match(text, oneLine)) << data::fileName(id);
+        EXPECT_TRUE(isOneLineOfBase64(text)) << data::fileName(id);
         std::set<std::string> keys;
         collectKeys(data::defaultRecord(id), keys);
         for (const auto& key : keys)
