@@ -2,7 +2,7 @@
 //
 //   herogen --out RESDIR [--jobs N] [--hero NAME]   write the sheets
 //   herogen --lineup OUT.png [--scale S] [--hero NAME] [--shots run_00,jump_03,...]
-//                                                    heroes composed as in play, for a look
+//                            [--legs-offset PT]      heroes composed as in play, for a look
 //   herogen --wardrobe OUT.png [--scale S] [--hero NAME]
 //                                                    every item worn in turn, standing
 #include "sheet.h"
@@ -108,7 +108,8 @@ std::vector<Shot> parseShots(const std::string& list) {
   return shots;
 }
 
-int lineup(const std::string& out, double scale, const std::string& only, std::vector<Shot> shots) {
+int lineup(const std::string& out, double scale, const std::string& only, std::vector<Shot> shots,
+           double legsOffset) {
   if (shots.empty()) shots.assign(std::begin(kShots), std::end(kShots));
   const double cw = kFrameW * scale, ch = kFrameH * scale;
   const double labelW = 120;
@@ -156,8 +157,9 @@ int lineup(const std::string& out, double scale, const std::string& only, std::v
         cairo_show_text(cr, it->name.c_str());
         ly += 13;
       }
-      // In play the legs sprite hangs lower by 5 pt (heroes 1-4) or 1 pt (5-6) at scale 0.65.
-      const double legsDrop = h->build.legsRaise * scale;
+      // In the run the legs sprite hangs lower by 5 pt (heroes 1-4) or 1 pt (5-6) at scale 0.65;
+      // other callers use other offsets (given in points at the line-up's scale).
+      const double legsDrop = legsOffset >= 0 ? legsOffset : h->build.legsRaise * scale;
       for (int c = 0; c < cols; ++c) {
         const double x = labelW + c * cw;
         // Ground line: the floor top under the body box.
@@ -250,6 +252,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: herogen --out RESDIR [--jobs N] [--hero NAME]\n"
                "       herogen --lineup OUT.png [--scale S] [--hero NAME] [--shots run_00,jump_03,...]\n"
+               "                        [--legs-offset PT]\n"
                "       herogen --wardrobe OUT.png [--scale S] [--hero NAME]\n");
   return 2;
 }
@@ -260,6 +263,7 @@ int main(int argc, char** argv) {
   std::string out, lineupPath, wardrobePath, only, shotList;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   double scale = 0.65;
+  double legsOffset = -1;  // as in the run
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -269,6 +273,7 @@ int main(int argc, char** argv) {
     else if (a == "--hero" && hasValue) only = argv[++i];
     else if (a == "--jobs" && hasValue) jobs = unsigned(std::max(1, std::atoi(argv[++i])));
     else if (a == "--shots" && hasValue) shotList = argv[++i];
+    else if (a == "--legs-offset" && hasValue) legsOffset = std::clamp(std::atof(argv[++i]), 0.0, 50.0);
     else if (a == "--scale" && hasValue) scale = std::clamp(std::atof(argv[++i]), 0.1, 4.0);
     else return usage();
   }
@@ -282,7 +287,7 @@ int main(int argc, char** argv) {
   }
   int rc = 2;
   if (!wardrobePath.empty()) rc = wardrobe(wardrobePath, scale, only);
-  else if (!lineupPath.empty()) rc = lineup(lineupPath, scale, only, parseShots(shotList));
+  else if (!lineupPath.empty()) rc = lineup(lineupPath, scale, only, parseShots(shotList), legsOffset);
   else if (!out.empty()) rc = writeAll(out, jobs, only);
   else return usage();
   // Lets leak checkers see a clean exit (font caches of the labels).

@@ -266,7 +266,7 @@ Skeleton skeletonFor(const Build& b, const Pose& p) {
     s.footRot[i] = p.leg[i].foot + p.pelvis;
   }
   const double T = b.torsoLen;
-  const Vec shoulderNear{-2, -T + 7 - 1.5 * p.breath};
+  const Vec shoulderNear{-2, -T + 7 - 2.4 * p.breath};
   s.shoulder[0] = p.hip + rotate(shoulderNear, p.torso);
   s.shoulder[1] = p.hip + rotate(shoulderNear + Vec{6, -1}, p.torso);
   for (int i = 0; i < 2; ++i) {
@@ -274,7 +274,7 @@ Skeleton skeletonFor(const Build& b, const Pose& p) {
     s.elbow[i] = s.shoulder[i] + limbDir(upper) * b.upperArm;
     s.wrist[i] = s.elbow[i] + limbDir(upper + p.arm[i].elbow) * b.foreArm;
   }
-  s.neckBase = p.hip + rotate({3, -T + 2 - 1.0 * p.breath}, p.torso);
+  s.neckBase = p.hip + rotate({3, -T + 2 - 1.8 * p.breath}, p.torso);
   s.neckTop = s.neckBase + rotate({0, -b.neckLen}, p.torso + p.neck);
   s.headRot = p.torso + p.neck + p.head;
   s.headCentre = s.neckTop + rotate({-0.04 * b.headR, -0.80 * b.headR}, s.headRot);

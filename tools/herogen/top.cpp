@@ -24,15 +24,15 @@ void inFrame(cairo_t* cr, Vec at, double rot, F f) {
 
 std::vector<Vec> torsoOutline(const Build& b, double breath) {
   const double T = b.torsoLen;
-  const double chest = b.chestFront + 1.2 * breath;
+  const double chest = b.chestFront + 1.6 * breath;
   const double hem = 4;
   return {
       {-b.waistHalf - 1.5, hem},
       {-b.waistHalf - 1.0, -T * 0.30},
       {-b.shoulderBack, -T * 0.70},
       {-b.shoulderBack * 0.72, -T + 0.5},
-      {-b.neckW * 0.3, -T - 1.5 - breath},
-      {b.neckW * 0.5 + 3, -T - 0.5 - breath},
+      {-b.neckW * 0.3, -T - 1.5 - 1.8 * breath},
+      {b.neckW * 0.5 + 3, -T - 0.5 - 1.8 * breath},
       {chest * 0.85, -T * 0.84},
       {chest, -T * 0.56},
       {b.bellyFront, -T * 0.22},
@@ -243,7 +243,7 @@ void drawTorso(cairo_t* cr, const Hero& h, const Item& it, const Skeleton& s) {
     cairo_restore(cr);
 
     // Neckline and collars, over the garment's edge.
-    const Vec nb{b.neckW * 0.1 + 1.5, -T - 1 - br};
+    const Vec nb{b.neckW * 0.1 + 1.5, -T - 1 - 1.8 * br};
     switch (it.kind) {
       case Kind::TShirt:
         inkCurve(cr, {nb + Vec{-6, 0}, nb + Vec{0, 3.5}, nb + Vec{7, 0.5}}, 4.5, kInk);
@@ -287,7 +287,7 @@ void drawHood(cairo_t* cr, const Hero& h, const Item& it, const Skeleton& s) {
   const Build& b = h.build;
   const double T = b.torsoLen;
   inFrame(cr, s.hip, s.torsoRot, [&] {
-    const Vec c{-b.neckW * 0.5 - 3, -T - 2 - s.breath};
+    const Vec c{-b.neckW * 0.5 - 3, -T - 2 - 1.8 * s.breath};
     drawUnion(cr, {region([&](cairo_t* c2) {
                 smoothClosed(c2, {c + Vec{-13, 6}, c + Vec{-14, -5}, c + Vec{-4, -10},
                                   c + Vec{9, -7}, c + Vec{12, 3}, c + Vec{2, 8}});
