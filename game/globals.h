@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/timers.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ struct Globals {
     engine::ObjectRef splashMainPic2; // the white rectangle under the scenes until the intro
     std::shared_ptr<EaseHelper> ease; // the value-smoothing helper
     std::shared_ptr<AudioModule> audiomodule;  // set by the intro when it loads
+    engine::TimerHandle delayNameAbitTimer;    // the audio module's 5 ms wait before a hero's name
 
     // ---- run (run controller, run scene, collision rules, camera)
     std::string moveSide = "center";

@@ -1,10 +1,12 @@
 #include "registry.h"
 
+#include "modules/audiomodule.h"
+
 namespace game {
 
 void registerModules(engine::ModuleCache& cache) {
     // One line per subsystem; each subsystem's header declares its own register function.
-    (void)cache;
+    registerSoundAndServices(cache);
 }
 
 }  // namespace game

@@ -1,0 +1,486 @@
+// The game-services wrapper (start-up sync of the three wardrobe snapshots, cloud saves after a
+// purchase) and the advertising wrapper (consent and advert requests), each over a scriptable
+// fake of its client; and the stand-in clients the game runs with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/gdata.h"
+#include "data/records.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/services/adverts.h"
+#include "engine/services/gameservices.h"
+#include "engine/testing.h"
+#include "globals.h"
+#include "modules/audiomodule.h"
+#include "modules/moduleads.h"
+#include "modules/modulegpgs.h"
+
+using namespace game;
+using data::Record;
+using data::RecordId;
+using Lines = std::vector<std::string>;
+namespace svc = engine::services;
+
+namespace {
+
+// ---- a scriptable game-services account ------------------------------------------------------
+
+class FakeGames : public svc::GameServicesClient {
+public:
+    bool initFails = false;
+    std::set<std::string> failOpen;          // names whose open reports an error
+    std::map<std::string, std::string> cloud;  // snapshot name -> stored text
+    Lines calls;                              // "init", "login", "open <name>", "save <name> <description>"
+
+    class Snap : public svc::Snapshot {
+    public:
+        Snap(FakeGames& account, std::string name) : account_(account), name_(std::move(name)) {
+            text_ = account_.cloud[name_];
+        }
+        std::string contents() const override { return text_; }
+        void setContents(const std::string& text) override { text_ = text; }
+        void save(const std::string& description, svc::GameServicesListener listener) override {
+            account_.cloud[name_] = text_;
+            account_.calls.push_back("save " + name_ + " " + description);
+            if (listener) svc::deliverLater([listener] { listener({}); });
+        }
+
+    private:
+        FakeGames& account_;
+        std::string name_, text_;
+    };
+
+    void init(svc::GameServicesListener listener) override {
+        calls.push_back("init");
+        const bool fails = initFails;
+        svc::deliverLater([listener, fails] { listener({fails, ""}); });
+    }
+    void login(bool userInitiated, svc::GameServicesListener) override {
+        calls.push_back(userInitiated ? "login by the player" : "login");
+    }
+    void openSnapshot(const std::string& name, bool create, svc::SnapshotOpenListener listener) override {
+        calls.push_back("open " + name + (create ? "" : " (no create)"));
+        svc::SnapshotOpenEvent e;
+        e.name = name;
+        e.isError = failOpen.count(name) != 0;
+        if (!e.isError) {
+            e.snapshotId = "id-" + name;
+            open_[e.snapshotId] = std::make_shared<Snap>(*this, name);
+        }
+        svc::deliverLater([listener, e] { listener(e); });
+    }
+    std::shared_ptr<svc::Snapshot> snapshot(const std::string& id) override {
+        auto it = open_.find(id);
+        return it == open_.end() ? nullptr : it->second;
+    }
+    Lines saves() const {
+        Lines out;
+        for (const auto& c : calls)
+            if (c.rfind("save ", 0) == 0) out.push_back(c);
+        return out;
+    }
+
+private:
+    std::map<std::string, std::shared_ptr<Snap>> open_;
+};
+
+Record owning(RecordId kind, int hero, int slot, bool wear) {
+    Record r = data::defaultRecord(kind);
+    r[data::ownedKey(kind, hero)][static_cast<size_t>(slot - 1)]["isbought"] = 1;
+    if (wear) r[data::chosenKey(kind, hero)] = slot;
+    return r;
+}
+
+bool owns(const Record& r, RecordId kind, int hero, int slot) {
+    return r[data::ownedKey(kind, hero)][static_cast<size_t>(slot - 1)]["isbought"] == 1;
+}
+
+class GpgsTest : public ::testing::Test {
+protected:
+    engine::Harness h;
+    std::shared_ptr<FakeGames> fake = std::make_shared<FakeGames>();
+
+    void SetUp() override {
+        resetGlobals();
+        registerSoundAndServices(h->modules());
+        data::bootstrap(h->modules());
+        setGameServicesClient(fake);
+    }
+    void TearDown() override {
+        setGameServicesClient(nullptr);
+        resetGlobals();
+    }
+    std::shared_ptr<ModuleGpgs> wrapper() { return h->modules().require<ModuleGpgs>(ModuleGpgs::kName); }
+    // The start-up's call, then enough frames for the 200 ms wait and every answer.
+    void startUpSync() {
+        G().gpgsone = 0;
+        wrapper()->initializeGpgs();
+        h.step(20);
+    }
+    // A new start of the game: the wrapper is loaded afresh and the guard is down again.
+    void restart() {
+        h->modules().drop(ModuleGpgs::kName);
+        fake->calls.clear();
+        startUpSync();
+    }
+    static std::string file(RecordId id) { return *data::fetch(data::fileName(id)); }
+    Record cloud(const char* name) { return Record::parse(fake->cloud[name]); }
+};
+
+TEST_F(GpgsTest, EmptyAccountReceivesTheLocalRecordsAndTheFilesStayAsTheyWere) {
+    const std::string legs = file(RecordId::legsItems), head = file(RecordId::headItems),
+                      top = file(RecordId::topItems);
+    G().gpgsone = 0;
+    wrapper()->initializeGpgs();
+    h.step(1);
+    EXPECT_EQ(fake->calls, (Lines{"init", "login by the player"}));
+    h.step(11);  // 200 ms after the answer
+    EXPECT_EQ(fake->calls.size(), 2u) << "the snapshots are opened only after the wait";
+    h.step(8);
+    EXPECT_EQ(fake->calls, (Lines{"init", "login by the player", "open legsitemsZN", "open headitemsZN",
+                                  "open bodyitemsZN", "save legsitemsZN saved", "save headitemsZN saved",
+                                  "save bodyitemsZN saved"}));
+    EXPECT_EQ(cloud(kLegsSnapshot), data::read(RecordId::legsItems));
+    EXPECT_EQ(cloud(kHeadSnapshot), data::read(RecordId::headItems));
+    EXPECT_EQ(cloud(kBodySnapshot), data::read(RecordId::topItems));
+    EXPECT_EQ(file(RecordId::legsItems), legs);
+    EXPECT_EQ(file(RecordId::headItems), head);
+    EXPECT_EQ(file(RecordId::topItems), top);
+    EXPECT_EQ(G().gpgsone, 1);
+}
+
+TEST_F(GpgsTest, FilledAccountOnANewInstallationBecomesTheLocalRecordsChosenItemsIncluded) {
+    fake->cloud[kHeadSnapshot] = owning(RecordId::headItems, 2, 5, true).dump();
+    fake->cloud[kBodySnapshot] = owning(RecordId::topItems, 6, 20, true).dump();
+    fake->cloud[kLegsSnapshot] = owning(RecordId::legsItems, 1, 3, true).dump();
+    startUpSync();
+    EXPECT_EQ(data::read(RecordId::headItems), owning(RecordId::headItems, 2, 5, true));
+    EXPECT_EQ(data::read(RecordId::topItems), owning(RecordId::topItems, 6, 20, true));
+    EXPECT_EQ(data::read(RecordId::legsItems), owning(RecordId::legsItems, 1, 3, true));
+    EXPECT_EQ(wrapper()->cached(RecordId::headItems), owning(RecordId::headItems, 2, 5, true));
+    EXPECT_EQ(fake->saves(), Lines{}) << "nothing new to send";
+}
+
+TEST_F(GpgsTest, AnUnusableSnapshotKeepsTheLocalRecordAndIsReplacedByIt) {
+    const Record mine = owning(RecordId::headItems, 4, 9, true);
+    ASSERT_TRUE(data::write(RecordId::headItems, mine));
+    const std::string chosen = data::chosenKey(RecordId::headItems, 1);
+    const std::string owned = data::ownedKey(RecordId::headItems, 1);
+    auto with = [&](const std::function<void(Record&)>& change) {
+        Record r = owning(RecordId::headItems, 1, 2, true);
+        change(r);
+        return r.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"BrekChosenAccessoryBrek\": 1,"},
+        {"a list", "[1, 2, 3]"},
+        {"an empty object", "{}"},
+        {"another record's keys", owning(RecordId::legsItems, 1, 2, true).dump()},
+        {"a chosen slot 0", with([&](Record& r) { r[chosen] = 0; })},
+        {"a chosen slot past the shop", with([&](Record& r) { r[chosen] = 21; })},
+        {"a chosen slot as text", with([&](Record& r) { r[chosen] = "2"; })},
+        {"a hero missing", with([&](Record& r) { r.erase(data::chosenKey(RecordId::headItems, 6)); })},
+        {"nineteen slots", with([&](Record& r) { r[owned].erase(r[owned].size() - 1); })},
+        {"twenty-one slots", with([&](Record& r) { r[owned].push_back({{"isbought", 1}}); })},
+        {"isbought 2", with([&](Record& r) { r[owned][3]["isbought"] = 2; })},
+        {"isbought as text", with([&](Record& r) { r[owned][3]["isbought"] = "1"; })},
+        {"a slot without isbought", with([&](Record& r) { r[owned][3] = Record::object(); })},
+    };
+    for (const Case& c : cases) {
+        fake->cloud.clear();
+        fake->cloud[kHeadSnapshot] = c.text;
+        restart();
+        EXPECT_EQ(data::read(RecordId::headItems), mine) << c.what;
+        EXPECT_EQ(cloud(kHeadSnapshot), mine) << c.what << ": counts as empty, so it is filled";
+    }
+}
+
+TEST_F(GpgsTest, APurchaseMadeOfflineSurvivesTheNextStart) {
+    // Another device put hero 3's slot 4 in the cloud; here, offline, hero 1 bought slot 7.
+    Record theirs = owning(RecordId::topItems, 3, 4, true);
+    fake->cloud[kBodySnapshot] = theirs.dump();
+    ASSERT_TRUE(data::write(RecordId::topItems, owning(RecordId::topItems, 1, 7, true)));
+
+    restart();
+    const Record local = data::read(RecordId::topItems);
+    EXPECT_TRUE(owns(local, RecordId::topItems, 1, 7)) << "the offline purchase is kept";
+    EXPECT_TRUE(owns(local, RecordId::topItems, 3, 4)) << "and the other device's too";
+    EXPECT_EQ(local[data::chosenKey(RecordId::topItems, 1)], 7) << "this device's choices stay";
+    EXPECT_EQ(local[data::chosenKey(RecordId::topItems, 3)], 1);
+    EXPECT_EQ(cloud(kBodySnapshot), local) << "the merged record goes up";
+
+    restart();  // the next start: nothing lost, nothing to send
+    EXPECT_EQ(data::read(RecordId::topItems), local);
+    EXPECT_EQ(fake->saves(), Lines{});
+}
+
+TEST_F(GpgsTest, APurchaseWritesOnlyItsOwnSnapshotOnceTheSyncHasFilledIt) {
+    startUpSync();
+    struct Case {
+        RecordId kind;
+        void (ModuleGpgs::*save)(const Record&);
+        const char* snapshot;
+    };
+    const Case cases[] = {
+        {RecordId::headItems, &ModuleGpgs::saveHeadItems, kHeadSnapshot},
+        {RecordId::topItems, &ModuleGpgs::saveBodyItems, kBodySnapshot},
+        {RecordId::legsItems, &ModuleGpgs::saveLegItems, kLegsSnapshot},
+    };
+    for (const Case& c : cases) {
+        fake->calls.clear();
+        const Record bought = owning(c.kind, 5, 11, true);
+        ((*wrapper()).*c.save)(bought);
+        h.step(2);
+        EXPECT_EQ(fake->calls, (Lines{std::string("open ") + c.snapshot, std::string("save ") + c.snapshot + " saved"}));
+        EXPECT_EQ(cloud(c.snapshot), bought);
+    }
+    // An empty snapshot is left for the start-up sync to fill.
+    fake->cloud[kHeadSnapshot] = "";
+    fake->calls.clear();
+    wrapper()->saveHeadItems(owning(RecordId::headItems, 5, 12, true));
+    h.step(2);
+    EXPECT_EQ(fake->saves(), Lines{});
+}
+
+TEST_F(GpgsTest, ASecondInitializeDoesNothing) {
+    startUpSync();
+    fake->calls.clear();
+    wrapper()->initializeGpgs();
+    h->modules().drop(ModuleGpgs::kName);  // a shop's fresh copy of the wrapper
+    wrapper()->initializeGpgs();
+    h.step(20);
+    EXPECT_EQ(fake->calls, Lines{});
+}
+
+TEST_F(GpgsTest, WithoutAClientNothingHappens) {
+    setGameServicesClient(nullptr);
+    startUpSync();
+    wrapper()->saveHeadItems(owning(RecordId::headItems, 2, 2, true));
+    h.step(3);
+    EXPECT_EQ(h->modules().require<data::GData>(data::GData::kName)->gpgs, nullptr);
+
+    // A wrapper whose table lost its client saves nothing either.
+    setGameServicesClient(fake);
+    h->modules().drop(ModuleGpgs::kName);
+    auto w = wrapper();
+    h->modules().require<data::GData>(data::GData::kName)->gpgs.reset();
+    w->saveHeadItems(owning(RecordId::headItems, 2, 2, true));
+    h.step(3);
+    EXPECT_EQ(fake->calls, Lines{});
+}
+
+TEST_F(GpgsTest, OneFailedOpenStillLetsTheOtherTwoSync) {
+    fake->failOpen = {kHeadSnapshot};
+    startUpSync();
+    EXPECT_EQ(fake->saves(), (Lines{"save legsitemsZN saved", "save bodyitemsZN saved"}));
+}
+
+TEST_F(GpgsTest, AFailedInitialisationEndsTheSync) {
+    fake->initFails = true;
+    startUpSync();
+    EXPECT_EQ(fake->calls, Lines{"init"});
+}
+
+// ---- the game-services stand-ins --------------------------------------------------------------
+
+TEST(GameServicesStandIns, TheLocalAccountKeepsSnapshotsAsFilesAndAnswersOnTheNextFrame) {
+    engine::Harness h;
+    const std::filesystem::path folder = svc::localAccountFolder();
+    EXPECT_EQ(folder.parent_path(), h.documents().parent_path()) << "beside the documents folder";
+    EXPECT_NE(folder, h.documents());
+    auto client = svc::newLocalAccountClient(folder);
+
+    Lines heard;
+    client->init([&](const svc::GameServicesEvent& e) { heard.push_back(e.isError ? "init failed" : "init"); });
+    client->login(true, [&](const svc::GameServicesEvent& e) { heard.push_back(e.isError ? "login failed" : "login"); });
+    std::string id;
+    client->openSnapshot("headitemsZN", true, [&](const svc::SnapshotOpenEvent& e) {
+        heard.push_back(e.isError ? "open failed" : "open");
+        id = e.snapshotId;
+    });
+    for (const char* bad : {"../escape", "a/b", "", "x y"})
+        client->openSnapshot(bad, true, [&](const svc::SnapshotOpenEvent& e) {
+            heard.push_back(e.isError ? "refused" : "opened a bad name");
+        });
+    EXPECT_EQ(heard, Lines{}) << "nothing is answered from inside the call";
+    h.step(1);
+    EXPECT_EQ(heard, (Lines{"init", "login", "open", "refused", "refused", "refused", "refused"}));
+
+    auto snap = client->snapshot(id);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_EQ(snap->contents(), "");
+    snap->setContents("{\"a\":1}");
+    snap->save("saved");
+    EXPECT_EQ(engine::files::readText(folder / "headitemsZN.snapshot"), "{\"a\":1}");
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.snapshot"));
+
+    // A later open finds the saved text.
+    auto again = svc::newLocalAccountClient(folder);
+    again->openSnapshot("headitemsZN", false, [&](const svc::SnapshotOpenEvent& e) { id = e.snapshotId; });
+    h.step(1);
+    EXPECT_EQ(again->snapshot(id)->contents(), "{\"a\":1}");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameServicesStandIns, TheOfflineClientFailsToInitialise) {
+    engine::Harness h;
+    auto client = svc::newOfflineGameServicesClient();
+    bool failed = false;
+    client->init([&](const svc::GameServicesEvent& e) { failed = e.isError; });
+    h.step(1);
+    EXPECT_TRUE(failed);
+}
+
+// ---- a scriptable advertising network ---------------------------------------------------------
+
+class FakeAds : public svc::AdvertisingClient {
+public:
+    std::string formStatus = "unavailable", status = "notRequired";
+    std::set<std::string> loaded;
+    Lines calls;
+    svc::AdListener listener;
+
+    void send(const std::string& phase, const std::string& type = "") { listener({phase, type, false, ""}); }
+
+    void init(svc::AdListener l, const std::string& appId) override {
+        listener = std::move(l);
+        calls.push_back("init " + appId);
+    }
+    void updateConsentInfo(bool underAge) override {
+        calls.push_back(underAge ? "consent info, under age" : "consent info, not under age");
+    }
+    std::string consentFormStatus() const override { return formStatus; }
+    std::string consentStatus() const override { return status; }
+    void loadConsentForm() override { calls.push_back("load form"); }
+    void showConsentForm() override { calls.push_back("show form"); }
+    void load(const std::string& type, const std::string& unit, bool consent) override {
+        calls.push_back("load " + type + " " + unit + (consent ? " consent" : " no consent"));
+    }
+    bool isLoaded(const std::string& type) const override { return loaded.count(type) != 0; }
+    void show(const std::string& type) override { calls.push_back("show " + type); }
+    void hide(const std::string& type) override { calls.push_back("hide " + type); }
+};
+
+class AdsTest : public ::testing::Test {
+protected:
+    engine::Harness h;
+    std::shared_ptr<FakeAds> fake = std::make_shared<FakeAds>();
+
+    void SetUp() override {
+        resetGlobals();
+        registerSoundAndServices(h->modules());
+        data::bootstrap(h->modules());
+        setAdvertisingClient(fake);
+        setAdsSettings({"app-1", "unit-full", "unit-reward"});
+    }
+    void TearDown() override { setAdvertisingClient(nullptr); }
+    void initialise() {
+        h->modules().require<ModuleAds>(ModuleAds::kName)->initializeAds();
+        ASSERT_TRUE(fake->listener);
+        fake->send("init");
+    }
+};
+
+TEST_F(AdsTest, InitAsksForConsentInfoAndBothAdvertsAtOnce) {
+    initialise();
+    EXPECT_EQ(fake->calls, (Lines{"init app-1", "consent info, not under age",
+                                  "load interstitial unit-full consent", "load rewardedVideo unit-reward consent"}));
+    // A second start of the wrapper does not initialise the client again.
+    h->modules().drop(ModuleAds::kName);
+    h->modules().require<ModuleAds>(ModuleAds::kName)->initializeAds();
+    EXPECT_EQ(fake->calls.size(), 4u);
+}
+
+TEST_F(AdsTest, TheConsentFormLoadsAfterOneSecondOnlyWhenAvailableAndRequired) {
+    struct Case {
+        const char* form;
+        const char* status;
+        bool loads;
+    };
+    const Case cases[] = {{"available", "required", true},
+                          {"available", "obtained", false},
+                          {"available", "notRequired", false},
+                          {"unavailable", "required", false}};
+    for (const Case& c : cases) {
+        setAdvertisingClient(fake);
+        fake->calls.clear();
+        fake->formStatus = c.form;
+        fake->status = c.status;
+        initialise();
+        fake->calls.clear();
+        h.step(59);
+        EXPECT_EQ(fake->calls, Lines{}) << c.form << " " << c.status;
+        h.step(1);
+        EXPECT_EQ(fake->calls, c.loads ? Lines{"load form"} : Lines{}) << c.form << " " << c.status;
+    }
+    fake->calls.clear();
+    fake->send("loaded", "ump");
+    EXPECT_EQ(fake->calls, Lines{"show form"});
+    fake->calls.clear();
+    fake->send("loaded", "interstitial");
+    fake->send("failed", "rewardedVideo");
+    EXPECT_EQ(fake->calls, Lines{}) << "other events do nothing";
+}
+
+TEST_F(AdsTest, DisplayedReloadsTheFullScreenAdvertAndTheRewardedVideoWhenItIsGone) {
+    initialise();
+    fake->calls.clear();
+    fake->loaded = {"rewardedVideo"};
+    fake->send("displayed", "interstitial");
+    EXPECT_EQ(fake->calls, Lines{"load interstitial unit-full consent"});
+    fake->calls.clear();
+    fake->loaded.clear();
+    fake->send("displayed", "rewardedVideo");
+    EXPECT_EQ(fake->calls, (Lines{"load interstitial unit-full consent", "load rewardedVideo unit-reward consent"}));
+}
+
+TEST_F(AdsTest, TheConsentFlagFollowsTheNetworksAnswer) {
+    initialise();
+    const std::map<std::string, std::string> flag = {
+        {"obtained", "consent"}, {"notRequired", "consent"}, {"required", "no consent"}, {"unknown", "no consent"}};
+    for (const auto& [status, expected] : flag) {
+        fake->status = status;
+        fake->calls.clear();
+        fake->send("displayed", "interstitial");
+        EXPECT_EQ(fake->calls.at(0), "load interstitial unit-full " + expected) << status;
+    }
+}
+
+TEST(AdsStandIn, InitialisesNeedsNoConsentUnlessAskedAndLoadsNothing) {
+    engine::Harness h;
+    for (bool ask : {false, true}) {
+        auto client = svc::newStandInAdvertisingClient(ask);
+        Lines heard;
+        client->init([&](const svc::AdEvent& e) { heard.push_back(e.phase + " " + e.type); }, "app");
+        EXPECT_EQ(heard, Lines{});
+        h.step(1);
+        EXPECT_EQ(heard, Lines{"init "});
+        client->updateConsentInfo(false);
+        EXPECT_EQ(client->consentStatus(), ask ? "required" : "notRequired");
+        EXPECT_EQ(client->consentFormStatus(), ask ? "available" : "unavailable");
+        client->load("interstitial", "unit", true);
+        h.step(1);
+        EXPECT_EQ(heard.back(), "failed interstitial");
+        EXPECT_FALSE(client->isLoaded("interstitial"));
+        if (ask) {
+            client->loadConsentForm();
+            h.step(1);
+            EXPECT_EQ(heard.back(), "loaded ump");
+            client->showConsentForm();
+            EXPECT_EQ(client->consentStatus(), "obtained");
+        }
+    }
+}
+
+}  // namespace
