@@ -16,6 +16,9 @@ namespace game {
 
 class AudioModule;
 class EaseHelper;
+namespace data {
+class AppearanceTable;
+}
 
 struct Globals {
     // ---- screen (start-up sets them once from the real screen; never changed afterwards)
@@ -42,6 +45,17 @@ struct Globals {
     std::shared_ptr<EaseHelper> ease; // the value-smoothing helper
     std::shared_ptr<AudioModule> audiomodule;  // set by the intro when it loads
     engine::TimerHandle delayNameAbitTimer;    // the audio module's 5 ms wait before a hero's name
+
+    // ---- hero avatar (layer builders, hero selection screen)
+    // The appearance table of the hero being built: set by each layer builder at its load and by
+    // the top builder's intro mode; read by every layer builder's create.
+    std::shared_ptr<const data::AppearanceTable> heroesData;
+    std::vector<double> playerShape;  // corners (x, y pairs) of the body just made (top builder, boss builder)
+    // The hero selection screen's columns, hero i at index i - 1: choose buttons, name texts, the
+    // top, head and legs previews and the frames; and its scroll view.
+    std::vector<engine::ObjectRef> heroestriggerid, herotextshow, heroimageshow, heroimageshowh,
+        heroimageshowl, hideunused;
+    engine::ObjectRef levelSelectGroup;
 
     // ---- run (run controller, run scene, collision rules, camera)
     std::string moveSide = "center";

@@ -1,12 +1,14 @@
 #include "registry.h"
 
 #include "modules/audiomodule.h"
+#include "scenes/heroes.h"
 
 namespace game {
 
 void registerModules(engine::ModuleCache& cache) {
     // One line per subsystem; each subsystem's header declares its own register function.
     registerSoundAndServices(cache);
+    registerHeroAvatar(cache);
 }
 
 }  // namespace game

@@ -1,0 +1,221 @@
+#include "modules/herobuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "globals.h"
+#include "modules/herobuilderh.h"
+#include "modules/herobuilderl.h"
+
+namespace game {
+namespace {
+
+const char* layerName(data::Layer layer) {
+    switch (layer) {
+        case data::Layer::top: return "top";
+        case data::Layer::head: return "head";
+        case data::Layer::legs: return "legs";
+    }
+    return "";
+}
+
+// A slot from a wardrobe record: 1-10 as it is, anything else slot 1 (logged).
+int checkedSlot(const data::Record& value, const std::string& what) {
+    if (value.is_number_integer()) {
+        int k = value.get<int>();
+        if (k >= 1 && k <= data::kAppearanceRecords) return k;
+    }
+    engine::log("hero builder: " + what + " is " + value.dump() + ", not a slot 1-" +
+                std::to_string(data::kAppearanceRecords) + "; slot 1 is built");
+    return 1;
+}
+
+}  // namespace
+
+int checkedHero(const data::Record& value, const std::string& what) {
+    if (value.is_number_integer()) {
+        int hero = value.get<int>();
+        if (hero >= 1 && hero <= data::kHeroCount) return hero;
+    }
+    engine::log("hero builder: " + what + " is " + value.dump() + ", not a hero 1-6; hero 1 is built");
+    return 1;
+}
+
+double legsOffsetFor(int hero) { return (hero == 5 || hero == 6) ? 1 : 5; }
+
+// ---- LayerBuilder -----------------------------------------------------------------------------
+
+LayerBuilder::LayerBuilder(data::Layer layer, data::RecordId wardrobe) : layer_(layer) {
+    const data::Record outfit = data::read(wardrobe);
+    const data::Record gameRecord = data::read(data::RecordId::game);
+    auto field = [](const data::Record& r, const std::string& key) {
+        return (r.is_object() && r.contains(key)) ? r.at(key) : data::Record();
+    };
+    chosen_ = checkedHero(field(gameRecord, "playerschosen"), "playerschosen");
+    for (int hero = 1; hero <= data::kHeroCount; ++hero) {
+        const std::string key = data::chosenKey(wardrobe, hero);
+        slots_[static_cast<std::size_t>(hero)] = checkedSlot(field(outfit, key), key);
+    }
+    index_ = slots_[static_cast<std::size_t>(chosen_)];
+    G().heroesData = data::appearanceTable(engine::Engine::get().modules(), chosen_);
+}
+
+int LayerBuilder::storedSlot(int hero) const {
+    if (hero < 1 || hero > data::kHeroCount) return 1;
+    return slots_[static_cast<std::size_t>(hero)];
+}
+
+std::shared_ptr<const data::AppearanceTable> LayerBuilder::currentTable() const {
+    if (G().heroesData) return G().heroesData;
+    return data::appearanceTable(engine::Engine::get().modules(), chosen_);
+}
+
+engine::ObjectRef& LayerBuilder::heldSprite() const {
+    switch (layer_) {
+        case data::Layer::head: return G().heroh;
+        case data::Layer::legs: return G().herol;
+        case data::Layer::top: break;
+    }
+    return G().hero;
+}
+
+std::vector<engine::SequenceData> LayerBuilder::sequencesFor(const data::Record& r,
+                                                             data::Layer layer,
+                                                             const data::FrameTableModule& sheet) {
+    std::vector<engine::SequenceData> out;
+    for (data::Action a : data::kActions) {
+        const std::string seq = data::sequenceName(a);
+        const std::string start = data::startName(r, a, layer);
+        const auto count = data::frameCount(r, a);
+        const auto time = data::frameTime(r, a);
+        if (start.empty() && !count) continue;  // the record has no such action (attack)
+        auto frame = start.empty() ? std::nullopt : sheet.getFrameIndex(start);
+        if (!frame || !count || *count < 1 || (a != data::Action::run && !time)) {
+            engine::log(std::string("hero builder: ") + layerName(layer) + " sequence \"" + seq +
+                        "\" left out: start \"" + start + "\" is not a frame of " +
+                        (sheet.moduleName().empty() ? std::string("the sheet") : sheet.moduleName()) +
+                        (count ? "" : " or the record has no frame count"));
+            continue;
+        }
+        engine::SequenceData d;
+        d.name = seq;
+        d.start = *frame;
+        d.count = *count;
+        // One pass of the run always lasts a second, whatever the record says.
+        d.timeMs = a == data::Action::run ? 1000 : std::max(0, *time);
+        d.loopCount = (a == data::Action::run || a == data::Action::stand) ? 0 : 1;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::AppearanceTable& table,
+                                      int slot, double scale, bool playing) const {
+    const data::Record* r = table.record(slot);
+    if (!r) {
+        engine::log("hero builder: " + data::AppearanceTable::moduleName(table.hero()) +
+                    " has no record " + std::to_string(slot) + "; record 1 is built");
+        r = table.record(1);
+    }
+    auto& cache = engine::Engine::get().modules();
+    auto sheetTable = data::frameTable(cache, data::sheetInfo(*r, layer_));
+    auto sheet = engine::newImageSheet(data::imageSheet(*r, layer_), sheetTable->getSheet());
+    auto sprite = engine::newSprite(group, sheet, sequencesFor(*r, layer_, *sheetTable));
+    sprite->anchorX = 0.5;
+    sprite->anchorY = 1;
+    sprite->setPosition(G().cx, G().bottom - kStartAboveBottom);
+    sprite->xScale = -scale;  // the sheets face left
+    sprite->yScale = scale;
+    sprite->setSequence("stand");
+    if (playing) sprite->play();
+    return sprite;
+}
+
+engine::SpriteRef LayerBuilder::create(engine::Group* group, double, double) {
+    return build(group, *currentTable(), index_, kPlayScale, true);
+}
+
+engine::SpriteRef LayerBuilder::createPreview(int hero, engine::Group* group) {
+    if (hero < 1 || hero > data::kHeroCount) {
+        engine::log("hero builder: no hero " + std::to_string(hero) + " to preview; hero 1 is built");
+        hero = 1;
+    }
+    auto table = data::appearanceTable(engine::Engine::get().modules(), hero);
+    return build(group, *table, storedSlot(hero), kPreviewScale, false);
+}
+
+void LayerBuilder::pauseanimation() {
+    if (auto* s = dynamic_cast<engine::Sprite*>(heldSprite().get()); s && !s->removed()) s->pause();
+}
+
+void LayerBuilder::playanimation() {
+    if (auto* s = dynamic_cast<engine::Sprite*>(heldSprite().get()); s && !s->removed()) s->play();
+}
+
+// ---- HeroBuilder (top) ------------------------------------------------------------------------
+
+HeroBuilder::HeroBuilder() : LayerBuilder(data::Layer::top, data::RecordId::topItems) {}
+
+std::vector<double> HeroBuilder::shapeOf(int hero) {
+    const double feet = (hero == 5 || hero == 6) ? 88 : 92;
+    return {-15, -5, -15, feet, 25, feet, 25, -5};
+}
+
+engine::SpriteRef HeroBuilder::create(engine::Group* group, double, double) {
+    Globals& g = G();
+    // Intro mode: the story intro builds heroes 1 to 6 in turn, hero n in its own top slot n.
+    if (g.introison && g.introheronumber >= 1 && g.introheronumber <= data::kHeroCount) {
+        g.heroesData = data::appearanceTable(engine::Engine::get().modules(), g.introheronumber);
+        index_ = g.introheronumber;
+        ++g.introheronumber;
+    }
+    auto sprite = build(group, *currentTable(), index_, kPlayScale, true);
+    sprite->name = "player";
+
+    // The body follows the chosen hero, also in intro mode.
+    g.playerShape = shapeOf(chosen_);
+    engine::BodyOptions body;
+    body.type = engine::BodyType::Dynamic;
+    body.shape = engine::BodyShape::Polygon;
+    for (std::size_t i = 0; i + 1 < g.playerShape.size(); i += 2)
+        body.corners.push_back({g.playerShape[i], g.playerShape[i + 1]});
+    body.friction = 1;
+    body.bounce = 0;
+    body.filter.groupIndex = -1;
+    body.fixedRotation = true;
+    body.sleepingAllowed = false;
+    engine::Engine::get().physics().addBody(*sprite, body);
+    return sprite;
+}
+
+double HeroBuilder::heroPositionX() const { return G().hero ? G().hero->x() : 0; }
+double HeroBuilder::heroPositionY() const { return G().hero ? G().hero->y() : 0; }
+
+int HeroBuilder::getTheLinearVelocityY() const {
+    if (!G().hero || !G().hero->body()) return 0;
+    return static_cast<int>(std::ceil(G().hero->body()->linearVelocity().y));
+}
+
+void moverightleft(engine::Sprite& top, double dx) {
+    if (dx == 0) {
+        top.setSequence("stand");
+        top.play();
+    } else if (dx < 0) {
+        top.setX(top.x() + dx);
+        top.xScale = -1.5;
+    } else if (dx >= 1) {
+        top.setX(top.x() + dx);
+        top.xScale = 1.5;
+    }
+}
+
+void registerHeroBuilders(engine::ModuleCache& cache) {
+    cache.define(HeroBuilder::kName, [] { return std::make_shared<HeroBuilder>(); });
+    cache.define(HeroBuilderH::kName, [] { return std::make_shared<HeroBuilderH>(); });
+    cache.define(HeroBuilderL::kName, [] { return std::make_shared<HeroBuilderL>(); });
+}
+
+}  // namespace game
