@@ -93,15 +93,15 @@ struct ReadResult {
     explicit operator bool() const { return ok(); }
 };
 
-// Reads a level text. Accepts: any whitespace and line breaks between tokens; block comments
-// --[[ ... ]]; "local" before an assignment; the module table assigned (any name, any number of
-// times, the last one counts), fields assigned on it (M.screenBounds = {0,20000}) and the table
-// returned at the end; texts in single or double quotes without escapes; numbers with an
-// optional minus sign, fraction and exponent; a comma after the last entry of a table; the
-// fields of a record in any order. Then checks the level's shape: exactly one section with all
-// six lists, screenBounds of two numbers, filename/type/position in every item,
-// allowedMovement and speed in every enemy and in no other item, filenames that are plain
-// relative resource paths. Never throws.
+// Reads a level text. Accepts: a UTF-8 byte-order mark at the very start; any whitespace and
+// line breaks between tokens; block comments --[[ ... ]]; "local" before an assignment; the
+// module table assigned (any name, any number of times, the last one counts), fields assigned
+// on it (M.screenBounds = {0,20000}) and the table returned at the end; texts in single or
+// double quotes without escapes; numbers with an optional minus sign, fraction and exponent; a
+// comma after the last entry of a table; the fields of a record in any order. Then checks the
+// level's shape: exactly one section with all six lists, screenBounds of two numbers,
+// filename/type/position in every item, allowedMovement and speed in every enemy and in no
+// other item, filenames that are plain relative resource paths. Never throws.
 ReadResult readLevelText(std::string_view text, const ReadLimits& limits = {});
 
 // True when `path` is a plain relative resource path: printable ASCII without quotes or

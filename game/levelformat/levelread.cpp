@@ -135,7 +135,10 @@ bool isReservedWord(std::string_view w) {
 class Lexer {
 public:
     Lexer(std::string_view text, const ReadLimits& limits, Failure& failure)
-        : s_(text), limits_(limits), failure_(failure) {}
+        : s_(text), limits_(limits), failure_(failure) {
+        // A byte-order mark that a text editor put in front is no part of the level.
+        if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+    }
 
     // The next token; Tok::bad with the failure set when the text is malformed there.
     Token next() {

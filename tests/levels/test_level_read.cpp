@@ -109,6 +109,7 @@ std::vector<Variant> variants() {
          ", 513.70666503906 },},}, coins = {}, blocks = {{position ={ 512 , 522 },filename = "
          "'graphics/levelsgfx/forest/3x3blocks.png',type = 'plain',},},}} M.screenBounds = "
          "{0,20000} return M"},
+        {"after a byte-order mark", "\xEF\xBB\xBF" + editorForm(true, true, false, true)},
         {"under another name, assigned once",
          "local level = { {blocks = {" + kBlock + "},coins = {}, spikes = {},enviroment = {" +
              kTree + "}, enemies = {" + kSnail + "}, flags = {" + kFlag +
@@ -307,6 +308,8 @@ std::vector<Refusal> refusals() {
          changed(kGood, "return M", "--[[ τέλος ]] +return M"), "+return", 0, 0, "unexpected `+`"},
         {"too many entries in a list", changed(kGood, " flags = { {", " flags = { " + manyFlags + "{"),
          "", 8, 0, "more than 4096 entries"},
+        {"a byte-order mark after the start", changed(kGood, "return M", "\xEF\xBB\xBFreturn M"),
+         "\xEF", 0, 0, "unexpected byte 0xef"},
         {"a text too large", "--[[" + std::string(1u << 20, 'x') + "]] return M", "", 1, 1,
          "larger than"},
         {"a text too long", changed(kGood, "'flag',", "'" + std::string(300, 'f') + "',"), "'fff",

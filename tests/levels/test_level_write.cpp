@@ -10,6 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define LEVELTEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define LEVELTEST_LSAN 1
+#endif
+#endif
+
 #include "level_test_util.h"
 #include "levelformat/levelfile.h"
 
@@ -149,21 +159,25 @@ public:
         if (tryLocale("el_GR.UTF-8")) return;
         // The build makes a Greek locale into its own folder when the system has none.
         ::setenv("LOCPATH", TEST_LOCALE_DIR, 1);
-        if (tryLocale("el_GR.UTF-8")) return;
-        ::unsetenv("LOCPATH");
+        bool made = tryLocale("el_GR.UTF-8");
+        ::unsetenv("LOCPATH");  // the locale is loaded; nothing else should look there
+        if (made) return;
         for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8"})
             if (tryLocale(name)) return;
     }
     ~CommaLocale() {
         std::locale::global(std::locale::classic());
         std::setlocale(LC_ALL, "C");
-        ::unsetenv("LOCPATH");
     }
     const std::string& name() const { return name_; }
     explicit operator bool() const { return !name_.empty(); }
 
 private:
     bool tryLocale(const char* name) {
+#ifdef LEVELTEST_LSAN
+        // The C library keeps the search list it builds from LOCPATH for good; not ours to free.
+        __lsan::ScopedDisabler keptByTheCLibrary;
+#endif
         try {
             std::locale::global(std::locale(name));  // also sets the C library's locale
         } catch (const std::runtime_error&) {
