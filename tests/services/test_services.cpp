@@ -3,6 +3,7 @@
 // fake of its client; and the stand-in clients the game runs with.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/testing.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
+#include "modules/moduleadextra.h"
 #include "modules/moduleads.h"
 #include "modules/modulegpgs.h"
 
@@ -481,6 +483,62 @@ TEST(AdsStandIn, InitialisesNeedsNoConsentUnlessAskedAndLoadsNothing) {
             EXPECT_EQ(client->consentStatus(), "obtained");
         }
     }
+}
+
+// ---- the start-up's two steps and the cross-promotion box -------------------------------------
+
+TEST(StartUpServices, AdvertsFirstThenTheGameServicesSyncWithItsGuardDown) {
+    engine::Harness h;
+    resetGlobals();
+    registerSoundAndServices(h->modules());
+    data::bootstrap(h->modules());
+    auto ads = std::make_shared<FakeAds>();
+    auto games = std::make_shared<FakeGames>();
+    setAdvertisingClient(ads);
+    setAdsSettings({"app-1", "unit-full", "unit-reward"});
+    setGameServicesClient(games);
+    G().gpgsone = 7;  // whatever it held: the start-up lowers it
+    startAdsAndGameServices();
+    EXPECT_EQ(ads->calls, Lines{"init app-1"});
+    EXPECT_EQ(games->calls, Lines{"init"});
+    EXPECT_EQ(G().gpgsone, 1);
+    EXPECT_TRUE(h->modules().isLoaded(ModuleAds::kName));
+    EXPECT_EQ(h->modules().require<data::GData>(data::GData::kName)->gpgs, games);
+    h.step(20);
+    EXPECT_EQ(games->saves().size(), 3u);
+    setAdvertisingClient(nullptr);
+    setGameServicesClient(nullptr);
+    resetGlobals();
+}
+
+TEST(CrossPromotion, CountsDownAndClosesAndOpensOnlyAnHttpsLink) {
+    engine::Harness h;
+    registerSoundAndServices(h->modules());
+    data::bootstrap(h->modules());
+    auto promo = h->modules().require<ModuleAdExtra>(ModuleAdExtra::kName);
+    Lines opened;
+    promo->setLinkOpener([&](const std::string& link) { opened.push_back(link); });
+    promo->showCountdownBox(2);
+    ASSERT_TRUE(promo->isOpen());
+    EXPECT_EQ(promo->secondsLeft(), 2);
+    h.step(60);
+    EXPECT_EQ(promo->secondsLeft(), 1);
+    EXPECT_TRUE(promo->isOpen());
+    h.step(60);
+    EXPECT_FALSE(promo->isOpen());
+
+    promo->showCountdownBox(5);
+    auto icon = h.find("promoIcon");
+    ASSERT_TRUE(icon);
+    const engine::Vec2 c = engine::Harness::centreOf(*icon);
+    for (const char* link : {"", "javascript:alert(1)", "http://example.org/", "https://example.org/game"}) {
+        setenv("ZINNOA_SIBLING_GAME_LINK", link, 1);
+        h.tap(c.x, c.y);
+    }
+    unsetenv("ZINNOA_SIBLING_GAME_LINK");
+    EXPECT_EQ(opened, Lines{"https://example.org/game"});
+    promo->closeBox();
+    EXPECT_FALSE(promo->isOpen());
 }
 
 }  // namespace
