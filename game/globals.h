@@ -73,9 +73,13 @@ struct Globals {
     engine::ObjectRef hero, heroh, herol;
     // Tile lists of the floor, background and extra builders, moved by the scroll loop.
     std::vector<engine::ObjectRef> ground1, bg1, bg2, extra1;
-    // Round-trap timers of the traps builder, cancelled by the level builder's destroy.
-    std::vector<int64_t> moveRoundTrapTimer;
+    // Round-trap timers of the traps builder (entry i - 1 holds trap i's), cancelled by the
+    // level builder's destroy.
+    std::vector<engine::TimerHandle> moveRoundTrapTimer;
     int roundtrapsNmbr = 0;
+    // The collision rules' pending 10 ms throw of a stomped bird; the level builder's destroy
+    // cancels it.
+    engine::TimerHandle turnBirdToDynamicTimer;
     // Global functions of the showing scene and the run controller.
     std::function<void()> gameOver, gameWon, moveAll, keepHeroPiecesCM, countdownFunction;
 };

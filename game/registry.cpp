@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "modules/audiomodule.h"
+#include "modules/levelbuilder.h"
 #include "scenes/heroes.h"
 
 namespace game {
@@ -9,6 +10,7 @@ void registerModules(engine::ModuleCache& cache) {
     // One line per subsystem; each subsystem's header declares its own register function.
     registerSoundAndServices(cache);
     registerHeroAvatar(cache);
+    registerWorldBuilders(cache);
 }
 
 }  // namespace game

@@ -1,0 +1,86 @@
+#include "modules/trapsbuilder.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "globals.h"
+#include "modules/levelbuilder.h"
+
+namespace game {
+
+TrapsBuilder::TrapsBuilder() : currentlevel_(readCurrentLevel()) {
+    resetTimers();
+    level_ = loadBuilderLevel(currentlevel_, kName);
+}
+
+TrapsBuilder::TrapsBuilder(int currentlevel, levels::LevelLoad level)
+    : currentlevel_(currentlevel), level_(std::move(level)) {
+    resetTimers();
+}
+
+void TrapsBuilder::resetTimers() {
+    // A fresh list; a timer still in the old one (a world not torn down) is stopped, not lost.
+    Globals& g = G();
+    for (engine::TimerHandle& t : g.moveRoundTrapTimer) t.cancel();
+    g.moveRoundTrapTimer.clear();
+    g.roundtrapsNmbr = 0;
+}
+
+void TrapsBuilder::circleStep(engine::DisplayObject& trap) {
+    double angle = trap.getNum("angle") + kTurnDegrees;
+    if (angle >= 360) angle -= 360;
+    trap.num["angle"] = angle;
+    const double rad = angle * std::numbers::pi / 180;
+    trap.setPosition(trap.x() + kStride * std::cos(rad), trap.y() + kStride * std::sin(rad));
+}
+
+void TrapsBuilder::create(engine::Group& group) {
+    if (!level_) {
+        engine::log(std::string(kName) + ": nothing built, level " + std::to_string(currentlevel_) +
+                    " could not be read");
+        return;
+    }
+    Globals& g = G();
+    for (const levels::LevelItem& item : level_->spikes) {
+        engine::ImageRef trap = engine::newImage(&group, item.filename);
+        trap->setPosition(item.position.x + kPlacementOffset, item.position.y);
+        trap->name = "spike";
+        trap->type = item.type;
+        trap->num["direction"] = -1;
+        trap->num["speed"] = 5;
+
+        const bool round = item.type == "roundtrap";
+        if (!round) {
+            trap->anchorX = 0.5;
+            trap->anchorY = 1;
+        }
+        engine::BodyOptions o = engine::BodyOptions::circle(engine::BodyType::Static,
+                                                            trap->width() / (round ? 4 : 2));
+        o.isSensor = true;
+        engine::addBody(*trap, o);
+        if (!round) continue;
+
+        trap->name = "spiker";
+        trap->num["angle"] = 0;
+        g.roundtrapsNmbr += 1;
+        trap->setY(trap->y() - trap->height() / 2);  // its bottom edge on its position
+        engine::TimerOptions every;
+        every.iterations = 0;  // until cancelled
+        every.target = trap;   // ends by itself once the trap is removed
+        engine::WeakObject weak = trap;
+        engine::TimerHandle timer = engine::Engine::get().timers().start(
+            kCirclePeriodMs,
+            [weak](const engine::TimerEvent&) {
+                if (auto t = weak.lock(); t && !t->removed()) circleStep(*t);
+            },
+            every);
+        g.moveRoundTrapTimer.resize(static_cast<std::size_t>(g.roundtrapsNmbr));
+        g.moveRoundTrapTimer[static_cast<std::size_t>(g.roundtrapsNmbr - 1)] = timer;
+    }
+}
+
+}  // namespace game
