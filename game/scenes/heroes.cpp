@@ -164,6 +164,10 @@ void HeroesScene::create(const engine::SceneEvent&) {
         name->name = "herotextshow" + std::to_string(i);
         name->setPosition(0, 22);
 
+        // In front of the previews: the transparent foot of a preview's frame must not take the
+        // button's touches.
+        column[i - 1]->insert(buttons_[i - 1]);
+
         gw.heroestriggerid.push_back(buttons_[i - 1]);
         gw.herotextshow.push_back(name);
         gw.heroimageshow.push_back(p.top);

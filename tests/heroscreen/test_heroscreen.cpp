@@ -1,0 +1,304 @@
+// The hero selection screen, headless: entry, choices and the avatar swap, scrolling, Home, and
+// screenshots in both languages. Touches go through the engine's input phase and hit testing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/savecodec.h"
+#include "engine/scenes.h"
+#include "engine/testing.h"
+#include "globals.h"
+#include "modules/audiomodule.h"
+#include "modules/herobuilderh.h"
+#include "modules/herobuilderl.h"
+#include "scenes/heroes.h"
+
+namespace {
+
+namespace data = game::data;
+using data::RecordId;
+
+std::shared_ptr<const engine::SaveCodec> testCodec() {
+    static auto c = std::make_shared<const engine::SaveCodec>("test-only:heroes/phrase#27c");
+    return c;
+}
+
+// Stands in for the main menu: counts its entries.
+int g_menuEntries = 0;
+class MenuStub : public engine::Scene {
+public:
+    void create(const engine::SceneEvent&) override { ++g_menuEntries; }
+};
+
+class HeroScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::resetGlobals();
+        game::G().introison = false;
+        game::G().introheronumber = 0;
+        g_menuEntries = 0;
+        data::setSaveCodec(testCodec());
+        engine::setLogSink([this](const std::string& l) { log_.push_back(l); });
+        h_ = std::make_unique<engine::Harness>();
+        backend_ = std::make_shared<engine::RecordingAudioBackend>();
+        audio_ = std::make_unique<engine::Audio>(backend_);
+        game::setSoundChannels(audio_.get());
+        game::registerHeroAvatar(h_->engine().modules());
+        h_->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
+        game::G().audiomodule = std::make_shared<game::AudioModule>();
+    }
+    void TearDown() override {
+        game::resetGlobals();
+        h_.reset();
+        game::setSoundChannels(nullptr);
+        audio_.reset();
+        engine::setLogSink(nullptr);
+        data::setSaveCodec(nullptr);
+    }
+
+    void store(RecordId id, const std::string& key, data::Record value) {
+        data::Record r = data::read(id);
+        r[key] = std::move(value);
+        ASSERT_TRUE(data::write(id, r));
+    }
+    int saved() { return data::read(RecordId::game).at("playerschosen").get<int>(); }
+
+    void enter(int hero) {
+        store(RecordId::game, "playerschosen", hero);
+        h_->engine().scenes().gotoScene(game::HeroesScene::kName);
+        h_->step(2);
+        ASSERT_NE(scene(), nullptr);
+    }
+    std::shared_ptr<game::HeroesScene> scene() {
+        return std::dynamic_pointer_cast<game::HeroesScene>(
+            h_->engine().scenes().loaded(game::HeroesScene::kName));
+    }
+    // Runs until the avatar stands (or the budget ends).
+    bool untilStanding(int maxFrames = 600) {
+        return h_->runUntil([&] { return scene()->avatar().top->sequence() == "stand"; }, maxFrames);
+    }
+    void tapChoose(int hero) {
+        engine::Vec2 p = engine::Harness::centreOf(*scene()->chooseButtons()[hero - 1]);
+        h_->tap(p.x, p.y);
+    }
+    // The names spoken on the voice channel, in order.
+    std::vector<std::string> spoken() const {
+        std::vector<std::string> out;
+        for (const auto& c : backend_->calls)
+            if (c.what == "play" && c.channel == game::AudioModule::kVoice) out.push_back(c.file);
+        return out;
+    }
+    int clicks() const {
+        int n = 0;
+        for (const auto& c : backend_->calls) n += c.what == "play" && c.channel == game::AudioModule::kClick;
+        return n;
+    }
+    std::string label(int hero) { return scene()->chooseButtons()[hero - 1]->label(); }
+    std::string topSheet() { return scene()->avatar().top->sheet()->path(); }
+
+    std::unique_ptr<engine::Harness> h_;
+    std::shared_ptr<engine::RecordingAudioBackend> backend_;
+    std::unique_ptr<engine::Audio> audio_;
+    std::vector<std::string> log_;
+};
+
+std::string nameClip(int hero) {
+    return std::filesystem::path(game::AudioModule::clipFile(hero, game::AudioModule::Role::name))
+        .filename()
+        .string();
+}
+
+TEST_F(HeroScreen, EnteringWithHeroFiveShowsItChosenAndItsAvatarRunningIn) {
+    store(RecordId::topItems, data::chosenKey(RecordId::topItems, 5), 3);
+    enter(5);
+    auto s = scene();
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(label(i), i == 5 ? "CHOSEN" : "CHOOSE") << i;
+        EXPECT_EQ(s->frames()[i - 1]->alpha, i == 5 ? 1.0f : 0.0f) << i;
+    }
+    EXPECT_EQ(topSheet(), "graphics/spritesheets/heroes/lumika/blousegreener.png");
+    EXPECT_EQ(s->avatar().top->sequence(), "run");
+    EXPECT_LT(s->avatar().top->x(), 0);  // still off the left edge
+    EXPECT_EQ(s->avatar().top->y(), 640 - 100);
+    ASSERT_TRUE(untilStanding());
+    h_->step(3);
+    const game::Avatar& a = s->avatar();
+    EXPECT_EQ(a.top->x(), 484);
+    EXPECT_EQ(a.legs->y(), a.top->y() + 1);
+    EXPECT_EQ(a.head->x(), a.top->x());
+    EXPECT_EQ(a.head->y(), a.top->y());
+    // Its name was said on arrival.
+    EXPECT_EQ(spoken(), std::vector<std::string>{nameClip(5)});
+}
+
+TEST_F(HeroScreen, ChoosingAHeroStoresSpeaksAndSwapsTheAvatar) {
+    enter(5);
+    ASSERT_TRUE(untilStanding());
+    auto s = scene();
+    engine::SpriteRef old = s->avatar().top;
+    tapChoose(2);
+    EXPECT_EQ(saved(), 2);  // stored at once
+    EXPECT_EQ(label(2), "CHOSEN");
+    EXPECT_EQ(label(5), "CHOOSE");
+    EXPECT_EQ(s->frames()[1]->alpha, 1.0f);
+    EXPECT_EQ(s->frames()[4]->alpha, 0.0f);
+    EXPECT_TRUE(s->swapping());
+    EXPECT_EQ(old->sequence(), "run");
+    h_->step(2);
+    EXPECT_EQ(spoken().back(), nameClip(2));
+    EXPECT_EQ(clicks(), 1);
+    // The old hero runs off past the right edge and is removed; hero 2 runs in.
+    ASSERT_TRUE(h_->runUntil([&] { return s->avatar().top != old; }, 400));
+    EXPECT_TRUE(old->removed());
+    EXPECT_GE(old->x(), 960 + 284);
+    EXPECT_LT(old->x(), 960 + 284 + 4);
+    EXPECT_FALSE(s->swapping());
+    EXPECT_EQ(topSheet(), "graphics/spritesheets/heroes/talvo/tshirtgreen.png");
+    EXPECT_EQ(s->legsOffset(), 5);
+    ASSERT_TRUE(untilStanding());
+    h_->step(1);
+    EXPECT_EQ(s->avatar().top->x(), 484);
+    EXPECT_EQ(s->avatar().legs->y(), s->avatar().top->y() + 5);
+    EXPECT_EQ(s->avatar().top->sequence(), "stand");
+    // One avatar on screen: the replaced layers are gone.
+    EXPECT_EQ(h_->engine().physics().bodyCount(), 1u);
+}
+
+TEST_F(HeroScreen, QuickChoicesDuringOneRunOffStoreEachAndTheLastRunsIn) {
+    enter(1);
+    h_->step(30);  // still running in: a choice does not let it stop in the middle
+    auto s = scene();
+    s->list()->scrollTo(-300, 0);  // columns 2 to 4 in view
+    std::set<engine::Sprite*> tops{s->avatar().top.get()};
+    for (int hero : {3, 4, 2}) {
+        tapChoose(hero);
+        EXPECT_EQ(saved(), hero);
+        EXPECT_EQ(label(hero), "CHOSEN");
+        h_->step(3);
+        tops.insert(s->avatar().top.get());
+    }
+    EXPECT_EQ(spoken(), (std::vector<std::string>{nameClip(1), nameClip(3), nameClip(4), nameClip(2)}));
+    EXPECT_EQ(tops.size(), 1u);  // all three during the same run-off
+    EXPECT_TRUE(h_->runUntil([&] {
+        tops.insert(s->avatar().top.get());
+        return s->avatar().top->sequence() == "stand";
+    }, 900));
+    EXPECT_EQ(tops.size(), 2u);  // one swap
+    EXPECT_EQ(topSheet(), "graphics/spritesheets/heroes/talvo/tshirtgreen.png");
+    EXPECT_FALSE(s->swapping());
+}
+
+TEST_F(HeroScreen, ADragOnAChooseButtonScrollsAndChoosesNothing) {
+    enter(1);
+    ASSERT_TRUE(untilStanding());
+    auto s = scene();
+    engine::Vec2 p = engine::Harness::centreOf(*s->chooseButtons()[2]);
+    h_->drag(p.x, p.y, p.x - 200, p.y, 8);
+    h_->step(2);
+    EXPECT_LT(s->list()->scrollX(), -100);
+    EXPECT_EQ(saved(), 1);
+    EXPECT_FALSE(s->swapping());
+    EXPECT_EQ(label(3), "CHOOSE");
+    // A short wobble is still a tap.
+    p = engine::Harness::centreOf(*s->chooseButtons()[3]);
+    h_->drag(p.x, p.y, p.x + 6, p.y, 2);
+    EXPECT_EQ(saved(), 4);
+}
+
+TEST_F(HeroScreen, HomeLeavesOnceAndAChoiceAfterItDoesNothing) {
+    enter(3);
+    auto& cache = h_->engine().modules();
+    // Home waits while the game is paused.
+    game::G().gameActive = false;
+    engine::Vec2 home = engine::Harness::centreOf(*scene()->homeButton());
+    h_->tap(home.x, home.y);
+    EXPECT_FALSE(scene()->leaving());
+    game::G().gameActive = true;
+    h_->tap(home.x, home.y);
+    EXPECT_TRUE(scene()->leaving());
+    h_->tap(home.x, home.y);
+    // During the fade a choice is ignored: nothing stored, no swap started.
+    tapChoose(5);
+    EXPECT_EQ(saved(), 3);
+    EXPECT_FALSE(scene() && scene()->swapping());
+    h_->step(30);
+    EXPECT_EQ(g_menuEntries, 1);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.menu");
+    // The screen removed itself and dropped the builders.
+    EXPECT_EQ(scene(), nullptr);
+    EXPECT_FALSE(cache.isLoaded(game::HeroBuilder::kName));
+    EXPECT_FALSE(cache.isLoaded(game::HeroBuilderH::kName));
+    EXPECT_FALSE(cache.isLoaded(game::HeroBuilderL::kName));
+}
+
+TEST_F(HeroScreen, HomeDuringASwapStopsItAndKeepsTheChoice) {
+    enter(2);
+    ASSERT_TRUE(untilStanding());
+    tapChoose(3);
+    h_->step(20);
+    engine::Vec2 home = engine::Harness::centreOf(*scene()->homeButton());
+    h_->tap(home.x, home.y);
+    h_->step(1);
+    EXPECT_FALSE(scene()->runningOff());
+    EXPECT_FALSE(scene()->runningIn());
+    h_->step(30);
+    EXPECT_EQ(saved(), 3);
+    EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.menu");
+}
+
+TEST_F(HeroScreen, AMissingSceneIsSimplyMissing) {
+    enter(1);
+    // A scene the game does not have yet is simply missing: the manager logs and stays.
+    h_->engine().scenes().gotoScene("scenes.game", engine::SceneEffect::fade, 200);
+    h_->step(2);
+    EXPECT_EQ(h_->engine().scenes().currentName(), game::HeroesScene::kName);
+}
+
+TEST_F(HeroScreen, ScreenshotsInGreekAndEnglish) {
+    const std::filesystem::path dir = HEROSCREEN_SCREENSHOTS;
+    std::filesystem::create_directories(dir);
+    struct Case {
+        int language;
+        const char* file;
+        int hero;
+    };
+    for (const Case& c : {Case{1, "heroes-greek.png", 5}, Case{2, "heroes-english.png", 2}}) {
+        store(RecordId::checks, "languagechosen", c.language);
+        for (int hero = 1; hero <= 6; ++hero) {
+            store(RecordId::topItems, data::chosenKey(RecordId::topItems, hero), 3);
+            store(RecordId::headItems, data::chosenKey(RecordId::headItems, hero), 2);
+            store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, hero), 4);
+        }
+        enter(c.hero);
+        ASSERT_TRUE(untilStanding());
+        if (c.hero > 3) scene()->list()->scrollTo(-900, 0);  // the chosen hero's column in view
+        h_->step(5);
+        EXPECT_TRUE(h_->screenshot(dir / c.file));
+        if (c.language == 2) {
+            tapChoose(1);
+            h_->step(60);
+            EXPECT_TRUE(h_->screenshot(dir / "heroes-english-swapping.png"));
+        }
+        engine::Vec2 home = engine::Harness::centreOf(*scene()->homeButton());
+        h_->tap(home.x, home.y);
+        h_->step(30);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
