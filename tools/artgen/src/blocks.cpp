@@ -357,15 +357,22 @@ void basaltTexture(cairo_t* cr, double w, double h, double top) {
         fillKeep(cr, (i % 2) ? kBasaltLight : kBasaltDark);
         stroke(cr, withAlpha(kBasaltInk, 0.6), 1.5);
       }
-      if (rng.uni() < 0.65) {
-        double x = ox + rng.range(8, 40), y = oy + rng.range(std::max(8.0, top + 6 - oy), 50);
+      if (rng.uni() < 0.7) {
+        // A crack wandering across the tile, with a short branch.
+        double x = ox + rng.range(6, 30), y = oy + rng.range(std::max(10.0, top + 8 - oy), 54);
+        double dir = rng.range(-0.7, 0.7);
         std::vector<Pt> pts{{x, y}};
-        for (int k = 0; k < 4; ++k) {
-          x += rng.range(5, 12);
-          y += rng.range(-7, 9);
+        for (int k = 0; k < 5; ++k) {
+          dir += rng.range(-0.6, 0.6);
+          x += 9 * std::cos(dir);
+          y += 9 * std::sin(dir);
           pts.push_back({x, y});
         }
         lavaCrack(cr, pts);
+        Pt mid = pts[2];
+        double bd = dir + (rng.uni() < 0.5 ? 1.2 : -1.2);
+        lavaCrack(cr, {mid, {mid.x + 8 * std::cos(bd), mid.y + 8 * std::sin(bd)},
+                       {mid.x + 13 * std::cos(bd + 0.3), mid.y + 13 * std::sin(bd + 0.3)}});
       }
     }
   cairo_rectangle(cr, 0, top, w, h - top);
@@ -412,9 +419,9 @@ void infernoBlock(cairo_t* cr, const ImageCtx& c) {
   body();
   fill(cr, kBasalt);
   inside(cr, body, [&] {
-    basaltTexture(cr, w, h, 14);
-    scorchedCap(cr, w, 13, lw);
-    cairo_rectangle(cr, w - 7, 16, 7, h);
+    basaltTexture(cr, w, h, 16);
+    scorchedCap(cr, w, 16, lw);
+    cairo_rectangle(cr, w - 7, 18, 7, h);
     fill(cr, withAlpha(kBasaltInk, 0.3));
   });
   body();

@@ -52,10 +52,16 @@ bool makeContactSheet(const Manifest& m, const std::string& resDir, const std::s
     if (!wanted(s.path)) continue;
     if (s.maker != "artgen" && !fs::exists(fs::path(resDir) / s.path)) continue;  // not made yet
     auto names = s.frameNames();
-    int n = o.allFrames ? s.frames : 1;
-    for (int k = 0; k < n; ++k)
-      entries.push_back({s.path, o.allFrames ? names[static_cast<size_t>(k)] : shortLabel(s.path),
-                         true, s.rect(k)});
+    if (o.allFrames) {
+      for (int k = 0; k < s.frames; ++k)
+        entries.push_back({s.path, names[static_cast<size_t>(k)], true, s.rect(k)});
+      continue;
+    }
+    // One frame: the hero layers show the still of the previews, the others their first frame.
+    int shown = 0;
+    for (size_t k = 0; k < names.size(); ++k)
+      if (names[k] == "Armature_idle_02") shown = static_cast<int>(k);
+    entries.push_back({s.path, shortLabel(s.path), true, s.rect(shown)});
   }
   if (entries.empty()) {
     err = "nothing to show";

@@ -187,19 +187,24 @@ void turtle(cairo_t* cr, const FrameCtx& f) {
   const double groundY = 237;
   // Legs: pairs in opposite phase; a lifted foot is off the ground.
   auto leg = [&](double x, double phase, bool back) {
+    // A stubby leg swinging from the hip under the shell, its foot lifted while it swings forward.
     double s = wave(t, phase);
     double lift = std::max(0.0, std::sin(2 * kPi * (t + phase) + kPi / 2)) * 12;
-    double fx = x - s * 16;
+    double fx = x - s * 16, fy = groundY - 12 - lift;
     Rgb c = back ? skinDark : skin;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, x - 18, 190 - bob);
-    cairo_line_to(cr, x + 18, 190 - bob);
-    cairo_line_to(cr, fx + 16, groundY - 10 - lift);
-    cairo_curve_to(cr, fx + 18, groundY - lift, fx - 22, groundY - lift, fx - 22, groundY - 8 - lift);
-    cairo_close_path(cr);
+    const double hipY = 188 - bob;
+    double ang = std::atan2(fy - hipY, fx - x);
+    double len = std::hypot(fx - x, fy - hipY);
+    cairo_save(cr);
+    cairo_translate(cr, x, hipY);
+    cairo_rotate(cr, ang - kPi / 2);
+    rrect(cr, -17, -6, 34, len + 6, 15);
+    cairo_restore(cr);
+    fillStroke(cr, c, line, lw * 0.8);
+    ellipse(cr, fx - 4, groundY - 9 - lift, 22, 10);
     fillStroke(cr, c, line, lw * 0.8);
     for (int k = 0; k < 3; ++k) {
-      circle(cr, fx - 16 + k * 10, groundY - 4 - lift, 3.5);
+      circle(cr, fx - 18 + k * 9, groundY - 5 - lift, 3.5);
       fill(cr, hex(0xf4f0e0));
     }
   };

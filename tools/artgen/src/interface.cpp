@@ -107,7 +107,7 @@ void icon(cairo_t* cr, const PathFn& path, Rgb fillCol, Rgb line, double lw) {
 
 void studioLogo(cairo_t* cr, const ImageCtx& c) {
   Pt s = begin(cr, c);
-  const double cx = s.x / 2, cy = 72, r = 64, lw = 3.5;
+  const double cx = s.x / 2, cy = 84, r = 76, lw = 3.5;
   // Badge: a moor under a rising sun, with brindle-striped hills. The lower band stays plain for
   // the studio name the splash writes over it.
   auto badge = [&] { circle(cr, cx, cy, r); };
@@ -361,6 +361,7 @@ void productLogo(cairo_t* cr, const ImageCtx& c) {
 }
 
 void siblingIcon(cairo_t* cr, const ImageCtx& c) {
+  // The sibling game climbs skywards: a striped hot-air balloon among clouds.
   Pt s = begin(cr, c);
   const double w = s.x, h = s.y;
   auto tile = [&] { rrect(cr, 2, 2, w - 4, h - 4, 14); };
@@ -370,23 +371,49 @@ void siblingIcon(cairo_t* cr, const ImageCtx& c) {
   inside(cr, tile, [&] {
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, hex(0x3a8ef0), h, hex(0xb8ecff));
-    for (auto p : {Pt{w * 0.22, h * 0.78}, Pt{w * 0.72, h * 0.86}}) {
-      circle(cr, p.x, p.y, 9);
-      circle(cr, p.x + 10, p.y - 4, 11);
-      circle(cr, p.x + 20, p.y + 1, 8);
-      fill(cr, kWhite);
+    for (auto p : {Pt{w * 0.06, h * 0.84}, Pt{w * 0.66, h * 0.9}, Pt{w * 0.72, h * 0.3}}) {
+      circle(cr, p.x, p.y, 7);
+      circle(cr, p.x + 8, p.y - 3, 9);
+      circle(cr, p.x + 16, p.y + 1, 6);
+      fill(cr, withAlpha(kWhite, 0.95));
     }
-    // A paper plane climbing, with a trail.
-    cairo_move_to(cr, w * 0.12, h * 0.7);
-    cairo_curve_to(cr, w * 0.3, h * 0.62, w * 0.4, h * 0.5, w * 0.5, h * 0.46);
-    const double dash[] = {4, 4};
-    cairo_set_dash(cr, dash, 2, 0);
-    stroke(cr, withAlpha(kWhite, 0.9), 2.5);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    poly(cr, {{w * 0.84, h * 0.18}, {w * 0.44, h * 0.4}, {w * 0.58, h * 0.45}, {w * 0.62, h * 0.62}});
-    fillStroke(cr, hex(0xffd23a), hex(0x7a3a08), 2);
-    poly(cr, {{w * 0.84, h * 0.18}, {w * 0.58, h * 0.45}, {w * 0.62, h * 0.62}});
-    fill(cr, hex(0xf29a16));
+    const double cx = w * 0.46, cy = h * 0.38, r = w * 0.26;
+    // Ropes and basket.
+    cairo_move_to(cr, cx - r * 0.55, cy + r * 0.8);
+    cairo_line_to(cr, cx - r * 0.25, cy + r * 1.55);
+    cairo_move_to(cr, cx + r * 0.55, cy + r * 0.8);
+    cairo_line_to(cr, cx + r * 0.25, cy + r * 1.55);
+    stroke(cr, hex(0x5a3a1a), 1.5);
+    rrect(cr, cx - r * 0.3, cy + r * 1.5, r * 0.6, r * 0.42, 2);
+    fillStroke(cr, hex(0xc8843a), hex(0x5a3a1a), 1.8);
+    auto envelope = [&] {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, cx, cy, r, rad(150), rad(30));
+      cairo_curve_to(cr, cx + r * 0.8, cy + r * 0.8, cx + r * 0.35, cy + r * 0.9, cx + r * 0.25, cy + r * 1.1);
+      cairo_line_to(cr, cx - r * 0.25, cy + r * 1.1);
+      cairo_curve_to(cr, cx - r * 0.35, cy + r * 0.9, cx - r * 0.8, cy + r * 0.8, cx - r * 0.866, cy + r * 0.5);
+      cairo_close_path(cr);
+    };
+    cairo_new_path(cr);
+    envelope();
+    fill(cr, hex(0xf2453a));
+    inside(cr, envelope, [&] {
+      for (int k = -1; k <= 1; k += 2) {
+        ellipse(cr, cx + k * r * 0.62, cy + r * 0.2, r * 0.22, r * 1.3);
+        fill(cr, hex(0xffd23a));
+      }
+      ellipse(cr, cx, cy + r * 0.2, r * 0.22, r * 1.3);
+      fill(cr, kWhite);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      circle(cr, cx, cy, r * 1.5);
+      circle(cr, cx - r * 0.12, cy - r * 0.12, r * 1.1);
+      fill(cr, withAlpha(hex(0x6a1030), 0.25));
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    });
+    envelope();
+    stroke(cr, hex(0x4a0a10), 2.2);
+    ellipse(cr, cx - r * 0.45, cy - r * 0.45, r * 0.18, r * 0.1, -40);
+    fill(cr, withAlpha(kWhite, 0.85));
   });
   tile();
   stroke(cr, hex(0x14305e), 3);
@@ -769,23 +796,24 @@ void pointerRing(cairo_t* cr, const ImageCtx& c, bool crystal) {
     }
   }
   // The pointer at 12 o'clock, its tip reaching into the wheel.
-  const double top = cy - r1 - 10, tipY = cy - r0 + 34;
+  const double top = cy - r1 + 12, tipY = cy - r0 + 44;
   auto pointer = [&] {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, tipY);
-    cairo_curve_to(cr, cx - 14, tipY - 30, cx - 34, top + 34, cx - 34, top + 18);
-    cairo_curve_to(cr, cx - 34, top - 4, cx - 16, top - 14, cx, top - 14);
-    cairo_curve_to(cr, cx + 16, top - 14, cx + 34, top - 4, cx + 34, top + 18);
-    cairo_curve_to(cr, cx + 34, top + 34, cx + 14, tipY - 30, cx, tipY);
+    cairo_curve_to(cr, cx - 18, tipY - 36, cx - 44, top + 40, cx - 44, top + 18);
+    cairo_curve_to(cr, cx - 44, top - 8, cx - 22, top - 20, cx, top - 20);
+    cairo_curve_to(cr, cx + 22, top - 20, cx + 44, top - 8, cx + 44, top + 18);
+    cairo_curve_to(cr, cx + 44, top + 40, cx + 18, tipY - 36, cx, tipY);
     cairo_close_path(cr);
   };
   const Rgb pc = crystal ? hex(0x44c8f6) : hex(0xf2453a);
   drawCel(cr, pointer, {pc, lighter(pc, 0.4), darker(pc, 0.3), line, lw, 5, 6});
-  if (crystal)
-    drawDiamond(cr, cx, top + 12, 26, 28, 2);
-  else {
-    circle(cr, cx, top + 12, 11);
+  if (crystal) {
+    drawDiamond(cr, cx, top + 10, 34, 36, 2);
+  } else {
+    circle(cr, cx, top + 10, 15);
     fillStroke(cr, hex(0xffd23a), line, 2.5);
+    gleam(cr, cx - 5, top + 4, 8, 0.9);
   }
 }
 

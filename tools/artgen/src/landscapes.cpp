@@ -7,6 +7,7 @@
 #include "art.h"
 
 #include <cmath>
+#include <functional>
 
 namespace artgen {
 
@@ -76,6 +77,19 @@ void pineTree(cairo_t* cr, double x, double groundY, double s, Rgb leaf) {
   fill(cr, leaf);
 }
 
+// Draws a layer, then washes it towards the air's colour: the nearer background row stays
+// clearly behind the play field.
+void hazed(cairo_t* cr, const std::function<void()>& draw, Rgb haze) {
+  cairo_push_group(cr);
+  draw();
+  cairo_pattern_t* layer = cairo_pop_group(cr);
+  cairo_set_source(cr, layer);
+  cairo_paint(cr);
+  source(cr, haze);
+  cairo_mask(cr, layer);
+  cairo_pattern_destroy(layer);
+}
+
 // --- Forest ------------------------------------------------------------------------------------
 
 void forestFar(cairo_t* cr, double w, double h, bool soft) {
@@ -137,9 +151,9 @@ void forestNear(cairo_t* cr, double w, double h) {
   const int n = 5;
   for (int i = 0; i < n; ++i) {
     double x = w * (i + rng.range(0.2, 0.8)) / n;
-    double top = h - rng.range(380, 470);
-    double tw = rng.range(16, 24);
-    double cr0 = rng.range(85, 115);
+    double top = h - rng.range(290, 400);
+    double tw = rng.range(16, 26);
+    double cr0 = rng.range(70, 100);
     wrapX(w, [&](double dx) {
       double cx = x + dx;
       auto tr = [&] {
@@ -815,14 +829,20 @@ void registerLandscapes(Registry& r) {
 
   const std::string bg = "graphics/levelsgfx/backgrounds/";
   r.image(bg + "forest/bga1.png", [](cairo_t* cr, const ImageCtx& c) { forestFar(cr, c.w, c.h, false); });
-  r.image(bg + "forest/bga2.png", [](cairo_t* cr, const ImageCtx& c) { forestNear(cr, c.w, c.h); });
+  r.image(bg + "forest/bga2.png", [](cairo_t* cr, const ImageCtx& c) {
+    hazed(cr, [&] { forestNear(cr, c.w, c.h); }, withAlpha(hex(0xc8ecdc), 0.3));
+  });
   r.image(bg + "desert/bga1.png", [](cairo_t* cr, const ImageCtx& c) { desertFar(cr, c.w, c.h); });
-  r.image(bg + "desert/bga2.png", [](cairo_t* cr, const ImageCtx& c) { desertNear(cr, c.w, c.h); });
+  r.image(bg + "desert/bga2.png", [](cairo_t* cr, const ImageCtx& c) {
+    hazed(cr, [&] { desertNear(cr, c.w, c.h); }, withAlpha(hex(0xffe8c4), 0.3));
+  });
   r.image(bg + "inferno/bga1.png", [](cairo_t* cr, const ImageCtx& c) { infernoFar(cr, c.w, c.h); });
-  r.image(bg + "inferno/bga2.png", [](cairo_t* cr, const ImageCtx& c) { infernoNear(cr, c.w, c.h); });
+  r.image(bg + "inferno/bga2.png", [](cairo_t* cr, const ImageCtx& c) {
+    hazed(cr, [&] { infernoNear(cr, c.w, c.h); }, withAlpha(hex(0xa83a28), 0.3));
+  });
   r.image(bg + "forest/bgsingle.png", [](cairo_t* cr, const ImageCtx& c) {
     forestFar(cr, c.w, c.h, false);
-    forestNear(cr, c.w, c.h);
+    hazed(cr, [&] { forestNear(cr, c.w, c.h); }, withAlpha(hex(0xc8ecdc), 0.3));
   });
   r.image("graphics/levelsgfx/extras/extra.png", [](cairo_t* cr, const ImageCtx& c) { bushLine(cr, c.w, c.h); });
   // The menu backdrop: the forest in softer colours; its lowest 128 points hide behind the floor.
