@@ -1,0 +1,17 @@
+#include "scenes/howhard.h"
+
+#include "engine/engine.h"
+#include "scenes/languagez.h"
+
+namespace game {
+
+void HowHardScene::create(const engine::SceneEvent&) { addMenuBackdrop(view()); }
+
+void HowHardScene::show(const engine::SceneEvent& e) {
+    if (e.phase != "did") return;
+    engine::Scenes& scenes = engine::Engine::get().scenes();
+    scenes.gotoScene(kNext, engine::SceneEffect::fade, kFadeMs);
+    scenes.removeScene(kName);
+}
+
+}  // namespace game

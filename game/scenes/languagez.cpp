@@ -1,0 +1,97 @@
+#include "scenes/languagez.h"
+
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "globals.h"
+#include "scenes/howhard.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kSettingsScene = "scenes.settings";
+constexpr double kFlagW = 400, kFlagH = 267;
+constexpr double kFlagOffsetX = 220;      // each flag's centre from cx
+constexpr double kLabelBelowCentre = 155;  // the label under the flag
+constexpr double kLabelSize = 38;
+
+struct Flag {
+    const char* id;
+    const char* image;
+    const char* label;
+    double side;  // -1 left of cx, +1 right
+    int language;
+};
+constexpr Flag kFlags[] = {
+    {"greek", "graphics/flags/greeceflag.png", "ΕΛΛΗΝΙΚΑ", -1, LanguageScene::kGreek},
+    {"english", "graphics/flags/englandflag.png", "ENGLISH", +1, LanguageScene::kEnglish},
+};
+
+// A number field of a record; the fallback when it is absent or not a number.
+int numberField(const data::Record& r, const char* key, int fallback) {
+    auto it = r.find(key);
+    return it != r.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
+}
+
+}  // namespace
+
+void addMenuBackdrop(engine::Group& parent) {
+    const Globals& g = G();
+    for (double anchor : {1.0, 0.0}) {  // the left copy ends at cx, the right one starts there
+        auto pic = engine::newImageRect(&parent, "graphics/menugfx/menuimage.png", 1152, 864);
+        pic->name = "menuBackdrop";
+        pic->anchorX = anchor;
+        pic->anchorY = 1;
+        pic->setPosition(g.cx, g.bottom);
+    }
+}
+
+LanguageScene::LanguageScene() : checks_(data::read(data::RecordId::checks)) {}
+
+void LanguageScene::create(const engine::SceneEvent&) {
+    engine::Group& v = view();
+    addMenuBackdrop(v);
+    const Globals& g = G();
+    for (const Flag& f : kFlags) {
+        engine::ButtonOptions o;
+        o.id = f.id;
+        o.width = kFlagW;
+        o.height = kFlagH;
+        o.defaultFile = f.image;
+        o.label = f.label;
+        o.font = "fonts/Roboto-BoldItalic";
+        o.fontSize = kLabelSize;
+        o.labelColorDefault = o.labelColorOver = {0.1f, 0.1f, 0.1f, 1};
+        o.labelYOffset = kLabelBelowCentre;
+        const int language = f.language;
+        o.onEvent = [this, language](const engine::TouchEvent& e) { flagEvent(e, language); };
+        auto button = engine::newButton(&v, std::move(o));
+        button->name = f.id;
+        button->setPosition(g.cx + f.side * kFlagOffsetX, g.cy);
+    }
+}
+
+void LanguageScene::show(const engine::SceneEvent& e) {
+    if (e.phase != "did") return;
+    // A language is stored already: this start goes straight on.
+    if (numberField(checks_, "languagechosen", 0) > 0 && !G().sendfromsettings) {
+        engine::Scenes& scenes = engine::Engine::get().scenes();
+        scenes.gotoScene(HowHardScene::kName);
+        scenes.removeScene(kName);
+    }
+}
+
+void LanguageScene::flagEvent(const engine::TouchEvent& e, int language) {
+    if (e.phase != "ended") return;
+    if (!leaving_) {
+        leaving_ = true;
+        checks_["languagechosen"] = language;
+        // Stored whole; this screen leaves at once, so it does not read the record back.
+        data::write(data::RecordId::checks, checks_);
+        engine::Scenes& scenes = engine::Engine::get().scenes();
+        scenes.gotoScene(G().sendfromsettings ? kSettingsScene : HowHardScene::kName);
+        scenes.removeScene(kName);
+    }
+    G().sendfromsettings = false;
+}
+
+}  // namespace game

@@ -1,0 +1,223 @@
+#include "startup.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "config.h"
+#include "data/records.h"
+#include "engine/audio.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/scenes.h"
+#include "engine/shapes.h"
+#include "engine/text.h"
+#include "engine/timers.h"
+#include "engine/transitions.h"
+#include "globals.h"
+#include "libraries/ease.h"
+#include "scenes/howhard.h"
+#include "scenes/languagez.h"
+
+// The advertising and game-services wrappers start in steps 15 and 16; a build without them
+// leaves the one call site below to be filled.
+#if __has_include("modules/modulegpgs.h")
+#include "modules/modulegpgs.h"
+#define ZINNOA_HAS_SERVICE_WRAPPERS 1
+#else
+#define ZINNOA_HAS_SERVICE_WRAPPERS 0
+#endif
+
+namespace game {
+namespace {
+
+// Diagnostic lines stay off unless ZINNOA_LOG asks for them (for a look at a problem).
+bool logAskedFor() {
+    const char* v = std::getenv("ZINNOA_LOG");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// Steps 1 to 3 and 10: the phone's bars, touch and idle timer, as far as a desktop has them.
+void prepareDisplayAndInput() {
+    // 1. No status bar on the desktop: a window has none, so there is nothing to hide.
+    engine::log("start-up: status bar hidden (none on this platform)");
+    // 2. The system bars' mode. A desktop reports no API level: "immersiveSticky", which a
+    // window keeps as it is.
+    engine::log("start-up: system UI mode " + systemUiModeFor(reportedAndroidApiLevel()));
+    // 3. Multitouch: the engine takes every finger of a touch screen as one of its own.
+    engine::log("start-up: multitouch on");
+    // 10. The screen may dim and lock after the usual idle time, also during a run (SDL keeps
+    // the screen saver off unless told otherwise).
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EnableScreenSaver();
+}
+
+// The step that starts the two wrappers, each once and with no arguments.
+void startServices() {
+#if ZINNOA_HAS_SERVICE_WRAPPERS
+    startAdsAndGameServices();  // 15: initializeAds; 16: gpgsone = 0, initializeGpgs
+#else
+    // Filled when the wrappers land: modules.moduleads initializeAds, then gpgsone = 0 and
+    // modules.modulegpgs initializeGpgs.
+    G().gpgsone = 0;
+    engine::log("start-up: no advertising or game-services wrapper in this build");
+#endif
+}
+
+}  // namespace
+
+// ---- the system bars
+
+std::string systemUiModeFor(std::optional<int> androidApiLevel) {
+    if (androidApiLevel && *androidApiLevel < 19) return "lowProfile";
+    return "immersiveSticky";
+}
+
+std::optional<int> reportedAndroidApiLevel() {
+#if defined(__ANDROID__)
+    return SDL_GetAndroidSDKVersion();
+#else
+    return std::nullopt;
+#endif
+}
+
+// ---- the key handler
+
+bool keyConsumed(const engine::KeyEvent& key) {
+    const bool volume = key.keyName == "volumeUp" || key.keyName == "volumeDown";
+    return !(volume && key.phase == "down");
+}
+
+bool handleKey(const engine::KeyEvent& key) {
+    if (key.keyName == "back" && key.phase == "up") openExitDialog();
+    return keyConsumed(key);
+}
+
+engine::GroupRef openExitDialog() {
+    return engine::dialogs::showAlert("Exit", "Really?", {"Yes", "No"}, [](int button) {
+        if (button == 1) engine::dialogs::requestExit();
+        // "No": the alert has closed; nothing else happens.
+    });
+}
+
+// ---- the globals
+
+void setScreenGlobals(const engine::ScreenMetrics& s) {
+    Globals& g = G();
+    g._W = s.contentWidth;
+    g._H = s.contentHeight;
+    g.cx = s.cx;
+    g.cy = s.cy;
+    g.acw = s.acw;
+    g.ach = s.ach;
+    g.left = s.left;
+    g.top = s.top;
+    g.right = s.right;
+    g.bottom = s.bottom;
+}
+
+void setGameStateGlobals() {
+    Globals& g = G();
+    g.gameActive = true;
+    g.levelspeed = 0;
+    g.runSpeed = g.acw / 250;
+    g.memhide = false;
+    g.playerontheground = true;
+    g.bossstage = false;
+    g.bossdefeated = false;
+    g.herostar = false;
+    g.bosshitson = 0;
+    g.sendfromsettings = false;
+    g.introison = true;
+    g.introheronumber = 1;
+}
+
+// ---- the splash
+
+void buildSplash() {
+    using namespace splash;
+    engine::Engine& e = engine::Engine::get();
+    engine::Group* below = &e.belowLayer();  // outside every scene, beneath them
+    const Globals& g = G();
+
+    auto white = [&](const char* name) {
+        auto r = engine::newRect(below, g.acw, g.ach);
+        r->name = name;
+        r->fill = {1, 1, 1, 1};
+        r->setPosition(g.cx, g.cy);
+        return r;
+    };
+    auto background = white(kBackground);
+    G().splashMainPic2 = white(kBackground2);
+
+    // The studio logo left of the centre and the partner logo right of it, the pair centred on
+    // the screen; "powered by" above them and the studio's name on the logo's plain lower band.
+    const engine::Color ink{0.2f, 0.2f, 0.22f, 1};
+    auto studio = engine::newImageRect(below, "graphics/intro/brindlemoorstudio.png", kStudioLogoW,
+                                       kStudioLogoH);
+    studio->name = kStudioLogo;
+    studio->setPosition(g.cx - 95, g.cy + 10);
+    auto partner = engine::newImageRect(below, "graphics/intro/quenmarrowadvertising.png",
+                                        kPartnerLogoW, kPartnerLogoH);
+    partner->name = kPartnerLogo;
+    partner->setPosition(g.cx + 215, g.cy - 25);  // level with the studio logo's round emblem
+    auto poweredBy = engine::newText(below, "powered by", "default", 30, ink);
+    poweredBy->name = kPoweredBy;
+    poweredBy->setPosition(g.cx, g.cy - 140);
+    auto studioName = engine::newText(below, "Brindlemoor Studio", "default", 20, ink);
+    studioName->name = kStudioName;
+    studioName->setPosition(g.cx - 95, g.cy + 80);
+
+    const engine::ObjectRef fading[] = {studio, partner, poweredBy, studioName};
+    for (const auto& obj : fading) {
+        obj->alpha = 0;
+        e.transitions().to(obj, engine::TransitionSpec().toAlpha(1).over(kFadeInMs));
+        e.transitions().to(obj, engine::TransitionSpec().toAlpha(0).over(kFadeOutMs).after(kFadeOutDelayMs));
+    }
+
+    // The end: everything but the second white rectangle goes, and the language screen opens.
+    std::vector<engine::WeakObject> toRemove = {background, studio, partner, poweredBy, studioName};
+    e.timers().after(kLengthMs, [toRemove](const engine::TimerEvent&) {
+        for (const auto& weak : toRemove)
+            if (auto obj = weak.lock(); obj && !obj->removed()) obj->removeSelf();
+        engine::Engine& en = engine::Engine::get();
+        en.transitions().cancelAll();
+        en.scenes().gotoScene(LanguageScene::kName);
+    });
+}
+
+// ---- the whole start-up
+
+bool startsAdsAndGameServices() { return ZINNOA_HAS_SERVICE_WRAPPERS != 0; }
+
+void startUp() {
+    engine::Engine& e = engine::Engine::get();
+    if (!config::engineMatches(e))
+        engine::log("start-up: the engine's design area differs from the game's configuration");
+
+    prepareDisplayAndInput();                // 1-3 (and 10, below)
+    e.audio().reserveChannels(1);            // 4. channel 1 carries the music only
+    e.audio().setVolume(engine::kMusicChannel, 1);
+    setScreenGlobals(e.screen());            // 5
+    setGameStateGlobals();                   // 6
+    G().ease = e.modules().require<EaseHelper>(EaseHelper::kName);  // 7
+    std::srand(static_cast<unsigned>(std::time(nullptr)));          // 8
+    engine::setLogEnabled(logAskedFor());    // 9
+    // 10: the idle timer stays enabled (prepareDisplayAndInput).
+    e.input().addKeyListener(handleKey);     // 11. for the life of the game
+    (void)data::saveCodec();                 // 12. the key is derived here, once
+    data::bootstrap(e.modules());            // 13
+    G().maxavailablelevels = 18;             // 14
+    startServices();                         // 15, 16
+    buildSplash();                           // 17
+}
+
+void registerStartup(engine::ModuleCache& cache) {
+    cache.define(EaseHelper::kName, [] { return std::make_shared<EaseHelper>(); });
+    cache.define(LanguageScene::kName, [] { return std::make_shared<LanguageScene>(); });
+    cache.define(HowHardScene::kName, [] { return std::make_shared<HowHardScene>(); });
+}
+
+}  // namespace game

@@ -1,0 +1,164 @@
+// The language and difficulty screens, entered the way every start enters them: through the
+// start-up's splash. The story intro and the settings screen are stand-ins here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../startup/launch.h"
+#include "engine/scenes.h"
+#include "engine/widgets.h"
+#include "scenes/howhard.h"
+#include "scenes/languagez.h"
+#include "texts/texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace data = game::data;
+using game::G;
+
+constexpr const char* kIntro = "scenes.intro";
+constexpr const char* kSettings = "scenes.settings";
+
+struct Case {
+    const char* what;
+    int stored;          // languagechosen before the start
+    bool fromSettings;   // sendfromsettings as the screen opens
+    const char* tap;     // the flag tapped, or nullptr
+    int expectStored;    // languagechosen afterwards
+    const char* expectNext;  // the scene the road ends in
+};
+
+class LanguageScreen : public ::testing::TestWithParam<Case> {};
+
+std::string checksFileText(engine::Harness& h) {
+    return engine::files::readText(h.documents() / data::fileName(data::RecordId::checks))
+        .value_or("<missing>");
+}
+
+bool splashRectangleStillBelow(engine::Harness& h) {
+    return G().splashMainPic2 && !G().splashMainPic2->removed() &&
+           G().splashMainPic2->parent() == &h->belowLayer();
+}
+
+TEST_P(LanguageScreen, TakesTheRoadItsStateAsksFor) {
+    const Case& c = GetParam();
+    auto h = launch::startGame({}, 960, 640, [&](engine::Harness& harness) {
+        harness->scenes().define<launch::StandInScene>(kIntro);
+        harness->scenes().define<launch::StandInScene>(kSettings);
+        if (c.stored != 0) {
+            data::Record checks = data::defaultRecord(data::RecordId::checks);
+            checks["languagechosen"] = c.stored;
+            ASSERT_TRUE(data::write(data::RecordId::checks, checks));
+        }
+    });
+    engine::Scenes& scenes = (*h)->scenes();
+    // The splash has asked for the language screen; the settings screen would have set the flag
+    // before asking.
+    ASSERT_TRUE(h->runUntil([&] { return scenes.busy(); }, 300));
+    G().sendfromsettings = c.fromSettings;
+    ASSERT_TRUE(h->runUntil([&] { return scenes.currentName() == game::LanguageScene::kName; }, 5));
+    const std::string before = checksFileText(*h);
+
+    if (c.tap) {
+        h->step(30);
+        EXPECT_EQ(scenes.currentName(), game::LanguageScene::kName) << "it waits for a flag";
+        EXPECT_TRUE(splashRectangleStillBelow(*h));
+        if (c.stored == 0) {
+            const fs::path out = fs::path(ZINNOA_TEST_OUTPUT_DIR) / "language-screen.png";
+            fs::create_directories(out.parent_path());
+            EXPECT_TRUE(h->screenshot(out));
+        }
+        auto flag = h->find(c.tap);
+        ASSERT_TRUE(flag);
+        engine::Vec2 at = engine::Harness::centreOf(*flag);
+        h->tap(at.x, at.y);
+        EXPECT_NE(checksFileText(*h), before) << "a choice is stored, also the one already stored";
+    }
+
+    // The next screen: the difficulty screen fades to the intro in 200 ms; settings at once.
+    bool sawDifficulty = false, fadedToIntro = false;
+    ASSERT_TRUE(h->runUntil(
+        [&] {
+            if (scenes.currentName() == game::HowHardScene::kName) {
+                sawDifficulty = true;
+                EXPECT_TRUE(splashRectangleStillBelow(*h));
+            }
+            if (scenes.currentName() == kIntro && scenes.effectRunning()) fadedToIntro = true;
+            return scenes.currentName() == c.expectNext && !scenes.busy();
+        },
+        60))
+        << "ended in " << scenes.currentName();
+    const bool viaIntro = std::string(c.expectNext) == kIntro;
+    EXPECT_EQ(sawDifficulty, viaIntro);
+    EXPECT_EQ(fadedToIntro, viaIntro);
+    EXPECT_EQ(scenes.loaded(c.expectNext)->sceneName(), c.expectNext);
+    EXPECT_FALSE((*h)->modules().isLoaded(game::LanguageScene::kName)) << "it removes itself";
+    EXPECT_FALSE((*h)->modules().isLoaded(game::HowHardScene::kName));
+    EXPECT_FALSE(G().sendfromsettings);
+
+    data::Record checks = data::read(data::RecordId::checks);
+    EXPECT_EQ(checks["languagechosen"], c.expectStored);
+    EXPECT_EQ(checks["howhard"], 0) << "the difficulty screen writes nothing";
+    if (!c.tap) {
+        EXPECT_EQ(checksFileText(*h), before) << "passing through writes nothing";
+    }
+    // Whoever loads now picks the table of the stored language.
+    EXPECT_EQ(game::texts::pickTable((*h)->modules())->moduleName(),
+              c.expectStored == 1 ? game::texts::kGreekModule : game::texts::kEnglishModule);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LanguageScreen,
+    ::testing::Values(
+        Case{"FirstStartGreek", 0, false, "greek", 1, kIntro},
+        Case{"FirstStartEnglish", 0, false, "english", 2, kIntro},
+        Case{"LaterStartPassesAtOnce", 2, false, nullptr, 2, kIntro},
+        Case{"FromSettingsEnglish", 1, true, "english", 2, kSettings},
+        Case{"FromSettingsSameLanguage", 1, true, "greek", 1, kSettings}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.what); });
+
+// The flags as drawn: images, labels and their places.
+TEST(LanguageFlags, StandWhereTheyShouldWithTheirLabels) {
+    auto h = launch::startGame();
+    ASSERT_TRUE(h->runUntil(
+        [&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 300));
+    struct Flag {
+        const char* id;
+        const char* image;
+        const char* label;
+        double x;
+    };
+    const Flag flags[] = {{"greek", "graphics/flags/greeceflag.png", "ΕΛΛΗΝΙΚΑ", 480 - 220},
+                          {"english", "graphics/flags/englandflag.png", "ENGLISH", 480 + 220}};
+    for (const Flag& f : flags) {
+        auto b = std::dynamic_pointer_cast<engine::Button>(h->find(f.id));
+        ASSERT_TRUE(b) << f.id;
+        EXPECT_EQ(b->options().defaultFile, f.image);
+        EXPECT_EQ(b->label(), f.label);
+        EXPECT_EQ(b->options().font, "fonts/Roboto-BoldItalic");
+        EXPECT_EQ(b->options().fontSize, 38);
+        EXPECT_EQ(b->options().labelYOffset, 155);
+        EXPECT_EQ(b->width(), 400);
+        EXPECT_EQ(b->height(), 267);
+        EXPECT_EQ(b->x(), f.x);
+        EXPECT_EQ(b->y(), 320);
+    }
+    // A touch that leaves the flag before it is lifted chooses nothing.
+    const std::string before = checksFileText(*h);
+    auto greek = h->find("greek");
+    engine::Vec2 at = engine::Harness::centreOf(*greek);
+    h->touch("began", at.x, at.y);
+    h->touch("ended", at.x, 620);
+    h->step(5);
+    EXPECT_EQ(checksFileText(*h), before);
+    EXPECT_EQ((*h)->scenes().currentName(), game::LanguageScene::kName);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    launch::prepareProcess();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
