@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include "startup.h"
+
 #include "modules/audiomodule.h"
 #include "modules/levelbuilder.h"
 #include "scenes/heroes.h"
@@ -8,6 +10,7 @@ namespace game {
 
 void registerModules(engine::ModuleCache& cache) {
     // One line per subsystem; each subsystem's header declares its own register function.
+    registerStartup(cache);
     registerSoundAndServices(cache);
     registerHeroAvatar(cache);
     registerWorldBuilders(cache);
