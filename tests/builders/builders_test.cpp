@@ -379,7 +379,8 @@ TEST_F(Builders, TilesStandAtTheirPlacesOnNarrowAndWideScreens) {
 
 TEST_F(Builders, EnemiesAreBuiltByTheirTypeAlone) {
     auto& g = G();
-    game::EnemiesBuilder(1, builderFixture("forest-every-kind.level")).create(*g.enemyGroup);
+    const LevelLoad level = builderFixture("forest-every-kind.level");
+    game::EnemiesBuilder(1, level).create(*g.enemyGroup);
     struct Want {
         const char* type;
         double xScale, yScale;
@@ -399,7 +400,7 @@ TEST_F(Builders, EnemiesAreBuiltByTheirTypeAlone) {
     };
     // The fixture's sixth enemy has an unknown type and a boar's image: nothing is built.
     ASSERT_EQ(g.enemyGroup->numChildren(), std::size(want));
-    const auto& items = game::EnemiesBuilder(1, builderFixture("forest-every-kind.level")).level()->enemies;
+    const auto& items = level->enemies;
     for (std::size_t i = 0; i < std::size(want); ++i) {
         const Want& w = want[i];
         SCOPED_TRACE(w.type);
