@@ -36,7 +36,10 @@ ModuleAdExtra::ModuleAdExtra()
       texts_(texts::pickTable(engine::Engine::get().modules(), language(checks_))),
       opener_(openInBrowser) {}
 
-ModuleAdExtra::~ModuleAdExtra() { timer_.cancel(); }
+ModuleAdExtra::~ModuleAdExtra() {
+    timer_.cancel();
+    if (isOpen()) box_->removeSelf();  // its handlers name this module
+}
 
 bool ModuleAdExtra::isOpen() const { return box_ && !box_->removed(); }
 

@@ -46,6 +46,17 @@ std::string ModuleSettings::title(int languagechosen) {
     }
 }
 
+ModuleSettings::~ModuleSettings() { takeDown(); }
+
+// The members keep the removed objects alive until the next box replaces them: the close
+// button's own handler is running when it is taken down.
+void ModuleSettings::takeDown() {
+    for (const engine::ObjectRef& obj : {engine::ObjectRef(frame_), engine::ObjectRef(title_),
+                                         engine::ObjectRef(close_), engine::ObjectRef(music_),
+                                         engine::ObjectRef(sounds_)})
+        if (obj && !obj->removed()) obj->removeSelf();
+}
+
 bool ModuleSettings::isOpen() const { return frame_ && !frame_->removed(); }
 
 void ModuleSettings::setbox() {
@@ -141,12 +152,7 @@ void ModuleSettings::stopSound(const engine::TouchEvent& e) {
 void ModuleSettings::removesetbox(const engine::TouchEvent& e) {
     if (e.phase != "ended" || !isOpen()) return;
     click();
-    // The close button's own handler runs here: the members keep the removed objects alive until
-    // the next box replaces them.
-    for (const engine::ObjectRef& obj : {engine::ObjectRef(frame_), engine::ObjectRef(title_),
-                                         engine::ObjectRef(close_), engine::ObjectRef(music_),
-                                         engine::ObjectRef(sounds_)})
-        if (obj && !obj->removed()) obj->removeSelf();
+    takeDown();
     G().gameActive = true;
 }
 

@@ -24,6 +24,9 @@ public:
     static constexpr const char* kName = "modules.modulesettings";
     static constexpr const char* kFont = "fonts/PressStart2P-Regular";
 
+    ModuleSettings() = default;
+    ~ModuleSettings() override;  // takes an open box down with it: its handlers name this module
+
     // The title for a `languagechosen` (0 none yet, 1 Greek, 2 English).
     static std::string title(int languagechosen);
 
@@ -47,6 +50,7 @@ public:
 
 private:
     void click();
+    void takeDown();
     void storeSwitches();
 
     data::Record checks_;
