@@ -137,6 +137,10 @@ void HeroesScene::create(const engine::SceneEvent&) {
     auto topB = cache.require<HeroBuilder>(HeroBuilder::kName);
     auto headB = cache.require<HeroBuilderH>(HeroBuilderH::kName);
     auto legsB = cache.require<HeroBuilderL>(HeroBuilderL::kName);
+    if (!topB || !headB || !legsB) {
+        engine::log("hero screen: the layer builders are not defined; no previews");
+        columns_ = 0;
+    }
     std::vector<Avatar> previews(static_cast<std::size_t>(columns_));
     for (int i = 1; i <= columns_; ++i) previews[i - 1].top = topB->createPreview(i, column[i - 1].get());
     for (int i = 1; i <= columns_; ++i) previews[i - 1].head = headB->createPreview(i, column[i - 1].get());

@@ -238,7 +238,7 @@ TEST_F(Builders, CreatePlacesTheTopLayerWithItsBodyByTheStoredHero) {
         // The body sits at the frame's centre as drawn at scale 1: 118 points above the feet.
         EXPECT_EQ(s->body()->originOffset().x, 0);
         EXPECT_EQ(s->body()->originOffset().y, -118);
-        EXPECT_EQ(sheetOf(s), sheetPath(c.hero, data::sheetInfo(*data::appearanceTable(cache(), c.hero)->record(1), Layer::top).substr(data::sheetInfo(*data::appearanceTable(cache(), c.hero)->record(1), Layer::top).rfind('.') + 1)));
+        EXPECT_EQ(sheetOf(s), data::imageSheet(*data::appearanceTable(cache(), c.hero)->record(1), Layer::top));
     }
 }
 
@@ -414,6 +414,32 @@ TEST_F(Builders, SequencesShowTheirFramesInTheirTimes) {
     h_->step(90);
     EXPECT_EQ(t->sheetFrame(), 1);
     EXPECT_EQ(t->frameCountInSequence(), 1);
+}
+
+TEST_F(Builders, PositionQueriesReportTheHeldHeroAndMoveRightLeftActsByItsStep) {
+    auto t = top();
+    engine::SpriteRef held = t->create(group_.get());
+    engine::SpriteRef later = t->create(group_.get());
+    game::G().hero = held;
+    held->setPosition(100, 200);
+    later->setPosition(300, 400);
+    EXPECT_EQ(t->heroPositionX(), 100);
+    EXPECT_EQ(t->heroPositionY(), 200);
+    held->body()->setLinearVelocity(0, -250.5);
+    EXPECT_EQ(t->getTheLinearVelocityY(), -250);
+    struct Case {
+        double dx, x, xScale;
+        const char* sequence;
+    };
+    held->setSequence("run");
+    for (const Case& c : {Case{0.5, 100, -0.65, "run"}, Case{-3, 97, -1.5, "run"}, Case{2, 99, 1.5, "run"},
+                          Case{0, 99, 1.5, "stand"}}) {
+        game::moverightleft(*held, c.dx);
+        EXPECT_EQ(held->x(), c.x) << c.dx;
+        EXPECT_EQ(held->xScale, c.xScale) << c.dx;
+        EXPECT_EQ(held->sequence(), c.sequence) << c.dx;
+    }
+    EXPECT_TRUE(held->isPlaying());
 }
 
 // ---- The glue ----------------------------------------------------------------------------------

@@ -172,6 +172,34 @@ TEST_F(HeroScreen, ChoosingAHeroStoresSpeaksAndSwapsTheAvatar) {
     EXPECT_EQ(h_->engine().physics().bodyCount(), 1u);
 }
 
+TEST_F(HeroScreen, TappingTheChosenHeroRunsTheSameHeroOffAndInAgain) {
+    enter(2);
+    ASSERT_TRUE(untilStanding());
+    engine::SpriteRef old = scene()->avatar().top;
+    tapChoose(2);
+    h_->step(2);
+    EXPECT_EQ(saved(), 2);
+    EXPECT_EQ(spoken(), (std::vector<std::string>{nameClip(2), nameClip(2)}));
+    ASSERT_TRUE(untilStanding());
+    EXPECT_NE(scene()->avatar().top, old);
+    EXPECT_EQ(topSheet(), "graphics/spritesheets/heroes/talvo/tshirtgreen.png");
+}
+
+TEST_F(HeroScreen, SoundSwitchesApplyWhenTheScreenHasAppeared) {
+    for (int ch = 1; ch <= 12; ++ch) audio_->setVolume(ch, 0.5);
+    store(RecordId::checks, "soundsonoff", 1);
+    game::G().audiomodule = std::make_shared<game::AudioModule>();  // its copy of the switches
+    enter(4);
+    for (int ch = 2; ch <= 8; ++ch) EXPECT_EQ(audio_->volume(ch), 0) << ch;
+    EXPECT_EQ(audio_->volume(12), 0.5);  // the voices' channel is left alone
+    EXPECT_EQ(audio_->volume(1), 0.5);
+    EXPECT_TRUE(spoken().empty());
+    tapChoose(1);
+    h_->step(2);
+    EXPECT_EQ(saved(), 1);
+    EXPECT_TRUE(spoken().empty());
+}
+
 TEST_F(HeroScreen, QuickChoicesDuringOneRunOffStoreEachAndTheLastRunsIn) {
     enter(1);
     h_->step(30);  // still running in: a choice does not let it stop in the middle
