@@ -337,31 +337,21 @@ void drawRoundTrap(cairo_t* cr, const ImageCtx& c) {
 }
 
 void drawSpikeVertical(cairo_t* cr, const ImageCtx& c) {
+  // A steel column ending in a long sharp point, with two barbs.
   const double w = c.w, h = c.h, lw = 2.5;
-  // Shaft.
-  auto shaft = [&] { rrect(cr, w * 0.36, h * 0.28, w * 0.28, h * 0.58, 3); };
+  for (int side : {-1, 1}) {
+    const double x = w / 2 + side * 9;
+    poly(cr, {{x, h * 0.5}, {x + side * 20, h * 0.36}, {x, h * 0.62}});
+    fillKeep(cr, side < 0 ? kSteel : kSteelDark);
+    stroke(cr, kSteelInk, lw);
+  }
+  auto shaft = [&] { rrect(cr, w * 0.36, h * 0.36, w * 0.28, h * 0.5, 3); };
   drawCel(cr, shaft, {kSteel, hex(0xeef3f7), kSteelDark, kSteelInk, lw, 2, 3});
-  for (double y : {0.42, 0.56, 0.7}) {
-    cairo_rectangle(cr, w * 0.36, h * y, w * 0.28, h * 0.035);
+  for (double y : {0.5, 0.62, 0.74}) {
+    cairo_rectangle(cr, w * 0.36, h * y, w * 0.28, h * 0.03);
     fill(cr, withAlpha(kSteelDark, 0.9));
   }
-  // The spear head.
-  auto head = [&] {
-    poly(cr, {{w * 0.5, 1.5}, {w * 0.82, h * 0.3}, {w * 0.6, h * 0.33}, {w * 0.4, h * 0.33},
-              {w * 0.18, h * 0.3}});
-  };
-  cairo_new_path(cr);
-  head();
-  fill(cr, kSteel);
-  inside(cr, head, [&] {
-    poly(cr, {{w * 0.5, 0}, {w, h * 0.3}, {w * 0.5, h * 0.4}});
-    fill(cr, kSteelDark);
-    poly(cr, {{w * 0.46, h * 0.06}, {w * 0.3, h * 0.28}, {w * 0.38, h * 0.28}});
-    fill(cr, withAlpha(kWhite, 0.8));
-  });
-  head();
-  stroke(cr, kSteelInk, lw);
-  // Base.
+  spike(cr, w / 2, h * 0.42, w * 0.3, 1.5, lw);
   auto base = [&] { rrect(cr, 4, h * 0.84, w - 8, h * 0.16 - 1.5, 3); };
   cairo_new_path(cr);
   base();
@@ -479,7 +469,7 @@ void registerLevelItems(Registry& r) {
   });
   r.image(col + "throwed.png", [](cairo_t* cr, const ImageCtx& c) {
     glow(cr, c.w / 2, c.h * 0.55, c.w * 0.5, hex(0xffb35a), 0.45);
-    drawDrumstick(cr, c.w / 2, c.h * 0.55, c.w * 0.92, 5, false);
+    drawDrumstick(cr, c.w / 2 - 2, c.h * 0.57, c.w * 0.8, 5, false);
   });
   r.image(col + "heart.png", [](cairo_t* cr, const ImageCtx& c) {
     glow(cr, c.w / 2, c.h * 0.55, c.w * 0.5, hex(0xff5a7a), 0.45);
@@ -497,10 +487,10 @@ void registerLevelItems(Registry& r) {
   r.image("graphics/levelsgfx/flags/collisionsensor.png", drawCollisionSensor);
 
   r.image("graphics/levelsgfx/projectiles/meat.png", [](cairo_t* cr, const ImageCtx& c) {
-    drawDrumstick(cr, c.w / 2, c.h / 2, c.w * 0.95, 2, true);
+    drawDrumstick(cr, c.w / 2 - 1, c.h / 2 + 1, c.w * 0.82, 2, true);
   });
 
-  // The coin turns once per cycle: full face, narrowing to its edge, and back with the back side.
+  // The coin spins: full face, narrowing to its edge (frame 4), widening again with its other face.
   r.sheet("graphics/spritesheets/collectables/coinsheet.png", [](cairo_t* cr, const FrameCtx& f) {
     const double cx = f.w / 2, cy = f.h / 2, R = f.w * 0.42, lw = 5;
     // Frames 1..6 show widths |cos(0, 30, 60, 90, 120, 150)|: a half turn per cycle, which
@@ -517,7 +507,8 @@ void registerLevelItems(Registry& r) {
     const double ex = cx + side * thick * std::sin(ang) * 0.9;
     ellipse(cr, ex, cy, R * std::fabs(k), R);
     fillStroke(cr, kGoldDark, kGoldInk, lw);
-    drawCoinFace(cr, cx - side * thick * std::sin(ang) * 0.1, cy, R * k, R, lw);
+    // Both faces carry the same emblem, reading the right way round.
+    drawCoinFace(cr, cx - side * thick * std::sin(ang) * 0.1, cy, R * std::fabs(k), R, lw);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "contact.h"
 #include "manifest.h"
 
+#include <fontconfig/fontconfig.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -193,11 +194,11 @@ int main(int argc, char** argv) {
     co.only = o.only;
     co.cell = o.cell > 0 ? o.cell : 150;
     co.allFrames = o.allFrames;
-    if (!artgen::makeContactSheet(m, o.res, o.contact, co, err)) {
-      std::cerr << "artgen: " << err << "\n";
-      return 1;
-    }
-    return 0;
+    const bool ok = artgen::makeContactSheet(m, o.res, o.contact, co, err);
+    cairo_debug_reset_static_data();
+    FcFini();
+    if (!ok) std::cerr << "artgen: " << err << "\n";
+    return ok ? 0 : 1;
   }
   if (o.out.empty()) usage("--out RES_DIR is required");
 
@@ -299,5 +300,9 @@ int main(int argc, char** argv) {
   }
   std::printf("artgen: %zu files (%d failed) into %s in %.2f s, %.1f MiB\n", tasks.size(),
               failed.load(), o.out.c_str(), secs, bytes / 1048576.0);
+  // Cairo and fontconfig keep the faces of the text drawn in caches: empty them, so nothing is
+  // left over.
+  cairo_debug_reset_static_data();
+  FcFini();
   return failed ? 1 : 0;
 }

@@ -117,8 +117,8 @@ void drawJungleMoss(cairo_t* cr, const ImageCtx& c) {
     cairo_scale(cr, side, 1);
     for (int i = 0; i < 5; ++i) {
       double t = i / 4.0;
-      double x = 6 + t * 26, y = -6 - std::sin(t * kPi * 0.8) * 18;
-      ellipse(cr, x, y, 7 - t * 3, 3.5, -30 + t * 40);
+      double x = 4 + t * 17, y = -6 - std::sin(t * kPi * 0.8) * 16;
+      ellipse(cr, x, y, 6 - t * 2.5, 3.2, -30 + t * 40);
       fillStroke(cr, kLeafDark, kLeafInk, 1.8);
     }
     cairo_restore(cr);
@@ -156,10 +156,10 @@ void drawPalm(cairo_t* cr, const ImageCtx& c) {
   const Pt base{w / 2, h - 2}, top{w * 0.56, h * 0.24};
   auto trunkPath = [&] {
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, base.x - 17, base.y);
-    cairo_curve_to(cr, base.x - 16, h * 0.6, top.x - 18, h * 0.45, top.x - 8, top.y);
-    cairo_line_to(cr, top.x + 8, top.y);
-    cairo_curve_to(cr, top.x - 2, h * 0.45, base.x + 6, h * 0.6, base.x + 17, base.y);
+    cairo_move_to(cr, base.x - 22, base.y);
+    cairo_curve_to(cr, base.x - 20, h * 0.6, top.x - 22, h * 0.45, top.x - 11, top.y);
+    cairo_line_to(cr, top.x + 11, top.y);
+    cairo_curve_to(cr, top.x + 2, h * 0.45, base.x + 10, h * 0.6, base.x + 22, base.y);
     cairo_close_path(cr);
   };
   const Rgb palmBark = hex(0xc48a4c);
@@ -178,9 +178,9 @@ void drawPalm(cairo_t* cr, const ImageCtx& c) {
   const Rgb frond = hex(0x58b846), frondLight = hex(0x8fdc5e), frondDark = hex(0x3a8a34);
   struct F { double ang, len, droop; };
   const F fronds[] = {{200, 0.4, 0.5}, {235, 0.34, 0.35}, {275, 0.3, 0.2}, {310, 0.36, 0.35},
-                      {345, 0.42, 0.55}, {160, 0.32, 0.6}, {20, 0.32, 0.6}};
+                      {345, 0.37, 0.55}, {160, 0.32, 0.6}, {20, 0.32, 0.6}};
   for (const auto& f : fronds) {
-    double a = rad(f.ang), L = w * f.len * 1.2;
+    double a = rad(f.ang), L = w * f.len * 1.1;
     Pt tip{top.x + L * std::cos(a), top.y + L * std::sin(a) * 0.6 + L * f.droop * 0.6};
     Pt mid{top.x + L * 0.55 * std::cos(a), top.y + L * 0.55 * std::sin(a) * 0.6 - 10};
     auto path = [&] {
