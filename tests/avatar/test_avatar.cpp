@@ -519,6 +519,26 @@ TEST_F(Builders, ScreenshotsOfEachHeroInAMixedOutfitRunning) {
         h_->step(shot == 0 ? 1 : 20);
         EXPECT_TRUE(h_->screenshot(dir / ("heroes-mixed-running-" + std::to_string(shot) + ".png")));
     }
+    // The other actions, in rows: "stand" frame 3 (the stills), "jump" frame 4 (the air), and
+    // the end of "herolose"; the legs 0 points lower on the right half (the boss stage's glue).
+    for (const auto& a : avatars) a.remove();
+    const std::vector<std::pair<std::string, int>> rows = {{"stand", 3}, {"jump", 4}, {"herolose", 12}};
+    for (int hero = 1; hero <= 6; ++hero) {
+        store(RecordId::game, "playerschosen", hero);
+        reload();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            game::Avatar a = game::buildAvatar(*group_);
+            for (const auto& l : {a.top, a.head, a.legs}) {
+                l->xScale = -0.9;
+                l->yScale = 0.9;
+            }
+            a.select(rows[row].first, rows[row].second, false);
+            a.top->setPosition(80 + 160 * (hero - 1), 200 + 210 * static_cast<double>(row));
+            a.place(hero <= 3 ? 0.9 / 0.65 * game::legsOffsetFor(hero) : 0);
+        }
+    }
+    h_->step(1);
+    EXPECT_TRUE(h_->screenshot(dir / "heroes-mixed-actions.png"));
 }
 
 }  // namespace
