@@ -226,6 +226,15 @@ TEST_F(Builders, BlockSensorsOfSunkBlocksAndKindsByType) {
             EXPECT_TRUE(b.options().fixedRotation);
         }
     }
+    // A pushed crate slides away from its sensor, which stays where it was placed.
+    game::FloorBuilder(1).create(*g.floorGroup);
+    auto crate = g.levelgfxGroup->child(4), crateSensor = g.levelgfxGroup->child(5);
+    bodyOf(crate).setLinearVelocity(300, 0);
+    h.step(10);
+    EXPECT_GT(crate->x(), 1060 + 20);
+    EXPECT_DOUBLE_EQ(crateSensor->x(), 1060);
+    EXPECT_NEAR(crate->y(), 512, 1.0);
+
     // Flags: "flag" and a type the game does not know both win the level.
     EXPECT_EQ(g.levelgfxGroup->child(8)->name, "flag");
     EXPECT_EQ(g.levelgfxGroup->child(9)->name, "flag");
