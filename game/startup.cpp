@@ -19,17 +19,9 @@
 #include "engine/transitions.h"
 #include "globals.h"
 #include "libraries/ease.h"
+#include "modules/modulegpgs.h"
 #include "scenes/howhard.h"
 #include "scenes/languagez.h"
-
-// The advertising and game-services wrappers start in steps 15 and 16; a build without them
-// leaves the one call site below to be filled.
-#if __has_include("modules/modulegpgs.h")
-#include "modules/modulegpgs.h"
-#define ZINNOA_HAS_SERVICE_WRAPPERS 1
-#else
-#define ZINNOA_HAS_SERVICE_WRAPPERS 0
-#endif
 
 namespace game {
 namespace {
@@ -52,18 +44,6 @@ void prepareDisplayAndInput() {
     // 10. The screen may dim and lock after the usual idle time, also during a run (SDL keeps
     // the screen saver off unless told otherwise).
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EnableScreenSaver();
-}
-
-// The step that starts the two wrappers, each once and with no arguments.
-void startServices() {
-#if ZINNOA_HAS_SERVICE_WRAPPERS
-    startAdsAndGameServices();  // 15: initializeAds; 16: gpgsone = 0, initializeGpgs
-#else
-    // Filled when the wrappers land: modules.moduleads initializeAds, then gpgsone = 0 and
-    // modules.modulegpgs initializeGpgs.
-    G().gpgsone = 0;
-    engine::log("start-up: no advertising or game-services wrapper in this build");
-#endif
 }
 
 }  // namespace
@@ -190,8 +170,6 @@ void buildSplash() {
 
 // ---- the whole start-up
 
-bool startsAdsAndGameServices() { return ZINNOA_HAS_SERVICE_WRAPPERS != 0; }
-
 void startUp() {
     engine::Engine& e = engine::Engine::get();
     if (!config::engineMatches(e))
@@ -210,7 +188,9 @@ void startUp() {
     (void)data::saveCodec();                 // 12. the key is derived here, once
     data::bootstrap(e.modules());            // 13
     G().maxavailablelevels = 18;             // 14
-    startServices();                         // 15, 16
+    // 15: modules.moduleads initializeAds; 16: gpgsone = 0, modules.modulegpgs initializeGpgs.
+    // Both return at once; their answers come later through the wrappers' own callbacks.
+    startAdsAndGameServices();
     buildSplash();                           // 17
 }
 

@@ -30,8 +30,9 @@ std::optional<int> reportedAndroidApiLevel();
 // Whether a key event stops here (true) or goes on to the system (false): only the volume keys'
 // "down" go on, so the volume still changes.
 bool keyConsumed(const engine::KeyEvent& key);
-// The handler the start-up installs: a release of the back key opens the exit dialog; returns
-// whether the event was consumed.
+// The handler the start-up installs, the first key listener of the game: a release of the back
+// key opens the exit dialog; returns whether the event was consumed. As it consumes every event
+// but the volume keys' "down", a listener added after it sees no other key.
 bool handleKey(const engine::KeyEvent& key);
 // "Exit" / "Really?" with "Yes" (ends the game) and "No" (closes it, nothing else). It never
 // holds up the frame loop, and opening it changes no game state.
@@ -69,9 +70,6 @@ void buildSplash();
 // defined (registerModules). Its last act is the splash, which opens `scenes.languagez`
 // 4000 ms later.
 void startUp();
-
-// True when this build calls the advertising and game-services wrappers at start-up.
-bool startsAdsAndGameServices();
 
 // Defines `libraries.ease`, `scenes.languagez` and `scenes.howhard` in the module cache.
 void registerStartup(engine::ModuleCache& cache);

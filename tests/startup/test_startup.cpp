@@ -285,9 +285,10 @@ TEST(StartUp, SetsTheGameStateTheChannelsAndTheLogBeforeTheSplash) {
     EXPECT_TRUE(g.introison);
     EXPECT_EQ(g.introheronumber, 1);
     EXPECT_EQ(g.maxavailablelevels, 18);
-    // The game-services start ran once (it leaves its guard at 1); without the wrappers the
-    // guard is only reset.
-    EXPECT_EQ(g.gpgsone, game::startsAdsAndGameServices() ? 1 : 0);
+    // The game-services start ran (its guard reset to 0, then set to 1 by the start itself).
+    EXPECT_EQ(g.gpgsone, 1);
+    EXPECT_TRUE((*h)->modules().isLoaded("modules.moduleads"));
+    EXPECT_TRUE((*h)->modules().isLoaded("modules.modulegpgs"));
     ASSERT_TRUE(g.ease);
     EXPECT_EQ(g.ease, (*h)->modules().require<game::EaseHelper>("libraries.ease"));
     EXPECT_GE((*h)->audio().reservedChannels(), 1);
