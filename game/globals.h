@@ -11,6 +11,7 @@
 
 #include "engine/display.h"
 #include "engine/timers.h"
+#include "libraries/ease.h"
 
 namespace game {
 
@@ -82,6 +83,23 @@ struct Globals {
     engine::TimerHandle turnBirdToDynamicTimer;
     // Global functions of the showing scene and the run controller.
     std::function<void()> gameOver, gameWon, moveAll, keepHeroPiecesCM, countdownFunction;
+    // ---- run controller, camera and star power (the rest of their state)
+    std::function<void()> delayBeforeAutoRun, autoJumpAfterDelay;  // auto-run start, level-2 hint timer
+    std::function<bool(const engine::TouchEvent&)> moveButton;     // arrow-control handler (unused in a run)
+    engine::TimerHandle moveTimer;                // the scroll loop: 1 ms repeating, so once a frame
+    engine::TimerHandle delayBeforeAutoRunTimer;  // 2000 ms (10 ms on level 3) after create
+    engine::TimerHandle autoJumpAfterDelayTimer;  // level 2: hides the hint 8000 ms after create
+    engine::TimerHandle countdownFunctionTimer;   // star power's one-second countdown
+    engine::TimerHandle shootTimer;               // the boss stage's throw timer (nothing sets it)
+    engine::ObjectRef jumpButton;                 // the invisible jump area (alpha 0.01)
+    engine::ObjectRef starButton, starnmbr, showtime;  // star button, its count, the countdown text
+    // The camera: smoothed x (always 0) and y, the factor, and its per-frame listener's handle.
+    SmoothedValue cameraPositionX, cameraPositionY;
+    double smoothCamera = 0.9;
+    int64_t cameraManager = 0;
+    // The run scene's tutorial hint (hand and text); while the hand's alpha is not 0 the world
+    // waits. Empty outside a run scene: the controller then treats the hint as hidden.
+    engine::ObjectRef tutorialGesture, tutorialmessagetxt;
 };
 
 Globals& G();

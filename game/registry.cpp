@@ -4,6 +4,7 @@
 
 #include "modules/audiomodule.h"
 #include "modules/levelbuilder.h"
+#include "modules/controllermodule.h"
 #include "scenes/heroes.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerModules(engine::ModuleCache& cache) {
     registerSoundAndServices(cache);
     registerHeroAvatar(cache);
     registerWorldBuilders(cache);
+    registerRunController(cache);
 }
 
 }  // namespace game

@@ -1,0 +1,48 @@
+#include "modules/cameramodule.h"
+
+#include "engine/engine.h"
+#include "globals.h"
+
+namespace game {
+
+CameraModule::CameraModule() : referenceLine_(G().ach / 1.2) {}
+
+CameraModule::~CameraModule() { destroy(); }
+
+void CameraModule::create(const engine::ObjectRef& hero, const engine::GroupRef& background,
+                          const engine::GroupRef& extra, const engine::GroupRef& floor,
+                          const engine::GroupRef& levelgfx, const engine::GroupRef& traps,
+                          const engine::GroupRef& enemies) {
+    destroy();
+    Globals& g = G();
+    hero_ = hero;
+    groups_ = {background, extra, floor, levelgfx, g.heroGroup, enemies, traps};
+    g.cameraPositionX = SmoothedValue{0, 0};
+    g.cameraPositionY = SmoothedValue{0, 0};
+    // The module outlives its listener (destroy removes it, and so does the destructor).
+    listener_ = engine::Engine::get().addFrameListener([this](const engine::FrameEvent&) { follow(); });
+    g.cameraManager = listener_;
+}
+
+void CameraModule::follow() {
+    Globals& g = G();
+    auto hero = hero_.lock();
+    if (!hero || hero->removed()) return;
+    g.cameraPositionY.actual = -hero->y() + referenceLine_;
+    g.smoothCamera = kSmoothing;
+    g.cameraPositionY.ease(g.smoothCamera);
+    for (auto& w : groups_) {
+        if (auto grp = w.lock(); grp && !grp->removed()) {
+            grp->setX(g.cameraPositionX.eased);
+            grp->setY(kFollow * g.cameraPositionY.eased);
+        }
+    }
+}
+
+void CameraModule::destroy() {
+    if (listener_ != 0 && engine::Engine::exists()) engine::Engine::get().removeFrameListener(listener_);
+    if (G().cameraManager == listener_) G().cameraManager = 0;
+    listener_ = 0;
+}
+
+}  // namespace game

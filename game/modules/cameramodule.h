@@ -1,0 +1,44 @@
+#pragma once
+// `modules.cameramodule`: the run's gentle vertical follow. Every frame it eases the distance
+// between a reference line (`ach` / 1.2, taken at load) and the hero's y, and shifts the world's
+// groups and the hero's group down by 5 % of the smoothed value. It never follows sideways (the
+// groups' x stays 0) and never moves `buttonsGroup`. Only the run has a camera.
+#include <array>
+#include <cstdint>
+
+#include "engine/display.h"
+#include "engine/modules.h"
+
+namespace game {
+
+class CameraModule : public engine::Module {
+public:
+    static constexpr const char* kName = "modules.cameramodule";
+    static constexpr double kFollow = 0.05;  // share of the smoothed distance the view moves
+    static constexpr double kSmoothing = 0.9;
+
+    CameraModule();
+    ~CameraModule() override;
+
+    // The hero's top layer, then background1Group, extraitemsGroup, floorGroup, levelgfxGroup,
+    // trapsGroup, enemyGroup. Makes `cameraPosition` (at 0) and installs `cameraManager`.
+    void create(const engine::ObjectRef& hero, const engine::GroupRef& background,
+                const engine::GroupRef& extra, const engine::GroupRef& floor,
+                const engine::GroupRef& levelgfx, const engine::GroupRef& traps,
+                const engine::GroupRef& enemies);
+    // Removes the per-frame listener; the groups keep their last offset. Harmless twice.
+    void destroy();
+
+    double referenceLine() const { return referenceLine_; }
+    // One frame of the follow (what the listener does).
+    void follow();
+
+private:
+    double referenceLine_ = 0;
+    int64_t listener_ = 0;
+    engine::WeakObject hero_;
+    // Set in this order: background, extra, floor, level items, hero, enemies, traps.
+    std::array<std::weak_ptr<engine::Group>, 7> groups_;
+};
+
+}  // namespace game

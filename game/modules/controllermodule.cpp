@@ -1,0 +1,508 @@
+#include "modules/controllermodule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/bossesinfo.h"
+#include "data/weaponstats.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/shapes.h"
+#include "engine/sprite.h"
+#include "engine/transitions.h"
+#include "globals.h"
+#include "modules/audiomodule.h"
+#include "modules/bgbuilder.h"
+#include "modules/bulletbuilder.h"
+#include "modules/cameramodule.h"
+#include "modules/enemiesbuilder.h"
+#include "modules/extrabuilder.h"
+#include "modules/floorbuilder.h"
+#include "modules/herobuilder.h"
+#include "modules/herobuilderh.h"
+#include "modules/herobuilderl.h"
+#include "modules/levelbuilder.h"
+#include "modules/trapsbuilder.h"
+
+#if __has_include("modules/collisionmodule.h")
+#include "modules/collisionmodule.h"
+#define ZINNOA_RUN_HAS_COLLISION_RULES 1
+#endif
+
+namespace game {
+
+namespace {
+
+constexpr const char* kCollisionModule = "modules.collisionmodule";
+
+// The run's modules in the order of loading, and of dropping at the end.
+constexpr const char* kRunModules[] = {
+    HeroBuilder::kName,    HeroBuilderH::kName,     HeroBuilderL::kName,   LevelBuilder::kName,
+    FloorBuilder::kName,   BgBuilder::kName,        ExtraBuilder::kName,   EnemiesBuilder::kName,
+    TrapsBuilder::kName,   CameraModule::kName,     kCollisionModule,      BulletBuilder::kName,
+};
+
+#ifdef ZINNOA_RUN_HAS_COLLISION_RULES
+// The collision rules take the hero's top layer; accept the forms its create may take.
+template <class Rules>
+void createRules(Rules& rules, const engine::ObjectRef& hero) {
+    if constexpr (requires { rules.create(hero); }) rules.create(hero);
+    else if constexpr (requires { rules.create(*hero); }) rules.create(*hero);
+    else if constexpr (requires { rules.create(std::dynamic_pointer_cast<engine::Sprite>(hero)); })
+        rules.create(std::dynamic_pointer_cast<engine::Sprite>(hero));
+    else rules.create();
+}
+#endif
+
+void createCollisionRules(const std::shared_ptr<engine::Module>& m, const engine::ObjectRef& hero) {
+#ifdef ZINNOA_RUN_HAS_COLLISION_RULES
+    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) createRules(*rules, hero);
+#else
+    (void)m;
+    (void)hero;
+#endif
+}
+
+void removeCollisionRules(const std::shared_ptr<engine::Module>& m) {
+#ifdef ZINNOA_RUN_HAS_COLLISION_RULES
+    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->removecollision();
+#else
+    (void)m;
+#endif
+}
+
+long long numberOr(const data::Record& r, const char* key, long long fallback) {
+    auto it = r.find(key);
+    return it != r.end() && it->is_number() ? it->get<long long>() : fallback;
+}
+
+void moveBy(const engine::ObjectRef& o, double dx) {
+    if (o && !o->removed()) o->setX(o->x() + dx);
+}
+
+// Every object of a group by dx, from its last object to its first.
+void moveGroup(const engine::GroupRef& g, double dx) {
+    if (!g) return;
+    const auto& kids = g->children();
+    for (std::size_t i = kids.size(); i-- > 0;) moveBy(kids[i], dx);
+}
+
+void moveEntries(const std::vector<engine::ObjectRef>& list, std::size_t from, std::size_t to, double dx) {
+    for (std::size_t i = from; i < to && i < list.size(); ++i) moveBy(list[i], dx);
+}
+
+engine::Sprite* spriteOf(const engine::ObjectRef& o) {
+    return o && !o->removed() ? dynamic_cast<engine::Sprite*>(o.get()) : nullptr;
+}
+
+}  // namespace
+
+void selectOnLayers(const std::string& name, int frame) {
+    Globals& g = G();
+    const engine::ObjectRef layers[3] = {g.hero, g.heroh, g.herol};
+    for (const auto& l : layers)
+        if (auto* s = spriteOf(l)) {
+            s->setSequence(name);
+            if (frame > 1) s->setFrame(frame);
+        }
+    for (const auto& l : layers)
+        if (auto* s = spriteOf(l)) s->play();
+}
+
+void hideTutorialHint() {
+    Globals& g = G();
+    if (g.tutorialGesture) g.tutorialGesture->alpha = 0;
+    if (g.tutorialmessagetxt) g.tutorialmessagetxt->alpha = 0;
+}
+
+bool tutorialHintShown() {
+    const auto& hand = G().tutorialGesture;
+    return hand && !hand->removed() && hand->alpha != 0;
+}
+
+// ---- load ------------------------------------------------------------------------------------
+
+ControllerModule::ControllerModule() {
+    currentlevel_ = readCurrentLevel();
+    level_ = levels::levelCache().requireLevel(currentlevel_);
+    if (!level_) engine::log("run controller: " + level_.error);
+    load();
+}
+
+ControllerModule::ControllerModule(levels::LevelLoad level) : level_(std::move(level)) {
+    currentlevel_ = readCurrentLevel();
+    load();
+}
+
+void ControllerModule::load() {
+    auto& engine = engine::Engine::get();
+    // The controller group: on the stage above the scenes, in no scene's view.
+    controllerGroup_ = std::make_shared<engine::Group>();
+    controllerGroup_->name = "controllerGroup";
+    engine.aboveLayer().insertAt(0, controllerGroup_);
+
+    const data::Record gameRecord = data::read(data::RecordId::game);
+    playerschosen_ = checkedHero(gameRecord.value("playerschosen", data::Record(1)), "playerschosen");
+    starsAtLoad_ = numberOr(gameRecord, "stars", 0);
+    if (level_) levelLength_ = level_->levelLength();
+
+    auto& cache = engine.modules();
+    top_ = cache.require<HeroBuilder>(HeroBuilder::kName);
+    head_ = cache.require<HeroBuilderH>(HeroBuilderH::kName);
+    legs_ = cache.require<HeroBuilderL>(HeroBuilderL::kName);
+    levelBuilder_ = cache.require<LevelBuilder>(LevelBuilder::kName);
+    floor_ = cache.require(FloorBuilder::kName);
+    bg_ = cache.require(BgBuilder::kName);
+    extra_ = cache.require(ExtraBuilder::kName);
+    enemies_ = cache.require(EnemiesBuilder::kName);
+    traps_ = cache.require(TrapsBuilder::kName);
+    camera_ = cache.require<CameraModule>(CameraModule::kName);
+    collision_ = cache.require(kCollisionModule);
+    bullets_ = cache.require<BulletBuilder>(BulletBuilder::kName);
+    // Star power starts idle (its countdown value is 21).
+}
+
+ControllerModule::~ControllerModule() {
+    if (created_ && !destroyed_ && engine::Engine::exists()) destroy();
+    if (controllerGroup_ && !controllerGroup_->removed() && engine::Engine::exists()) controllerGroup_->removeSelf();
+}
+
+// ---- create ----------------------------------------------------------------------------------
+
+void ControllerModule::create() {
+    if (created_) return;
+    created_ = true;
+    Globals& g = G();
+    auto& engine = engine::Engine::get();
+    auto& transitions = engine.transitions();
+    std::weak_ptr<ControllerModule> self = weak_from_this();
+
+    // 1. The eight play groups, back to front.
+    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
+                                  &g.heroGroup, &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
+        *grp = engine::newGroup(controllerGroup_.get());
+
+    // 2. The hero's layers: top, head, legs, each invisible; drawn legs, top, head.
+    engine::SpriteRef top = top_ ? top_->create(g.heroGroup.get()) : nullptr;
+    if (top) top->alpha = 0;
+    engine::SpriteRef head = head_ ? head_->create(g.heroGroup.get()) : nullptr;
+    if (head) head->alpha = 0;
+    engine::SpriteRef legs = legs_ ? legs_->create(g.heroGroup.get()) : nullptr;
+    if (legs) {
+        if (top) legs->setY(top->y() + 5);
+        legs->alpha = 0;
+    }
+    g.hero = top;
+    g.heroh = head;
+    g.herol = legs;
+    for (const engine::SpriteRef& s : {legs, top, head})
+        if (s) g.heroGroup->insert(s);
+
+    // 3. The legs offset of the chosen hero.
+    legsOffset_ = legsOffsetFor(playerschosen_);
+
+    // 4. The glue: head on the top layer, legs that much lower, every frame.
+    {
+        std::weak_ptr<engine::Sprite> wt = top, wh = head, wl = legs;
+        const double offset = legsOffset_;
+        g.keepHeroPiecesCM = [wt, wh, wl, offset] {
+            auto t = wt.lock();
+            if (!t || t->removed()) return;
+            if (auto h = wh.lock(); h && !h->removed()) h->setPosition(t->x(), t->y());
+            if (auto l = wl.lock(); l && !l->removed()) l->setPosition(t->x(), t->y() + offset);
+        };
+        auto glue = g.keepHeroPiecesCM;
+        glue_ = engine.addFrameListener([glue](const engine::FrameEvent&) { glue(); });
+    }
+
+    // 5. The layers fade in.
+    for (const engine::SpriteRef& s : {top, head, legs})
+        if (s) transitions.to(s, engine::TransitionSpec().toAlpha(1).over(500).after(500));
+
+    // 6. The world: the floor before the background and the extra strips, which stand on it.
+    if (levelBuilder_) levelBuilder_->create(*g.levelgfxGroup);
+    if (auto b = std::dynamic_pointer_cast<FloorBuilder>(floor_)) b->create(*g.floorGroup);
+    if (auto b = std::dynamic_pointer_cast<BgBuilder>(bg_)) b->create(*g.background1Group);
+    if (auto b = std::dynamic_pointer_cast<ExtraBuilder>(extra_)) b->create(*g.extraitemsGroup);
+    if (auto b = std::dynamic_pointer_cast<EnemiesBuilder>(enemies_)) b->create(*g.enemyGroup);
+    if (auto b = std::dynamic_pointer_cast<TrapsBuilder>(traps_)) b->create(*g.trapsGroup);
+
+    // 7. The camera.
+    if (camera_ && top)
+        camera_->create(top, g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup,
+                        g.trapsGroup, g.enemyGroup);
+
+    // 8. The scroll loop and the arrow-control handler.
+    g.moveAll = [self] {
+        if (auto c = self.lock()) c->tick();
+    };
+    g.movementAllowed = true;
+    g.moving = false;
+    g.moveButton = [](const engine::TouchEvent& e) {
+        Globals& gg = G();
+        auto& input = engine::Engine::get().input();
+        engine::DisplayObject* control = e.target;
+        if (!gg.movementAllowed) {
+            input.setFocus(nullptr, e.finger);
+            return true;
+        }
+        if (e.phase == "began" && !gg.moving) {
+            input.setFocus(control, e.finger);
+            if (control) {
+                control->alpha = 1;
+                gg.moveSide = control->str.count("dir") ? control->str["dir"] : std::string("right");
+            }
+            gg.moving = true;
+            gg.stopMovement = false;
+            selectOnLayers("run");
+        } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == control) {
+            input.setFocus(nullptr, e.finger);
+            if (control) control->alpha = 0.6f;
+        }
+        return true;
+    };
+
+    // 9. The jump area: the lower two thirds of the screen, unseen but touchable.
+    {
+        auto area = engine::newRect(g.buttonsGroup.get(), g.acw, g.ach / 1.5);
+        area->setPosition(g.cx, g.bottom - g.ach / 1.5 / 2);
+        area->alpha = 0.01f;
+        area->name = "jumpButton";
+        area->onTouch = [self](const engine::TouchEvent& e) {
+            if (auto c = self.lock()) return c->jumpTouch(e);
+            return true;
+        };
+        g.jumpButton = area;
+    }
+
+    // 10. The star button and its count.
+    star_.make(currentlevel_, *g.buttonsGroup, starsAtLoad_);
+
+    // 11. The auto-run start.
+    g.delayBeforeAutoRun = [self] {
+        if (auto c = self.lock()) c->delayBeforeAutoRun();
+    };
+    g.delayBeforeAutoRunTimer = engine.timers().after(
+        currentlevel_ == 3 ? kAutoRunDelayLevel3Ms : kAutoRunDelayMs, [self](const engine::TimerEvent&) {
+            if (auto c = self.lock()) c->delayBeforeAutoRun();
+        });
+
+    // 12. Level 2: the hint goes by itself.
+    if (currentlevel_ == 2) {
+        g.autoJumpAfterDelay = [] {
+            hideTutorialHint();
+            selectOnLayers("run");
+        };
+        auto fn = g.autoJumpAfterDelay;
+        g.autoJumpAfterDelayTimer = engine.timers().after(kLevel2HintMs, [fn](const engine::TimerEvent&) { fn(); });
+    }
+
+    // 13. The collision rules, last.
+    if (top) createCollisionRules(collision_, top);
+}
+
+// ---- the scroll loop -------------------------------------------------------------------------
+
+void ControllerModule::tick() {
+    Globals& g = G();
+    if (!g.gameActive || tutorialHintShown()) return;
+    g.levelspeed = std::max(g.levelspeed - 1, -g.runSpeed);
+    heroRule();
+}
+
+void ControllerModule::moveHero(double dx) {
+    Globals& g = G();
+    moveBy(g.hero, dx);
+    moveBy(g.heroh, dx);
+    moveBy(g.herol, dx);
+}
+
+void ControllerModule::heroRule() {
+    Globals& g = G();
+    if (!g.hero || g.hero->removed()) return;
+    // Physics keeps positions in single precision, so a hero standing on the middle reads a few
+    // millionths of a point off it; that is still the middle.
+    if (g.hero->x() < g._W / 2 - kMiddleTolerance) {
+        moveHero(-g.levelspeed);
+    } else if (g.distChange >= levelLength_) {
+        if (g.hero->x() >= g._W) g.hero->setX(g._W);
+        else moveHero(-g.levelspeed);
+    } else {
+        worldStep();
+    }
+}
+
+void ControllerModule::worldStep() {
+    Globals& g = G();
+    const double s = g.levelspeed;
+    moveGroup(g.levelgfxGroup, s);
+    moveGroup(g.trapsGroup, s);
+    moveGroup(g.background1Group, s * kParallaxBackground);
+    moveGroup(g.enemyGroup, s);
+    moveEntries(g.bg1, 0, 3, kParallaxRow1 * s);
+    moveEntries(g.bg2, 0, 3, kParallaxRow2 * s);
+    moveEntries(g.ground1, 0, 3, s);
+    moveEntries(g.ground1, 4, 7, s);  // the ceiling strips, where there are any
+    moveEntries(g.extra1, 0, 3, s);
+    g.distChange += -s;
+    wrapTiles();
+}
+
+void ControllerModule::wrapTiles() {
+    Globals& g = G();
+    auto wrap = [&](const engine::ObjectRef& t, double by, const engine::ObjectRef& partner) {
+        if (!t || t->removed()) return;
+        if (t->x() + t->width() <= 0) {
+            t->setX(t->x() + by);
+            moveBy(partner, by);
+        } else if (t->x() - t->width() >= g.right) {
+            t->setX(t->x() - by);
+            moveBy(partner, -by);
+        }
+    };
+    for (std::size_t i = 0; i < 3 && i < g.ground1.size(); ++i)
+        wrap(g.ground1[i], kFloorWrap, i < g.extra1.size() ? g.extra1[i] : nullptr);
+    for (std::size_t i = 4; i < 7 && i < g.ground1.size(); ++i) wrap(g.ground1[i], kFloorWrap, nullptr);
+    for (const auto* row : {&g.bg1, &g.bg2})
+        for (std::size_t i = 0; i < 3 && i < row->size(); ++i) wrap((*row)[i], kBackgroundWrap, nullptr);
+}
+
+// ---- the jump --------------------------------------------------------------------------------
+
+bool ControllerModule::jumpTouch(const engine::TouchEvent& e) {
+    Globals& g = G();
+    auto& input = engine::Engine::get().input();
+    engine::DisplayObject* area = g.jumpButton.get();
+    if (!g.movementAllowed || !g.gameActive || (currentlevel_ == 4 && tutorialHintShown())) {
+        if (input.focus(e.finger) == area) input.setFocus(nullptr, e.finger);
+        return true;
+    }
+    if (e.phase == "began") {
+        input.setFocus(area, e.finger);
+        if (!g.singleJump || g.countjumps <= 1) acceptJump();
+        if (!g.singleJump) g.singleJump = true;
+    } else if (e.phase == "ended" || e.phase == "cancelled") {
+        input.setFocus(nullptr, e.finger);
+    }
+    return true;
+}
+
+void ControllerModule::acceptJump() {
+    Globals& g = G();
+    if (currentlevel_ == 1 || currentlevel_ == 3) hideTutorialHint();
+    g.countjumps += 1;
+    g.stopMovement = false;
+    engine::ObjectRef hero = g.hero;
+    if (hero && !hero->removed() && hero->body()) {
+        hero->body()->setLinearVelocity(0, 0);
+        hero->body()->applyForce(0, kJumpForceY, hero->x(), hero->y());
+    }
+    if (g.countjumps == 2) {
+        if (currentlevel_ == 2) hideTutorialHint();
+        selectOnLayers("jump", 4);
+    }
+    if (g.audiomodule) g.audiomodule->jumpsound();
+    // The second force: downwards, 200 ms after the latest accepted tap.
+    secondForce_.cancel();
+    if (hero && !hero->removed()) {
+        engine::TimerOptions o;
+        o.target = hero;
+        engine::WeakObject wh = hero;
+        secondForce_ = engine::Engine::get().timers().start(
+            kSecondForceDelayMs,
+            [wh](const engine::TimerEvent&) {
+                auto h = wh.lock();
+                if (h && !h->removed() && h->body()) h->body()->applyForce(0, kSecondForceY, h->x(), h->y());
+            },
+            o);
+    }
+}
+
+// ---- the auto-run start ----------------------------------------------------------------------
+
+void ControllerModule::delayBeforeAutoRun() {
+    Globals& g = G();
+    g.moving = true;
+    g.stopMovement = false;
+    if (currentlevel_ > 4) selectOnLayers("run");
+    g.moveSide = "right";
+    g.levelspeed = 0;
+    g.moveTimer.cancel();
+    std::weak_ptr<ControllerModule> self = weak_from_this();
+    g.moveTimer = engine::Engine::get().timers().every(1, [self](const engine::TimerEvent&) {
+        if (auto c = self.lock()) c->tick();
+    });
+}
+
+// ---- destroy ---------------------------------------------------------------------------------
+
+void ControllerModule::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    Globals& g = G();
+    auto& engine = engine::Engine::get();
+
+    // The collision listener goes first, so no rule runs on a world that is being taken down.
+    removeCollisionRules(collision_);
+    // 1. The controller group with every play group and everything in them.
+    if (controllerGroup_ && !controllerGroup_->removed()) controllerGroup_->removeSelf();
+    // 2. The run's timers (and the jump's pending second force).
+    g.delayBeforeAutoRunTimer.cancel();
+    g.autoJumpAfterDelayTimer.cancel();
+    g.moveTimer.cancel();
+    secondForce_.cancel();
+    // 3.
+    g.moveSide = "center";
+    // 4. The glue.
+    if (glue_ != 0) engine.removeFrameListener(glue_);
+    glue_ = 0;
+    // 5, 6. Star power: the blinking and its countdown.
+    star_.teardown();
+    // 7.
+    if (camera_) camera_->destroy();
+    if (levelBuilder_) levelBuilder_->destroy();
+    if (bullets_) bullets_->removebullets();
+    // 8. The run's modules, so the next run reads the records afresh.
+    for (const char* name : kRunModules) engine.modules().drop(name);
+    top_.reset();
+    head_.reset();
+    legs_.reset();
+    levelBuilder_.reset();
+    floor_.reset();
+    bg_.reset();
+    extra_.reset();
+    enemies_.reset();
+    traps_.reset();
+    camera_.reset();
+    collision_.reset();
+    bullets_.reset();
+    // What the globals still held of the removed world.
+    g.hero.reset();
+    g.heroh.reset();
+    g.herol.reset();
+    g.jumpButton.reset();
+    g.starButton.reset();
+    g.starnmbr.reset();
+    g.showtime.reset();
+    g.ground1.clear();
+    g.bg1.clear();
+    g.bg2.clear();
+    g.extra1.clear();
+    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
+                                  &g.heroGroup, &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
+        grp->reset();
+}
+
+// ---- registry --------------------------------------------------------------------------------
+
+void registerRunController(engine::ModuleCache& cache) {
+    cache.define(ControllerModule::kName, [] { return std::make_shared<ControllerModule>(); });
+    cache.define(CameraModule::kName, [] { return std::make_shared<CameraModule>(); });
+    cache.define(BulletBuilder::kName, [] { return std::make_shared<BulletBuilder>(); });
+    cache.define(data::WeaponStats::kName, [] { return std::make_shared<data::WeaponStats>(); });
+    cache.define(data::BossesInfo::kName, [] { return std::make_shared<data::BossesInfo>(); });
+}
+
+}  // namespace game

@@ -1,0 +1,215 @@
+#include "modules/starpower.h"
+
+#include <algorithm>
+
+#include "data/records.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/text.h"
+#include "engine/timers.h"
+#include "globals.h"
+#include "modules/audiomodule.h"
+#include "modules/controllermodule.h"
+
+namespace game {
+
+namespace {
+
+long long starsOf(const data::Record& r) {
+    auto it = r.find("stars");
+    return it != r.end() && it->is_number() ? it->get<long long>() : 0;
+}
+
+engine::Text* textOf(const engine::ObjectRef& o) { return dynamic_cast<engine::Text*>(o.get()); }
+
+void placeCount(long long n) {
+    Globals& g = G();
+    auto* t = textOf(g.starnmbr);
+    if (!t || !g.starButton) return;
+    t->setText("x" + std::to_string(n));
+    t->setX(starCountX(n, g.starButton->x(), g.starButton->width(), t->width(), t->x()));
+}
+
+}  // namespace
+
+double starCountX(long long n, double buttonX, double buttonWidth, double textWidth, double currentX) {
+    if (n < 10) return buttonX + buttonWidth / 2 + textWidth / 2 + 2;
+    if (n < 100) return buttonX + buttonWidth + 8;
+    if (n < 1000) return buttonX + buttonWidth + 14;
+    if (n < 10000) return buttonX + buttonWidth + 26;
+    if (n < 100000) return buttonX + buttonWidth + 48;
+    if (n < 1000000) return buttonX + buttonWidth + 60;
+    return currentX;
+}
+
+StarPower::~StarPower() {
+    *alive_ = false;
+    teardown();
+}
+
+void StarPower::make(int currentlevel, engine::Group& buttons, long long starsAtLoad) {
+    Globals& g = G();
+    currentlevel_ = currentlevel;
+    countdown_ = kIdle;
+    auto& transitions = engine::Engine::get().transitions();
+
+    // The button, in the top left corner under the hearts.
+    auto button = engine::newImageRect(&buttons, kButtonImage, kButtonSize, kButtonSize);
+    button->setPosition(g.left + 10 + kButtonSize / 2, g.top + 55 + kButtonSize / 2);
+    button->alpha = 0;
+    button->name = "starButton";
+    std::weak_ptr<bool> alive = alive_;
+    button->onTouch = [this, alive](const engine::TouchEvent& e) {
+        if (alive.expired()) return true;
+        return press(e);
+    };
+    g.starButton = button;
+    if (currentlevel_ >= 4) transitions.to(button, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
+
+    // On level 4 the hint asks for a star: a player with none is given one.
+    long long stars = starsAtLoad;
+    if (currentlevel_ == 4) {
+        data::Record r = data::read(data::RecordId::game);
+        if (starsOf(r) <= 0) {
+            data::update(data::RecordId::game, r, [](data::Record& rec) { rec["stars"] = 1; });
+        }
+        stars = starsOf(r);
+    }
+
+    // The count, its bottom edge level with the button's.
+    auto count = engine::newText(&buttons, "x" + std::to_string(stars), "", 30);
+    count->name = "starnmbr";
+    count->setX(button->x() + button->width() + 8);
+    count->setX(starCountX(stars, button->x(), button->width(), count->width(), count->x()));
+    count->setY(button->y() + kButtonSize / 2 - count->height() / 2);
+    count->alpha = 0;
+    g.starnmbr = count;
+    if (currentlevel_ >= 4) transitions.to(count, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
+}
+
+bool StarPower::press(const engine::TouchEvent& e) {
+    Globals& g = G();
+    auto& input = engine::Engine::get().input();
+    if (!g.movementAllowed) {
+        if (input.focus(e.finger) == g.starButton.get()) input.setFocus(nullptr, e.finger);
+        return true;
+    }
+    if (e.phase == "began") {
+        input.setFocus(g.starButton.get(), e.finger);
+        if (g.starButton) g.starButton->alpha = 0.6f;
+        const long long stars = starsOf(data::read(data::RecordId::game));
+        if (stars > 0 && countdown_ == kIdle) start(stars);
+    } else if (e.phase == "ended" || e.phase == "cancelled") {
+        input.setFocus(nullptr, e.finger);
+        if (g.starButton) g.starButton->alpha = 1;
+    }
+    return true;
+}
+
+void StarPower::start(long long starsAtPress) {
+    Globals& g = G();
+    starsAtPress_ = starsAtPress;
+    if (currentlevel_ == 4) {
+        hideTutorialHint();
+        selectOnLayers("run");
+    }
+    data::Record r = data::read(data::RecordId::game);
+    data::update(data::RecordId::game, r, [](data::Record& rec) { rec["stars"] = starsOf(rec) - 1; });
+    placeCount(starsOf(r));
+    if (g.audiomodule) g.audiomodule->herophrase();
+
+    g.herostar = true;
+    const engine::ObjectRef layers[3] = {g.hero, g.heroh, g.herol};
+    for (std::size_t i = 0; i < blink_.size(); ++i) {
+        blink_[i].layer = layers[i];
+        blink_[i].blinking = layers[i] != nullptr;
+        if (layers[i]) {
+            layers[i]->num["blinking"] = 1;
+            fadeOut(i);
+        }
+    }
+
+    countdown_ = kSeconds;
+    if (g.showtime && !g.showtime->removed()) g.showtime->removeSelf();
+    if (g.buttonsGroup && !g.buttonsGroup->removed()) {
+        auto t = engine::newText(g.buttonsGroup.get(), std::to_string(countdown_), "", 20, {1, 0, 0, 1});
+        t->name = "showtime";
+        g.showtime = t;
+        placeCountdown();
+    }
+    std::weak_ptr<bool> alive = alive_;
+    g.countdownFunction = [this, alive] {
+        if (!alive.expired()) countdownStep();
+    };
+    timer_.cancel();
+    timer_ = engine::Engine::get().timers().every(1000, [this, alive](const engine::TimerEvent&) {
+        if (!alive.expired()) countdownStep();
+    });
+    g.countdownFunctionTimer = timer_;
+}
+
+void StarPower::placeCountdown() {
+    Globals& g = G();
+    auto* t = textOf(g.showtime);
+    if (!t || !g.starButton) return;
+    t->setText(std::to_string(countdown_));
+    const double bx = g.starButton->x(), bw = g.starButton->width();
+    double x = bx + bw + 10;
+    if (starsAtPress_ < 10) x = bx + bw / 2 + t->width() / 2 + 2;
+    else if (starsAtPress_ < 100) x = bx + bw + 8;
+    t->setX(x);
+    t->setY(g.starButton->y() - kButtonSize / 2 + t->height() / 2);
+}
+
+void StarPower::countdownStep() {
+    Globals& g = G();
+    --countdown_;
+    placeCountdown();
+    if (countdown_ > 0) return;
+    timer_.cancel();
+    g.herostar = false;
+    countdown_ = kIdle;
+    if (g.showtime) g.showtime->alpha = 0;
+    stopBlinking();
+    for (auto& b : blink_)
+        if (auto l = b.layer.lock(); l && !l->removed()) l->alpha = 1;
+}
+
+void StarPower::fadeOut(std::size_t i) {
+    auto l = blink_[i].layer.lock();
+    if (!l || l->removed() || !blink_[i].blinking) return;
+    l->alpha = 1;
+    std::weak_ptr<bool> alive = alive_;
+    blink_[i].blinkTransition = engine::Engine::get().transitions().to(
+        l, engine::TransitionSpec().toAlpha(0).over(kBlinkHalfMs).then([this, alive, i](engine::DisplayObject&) {
+            if (!alive.expired() && blink_[i].blinking) fadeIn(i);
+        }));
+}
+
+void StarPower::fadeIn(std::size_t i) {
+    auto l = blink_[i].layer.lock();
+    if (!l || l->removed() || !blink_[i].blinking) return;
+    std::weak_ptr<bool> alive = alive_;
+    blink_[i].blinkTransition = engine::Engine::get().transitions().to(
+        l, engine::TransitionSpec().toAlpha(1).over(kBlinkHalfMs).then([this, alive, i](engine::DisplayObject&) {
+            if (!alive.expired() && blink_[i].blinking) fadeOut(i);
+        }));
+}
+
+void StarPower::stopBlinking() {
+    for (auto& b : blink_) {
+        b.blinking = false;
+        if (auto l = b.layer.lock()) l->num["blinking"] = 0;
+        b.blinkTransition.cancel();
+        b.blinkTransition = {};
+    }
+}
+
+void StarPower::teardown() {
+    stopBlinking();
+    timer_.cancel();
+    timer_ = {};
+}
+
+}  // namespace game

@@ -1,0 +1,114 @@
+// The headless player: it follows the hints of levels 1 to 4, plays a level of blocks, traps and
+// enemies by looking ahead, and the same script played twice gives the same trace. Screenshots
+// of a run and of a jump are saved under the build folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "globals.h"
+#include "headlessplayer.h"
+#include "runsession.h"
+
+namespace {
+
+using game::G;
+
+game::levels::LevelItem item(const std::string& file, const std::string& type, double x, double y) {
+    game::levels::LevelItem it;
+    it.filename = file;
+    it.type = type;
+    it.position = {x, y};
+    return it;
+}
+
+// A short course: a low block, a spike, a tall block, a snail and some coins, then a flag.
+game::levels::LevelLoad course() {
+    game::levels::Level lv;
+    lv.blocks.push_back(item("graphics/levelsgfx/forest/5x2blocks.png", "plain", 900, 512));
+    lv.blocks.push_back(item("graphics/levelsgfx/forest/4x5blocks.png", "plain", 2600, 512));
+    lv.spikes.push_back(item("graphics/levelsgfx/traps/spikes.png", "spikes", 1700, 512));
+    game::levels::LevelItem snail = item("graphics/spritesheets/enemies/snail.png", "shadow", 3600, 500);
+    snail.speed = -1;
+    lv.enemies.push_back(snail);
+    for (int i = 0; i < 5; ++i)
+        lv.coins.push_back(item("graphics/spritesheets/collectables/coinsheet.png", "coin", 1200 + 40 * i, 470));
+    lv.flags.push_back(item("graphics/levelsgfx/flags/flag.png", "flag", 4400, 512));
+    lv.screenBounds = {0, 20000};
+    return player::levelOf(std::move(lv));
+}
+
+player::RunOptions onLevel(int level, game::levels::LevelLoad content = player::flatLevel()) {
+    player::RunOptions o;
+    o.level = level;
+    o.levelContent = std::move(content);
+    return o;
+}
+
+TEST(HeadlessPlayer, FollowsTheHintsOfTheFirstFourLevels) {
+    struct Case {
+        int level;
+        const char* firstAction;
+        int jumpsBeforeScroll;
+    } cases[] = {{1, "jump", 1}, {2, "jump", 2}, {3, "jump", 1}, {4, "star", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        player::HeadlessPlayer p;
+        player::Trace t = p.play(onLevel(c.level), 400);
+        ASSERT_TRUE(t.has(c.firstAction)) << t.str();
+        ASSERT_FALSE(p.script().empty());
+        // Replay the script step by step to see the world start.
+        player::RunSession s(onLevel(c.level));
+        std::size_t next = 0;
+        while (s.frame() < 400) {
+            if (next < p.script().size() && p.script()[next].frame <= s.frame()) {
+                if (p.script()[next++].kind == "star") s.pressStar();
+                else s.tap();
+            } else {
+                s.step(1);
+            }
+        }
+        EXPECT_EQ(G().tutorialGesture->alpha, 0);
+        EXPECT_GT(G().distChange, 0) << "the world runs once the hint is done";
+        EXPECT_EQ(s.trace().count("jump"), t.count("jump"));
+    }
+}
+
+TEST(HeadlessPlayer, PlaysACourseToTheFlagTheSameWayTwice) {
+    player::HeadlessPlayer p;
+    player::Trace t = p.play(onLevel(5, course()), 3000);
+    EXPECT_TRUE(t.has("win")) << t.str();
+    EXPECT_FALSE(t.has("death")) << t.str();
+    EXPECT_GE(t.count("jump"), 3) << t.str();
+    EXPECT_GE(t.count("land"), 2) << t.str();
+    const player::Trace again = player::HeadlessPlayer::replay(onLevel(5, course()), p.script(), 3000);
+    EXPECT_EQ(again.str(), t.str());
+}
+
+TEST(HeadlessPlayer, JitteredTapsAreSeededAndStillClearTheCourse) {
+    player::PlayerOptions po;
+    po.jitter = 2;
+    po.seed = 7;
+    player::HeadlessPlayer a(po), b(po);
+    player::Trace ta = a.play(onLevel(5, course()), 3000);
+    player::Trace tb = b.play(onLevel(5, course()), 3000);
+    EXPECT_EQ(ta.str(), tb.str()) << "one seed, one run";
+    EXPECT_EQ(a.script(), b.script());
+    EXPECT_TRUE(ta.has("win")) << ta.str();
+}
+
+TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
+    player::RunSession s(onLevel(5, course()));
+    s.step(120 + 80);
+    const std::filesystem::path dir(SHOT_DIR);
+    EXPECT_TRUE(s.harness().screenshot(dir / "run-mid.png"));
+    s.tap();
+    s.step(10);
+    s.tap();
+    s.step(8);
+    EXPECT_GT(G().countjumps, 1);
+    EXPECT_TRUE(s.harness().screenshot(dir / "run-jump.png"));
+}
+
+}  // namespace

@@ -1,0 +1,508 @@
+// The run controller on its own (the run scene stood in for by the player's session): the fade-in,
+// the speed ramp, the hero rule and the world step, the jump, the level-dependent starts, star
+// power, the camera and the teardown. Frames are the engine's: 60 a second.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/bossesinfo.h"
+#include "data/records.h"
+#include "data/weaponstats.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/shapes.h"
+#include "engine/sprite.h"
+#include "engine/testing.h"
+#include "engine/text.h"
+#include "engine/timers.h"
+#include "engine/transitions.h"
+#include "globals.h"
+#include "modules/bulletbuilder.h"
+#include "modules/cameramodule.h"
+#include "modules/controllermodule.h"
+#include "modules/starpower.h"
+#include "runsession.h"
+
+namespace {
+
+using game::G;
+using player::RunOptions;
+using player::RunSession;
+
+RunOptions onLevel(int level, game::levels::LevelLoad content = player::flatLevel()) {
+    RunOptions o;
+    o.level = level;
+    o.levelContent = std::move(content);
+    return o;
+}
+
+game::levels::LevelItem item(const std::string& file, const std::string& type, double x, double y) {
+    game::levels::LevelItem it;
+    it.filename = file;
+    it.type = type;
+    it.position = {x, y};
+    return it;
+}
+
+// A tall block (256 × 320) standing on the floor, `ahead` points right of the screen's middle.
+game::levels::LevelLoad levelWithWall(double ahead) {
+    game::levels::Level lv;
+    lv.blocks.push_back(item("graphics/levelsgfx/forest/4x5blocks.png", "plain", 480 + ahead - 960, 512));
+    return player::levelOf(std::move(lv));
+}
+
+// The frame in which the auto-run has started and the first scroll tick is about to come.
+constexpr int kAutoRunFrame = 120;
+
+// ---- fade-in, ramp, hero rule, world step ---------------------------------------------------
+
+TEST(RunController, LayersFadeInBetweenHalfASecondAndASecond) {
+    RunSession run(onLevel(5));
+    struct Case {
+        int frame;
+        float lo, hi;
+    } cases[] = {{1, 0, 0}, {30, 0, 0}, {45, 0.4f, 0.6f}, {60, 1, 1}, {100, 1, 1}};
+    for (const Case& c : cases) {
+        run.step(static_cast<int>(c.frame - run.frame()));
+        for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol}) {
+            ASSERT_TRUE(l);
+            EXPECT_GE(l->alpha, c.lo) << "frame " << c.frame;
+            EXPECT_LE(l->alpha, c.hi) << "frame " << c.frame;
+        }
+    }
+}
+
+TEST(RunController, TheWorldRampsUpToItsRunSpeed) {
+    struct Case {
+        double contentWidth;
+        std::vector<double> steps;
+    } cases[] = {{960, {-1, -2, -3, -3.84, -3.84}}, {1280, {-1, -2, -3, -4, -5, -5.12, -5.12}}};
+    for (const Case& c : cases) {
+        RunSession run(onLevel(5));
+        G().runSpeed = c.contentWidth / 250;  // start-up's acw / 250
+        run.step(kAutoRunFrame);
+        EXPECT_TRUE(G().moving);
+        EXPECT_EQ(G().levelspeed, 0);
+        EXPECT_EQ(G().distChange, 0);
+        EXPECT_NEAR(G().hero->x(), 480, 1e-3);
+        double dist = 0;
+        for (double want : c.steps) {
+            run.step(1);
+            dist -= want;
+            EXPECT_NEAR(G().levelspeed, want, 1e-9) << c.contentWidth;
+            EXPECT_NEAR(G().distChange, dist, 1e-9) << c.contentWidth;
+        }
+        EXPECT_NEAR(G().hero->x(), 480, 1e-3) << "the hero stays in the middle while the world moves";
+        auto* top = dynamic_cast<engine::Sprite*>(G().hero.get());
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->sequence(), "run");
+    }
+}
+
+TEST(RunController, AtTheLevelsEndTheWorldStopsAndTheHeroRunsToTheRightEdge) {
+    RunSession run(onLevel(5));
+    run.step(kAutoRunFrame + 5300);  // 20000 / 3.84 = 5209 ticks
+    const double d = G().distChange;
+    EXPECT_GE(d, 20000);
+    EXPECT_LT(d, 20000 + 3.84);
+    run.step(200);
+    EXPECT_EQ(G().distChange, d);
+    EXPECT_EQ(G().hero->x(), 960);
+    EXPECT_EQ(G().heroh->x(), 960) << "the head follows";
+}
+
+TEST(RunController, AHeroHeldBehindABlockFreezesTheDistance) {
+    RunSession run(onLevel(5, levelWithWall(300)));
+    run.step(kAutoRunFrame + 200);
+    ASSERT_LT(G().hero->x(), 480) << "the wall has pushed the hero back";
+    const double d = G().distChange;
+    run.step(60);
+    EXPECT_EQ(G().distChange, d);
+    EXPECT_LT(G().hero->x(), 480);
+}
+
+TEST(RunController, ParallaxOfTheBackgroundAndItsTwoRows) {
+    RunSession run(onLevel(5));
+    auto marker = engine::newRect(G().background1Group.get(), 10, 10);  // a plain background object
+    run.step(kAutoRunFrame + 10);
+    ASSERT_EQ(G().bg1.size(), 3u);
+    ASSERT_EQ(G().bg2.size(), 3u);
+    const double d0 = G().distChange;
+    struct Row {
+        engine::ObjectRef o;
+        double ratio;
+    };
+    std::vector<Row> rows = {{engine::ObjectRef(marker), 1.0 / 6}, {G().bg1[0], 17.0 / 30}, {G().bg2[1], 23.0 / 30}};
+    std::vector<double> starts;
+    for (auto& r : rows) starts.push_back(r.o->x());
+    // Sum per row over the same 100 frames.
+    std::vector<double> sums(rows.size(), 0), last = starts;
+    for (int i = 0; i < 100; ++i) {
+        run.step(1);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const double dx = rows[k].o->x() - last[k];
+            if (std::abs(dx) < 100) sums[k] += dx;
+            last[k] = rows[k].o->x();
+        }
+    }
+    const double world = G().distChange - d0;
+    EXPECT_NEAR(world, 384, 1e-6);
+    for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_NEAR(-sums[k] / world, rows[k].ratio, 1e-9) << k;
+}
+
+TEST(RunController, TheFloorHasNoGapOver10000Frames) {
+    RunSession run(onLevel(5, player::flatLevel(1e6)));
+    run.step(kAutoRunFrame);
+    ASSERT_GE(G().ground1.size(), 4u);
+    const engine::ObjectRef collisionFloor = G().ground1[3];
+    const double floorX = collisionFloor->x();
+    int gaps = 0;
+    for (int f = 0; f < 10000; ++f) {
+        run.step(1);
+        std::vector<std::pair<double, double>> spans;
+        for (int i = 0; i < 3; ++i) {
+            const auto& t = G().ground1[static_cast<std::size_t>(i)];
+            spans.push_back({t->x() - t->width() / 2, t->x() + t->width() / 2});
+        }
+        std::sort(spans.begin(), spans.end());
+        double covered = G().left;
+        for (auto [a, b] : spans)
+            if (a <= covered + 1e-6) covered = std::max(covered, b);
+        if (covered < G().right) ++gaps;
+    }
+    EXPECT_EQ(gaps, 0);
+    EXPECT_GT(G().distChange, 30000);
+    EXPECT_EQ(collisionFloor->x(), floorX) << "the collision floor never moves";
+}
+
+// ---- the jump -------------------------------------------------------------------------------
+
+TEST(RunController, TwoJumpsPerAirTimeAThirdIsRefusedTwoAgainAfterALanding) {
+    RunSession run(onLevel(5));
+    run.step(kAutoRunFrame + 20);
+    ASSERT_EQ(G().countjumps, 0);
+    run.tap();
+    EXPECT_EQ(G().countjumps, 1);
+    EXPECT_TRUE(G().singleJump);
+    run.step(8);
+    run.tap();
+    EXPECT_EQ(G().countjumps, 2);
+    run.step(4);
+    run.tap();
+    EXPECT_EQ(G().countjumps, 2) << "a third tap in one air time";
+    ASSERT_TRUE(run.harness().runUntil([] { return G().countjumps == 0 && !G().singleJump; }, 300))
+        << "the landing resets the jumps";
+    run.tap();
+    run.step(6);
+    run.tap();
+    EXPECT_EQ(G().countjumps, 2);
+    EXPECT_EQ(run.trace().count("jump"), 4);
+    EXPECT_EQ(run.trace().count("refused"), 1);
+}
+
+// Highest rise of the feet over a jump with taps at the given frames after the first.
+double apex(std::vector<int> taps) {
+    RunSession run(onLevel(5));
+    run.step(kAutoRunFrame + 30);
+    const double rest = G().hero->y();
+    double top = rest;
+    const int64_t start = run.frame();
+    for (int i = 0; i < 150; ++i) {
+        const int at = static_cast<int>(run.frame() - start);
+        if (std::find(taps.begin(), taps.end(), at) != taps.end()) {
+            run.touchJump("began");
+            run.step(1);
+            run.touchJump("ended");
+        } else {
+            run.step(1);
+        }
+        top = std::min(top, G().hero->y());
+    }
+    EXPECT_NEAR(G().hero->y(), rest, 1.0) << "back on the floor";
+    return rest - top;
+}
+
+TEST(RunController, JumpApexesOfOneAndTwoTaps) {
+    struct Case {
+        std::vector<int> taps;
+        double lo, hi;
+    } cases[] = {{{0}, 185, 215}, {{0, 12}, 375, 425}};
+    for (const Case& c : cases) {
+        const double rise = apex(c.taps);
+        EXPECT_GT(rise, c.lo) << c.taps.size() << " taps";
+        EXPECT_LT(rise, c.hi) << c.taps.size() << " taps";
+        RecordProperty(c.taps.size() == 1 ? "single_apex" : "double_apex", std::to_string(rise));
+    }
+}
+
+// ---- the level-dependent starts ---------------------------------------------------------------
+
+TEST(RunController, LevelThreeStartsAfterOneFrameButWaitsForTheFirstJump) {
+    RunSession run(onLevel(3));
+    run.step(1);
+    EXPECT_TRUE(G().moving);
+    run.step(100);
+    EXPECT_EQ(G().distChange, 0) << "the hint holds the world";
+    run.tap();
+    EXPECT_EQ(G().tutorialGesture->alpha, 0);
+    EXPECT_EQ(G().tutorialmessagetxt->alpha, 0);
+    run.step(10);
+    EXPECT_GT(G().distChange, 0);
+}
+
+TEST(RunController, LevelTwosHintHidesAtTheSecondJumpOrAfterEightSeconds) {
+    {
+        RunSession run(onLevel(2));
+        run.step(200);
+        run.tap();
+        EXPECT_EQ(G().tutorialGesture->alpha, 1) << "one jump is not enough";
+        run.step(6);
+        run.tap();
+        EXPECT_EQ(G().tutorialGesture->alpha, 0);
+    }
+    {
+        RunSession run(onLevel(2));
+        run.step(479);
+        EXPECT_EQ(G().tutorialGesture->alpha, 1);
+        EXPECT_EQ(G().distChange, 0);
+        run.step(1);
+        EXPECT_EQ(G().tutorialGesture->alpha, 0) << "frame 480";
+        auto* top = dynamic_cast<engine::Sprite*>(G().hero.get());
+        EXPECT_EQ(top->sequence(), "run");
+        run.step(5);
+        EXPECT_GT(G().distChange, 0);
+    }
+}
+
+TEST(RunController, OnLevelFourTapsDoNotJumpUntilTheStarIsPressed) {
+    RunOptions o = onLevel(4);
+    o.records[game::data::RecordId::game] = {{"stars", 0}, {"playerschosen", 2}};
+    RunSession run(o);
+    run.step(130);
+    auto* count = dynamic_cast<engine::Text*>(G().starnmbr.get());
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), "x1") << "a star is given for the hint";
+    EXPECT_EQ(G().starButton->alpha, 1);
+    run.tap();
+    EXPECT_EQ(G().countjumps, 0);
+    EXPECT_EQ(G().distChange, 0);
+    run.pressStar();
+    EXPECT_TRUE(G().herostar);
+    EXPECT_EQ(G().tutorialGesture->alpha, 0);
+    EXPECT_EQ(count->text(), "x0");
+    EXPECT_EQ(game::data::read(game::data::RecordId::game)["stars"], 0);
+    run.tap();
+    EXPECT_EQ(G().countjumps, 1);
+    run.step(5);
+    EXPECT_GT(G().distChange, 0);
+}
+
+// ---- star power -----------------------------------------------------------------------------
+
+TEST(StarPower, LastsTwelveHundredFramesAlsoThroughAPause) {
+    RunOptions o = onLevel(6);
+    o.records[game::data::RecordId::game] = {{"stars", 3}, {"playerschosen", 1}};
+    RunSession run(o);
+    run.step(130);
+    const int64_t pressed = run.frame();
+    run.pressStar();
+    ASSERT_TRUE(G().herostar);
+    EXPECT_EQ(run.controller()->countdown(), 20);
+    run.step(30);
+    EXPECT_LT(G().hero->alpha, 1) << "the hero blinks";
+    G().gameActive = false;  // paused
+    run.step(300);
+    run.pressStar();  // spends nothing while star power runs
+    EXPECT_EQ(game::data::read(game::data::RecordId::game)["stars"], 2);
+    run.step(static_cast<int>(pressed + 1199 - run.frame()));
+    EXPECT_TRUE(G().herostar) << "frame " << run.frame();
+    EXPECT_EQ(run.controller()->countdown(), 1);
+    run.step(2);
+    EXPECT_FALSE(G().herostar);
+    EXPECT_EQ(run.controller()->countdown(), 21);
+    EXPECT_EQ(G().showtime->alpha, 0);
+    for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol}) EXPECT_EQ(l->alpha, 1);
+    run.step(60);
+    for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol}) EXPECT_EQ(l->alpha, 1) << "no blink left";
+}
+
+TEST(StarPower, OnLevelsOneToThreeTheButtonStaysHidden) {
+    RunOptions o = onLevel(3);
+    o.records[game::data::RecordId::game] = {{"stars", 3}, {"playerschosen", 1}};
+    RunSession run(o);
+    run.step(130);
+    EXPECT_EQ(G().starButton->alpha, 0);
+    EXPECT_EQ(G().starnmbr->alpha, 0);
+    run.pressStar();
+    EXPECT_FALSE(G().herostar);
+}
+
+TEST(StarPower, TheDigitRule) {
+    const double bx = 45, bw = 70, tw = 30, cur = -7;
+    struct Case {
+        long long n;
+        double want;
+    } cases[] = {{0, bx + 35 + 15 + 2}, {9, bx + 35 + 15 + 2}, {10, bx + 78}, {99, bx + 78},
+                 {100, bx + 84},       {9999, bx + 96},      {10000, bx + 118}, {999999, bx + 130},
+                 {1000000, cur},       {5000000, cur}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(game::starCountX(c.n, bx, bw, tw, cur), c.want) << c.n;
+}
+
+// ---- camera -----------------------------------------------------------------------------------
+
+TEST(Camera, FollowsTheHeroHeightSmoothly) {
+    engine::Harness h;
+    game::resetGlobals();
+    auto& g = G();
+    auto root = engine::newGroup(&h->stage());
+    std::vector<engine::GroupRef> groups;
+    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
+                                  &g.heroGroup, &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
+        *grp = engine::newGroup(root.get());
+    auto hero = engine::newRect(g.heroGroup.get(), 10, 10);
+    game::CameraModule cam;
+    EXPECT_NEAR(cam.referenceLine(), 640 / 1.2, 1e-9);
+    hero->setY(cam.referenceLine() - 400);
+    cam.create(hero, g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup, g.trapsGroup,
+               g.enemyGroup);
+    const engine::GroupRef followed[] = {g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup,
+                                         g.heroGroup, g.trapsGroup, g.enemyGroup};
+    for (double want : {18.0, 19.8}) {
+        h.step(1);
+        for (const auto& grp : followed) {
+            EXPECT_NEAR(grp->y(), want, 1e-9);
+            EXPECT_EQ(grp->x(), 0);
+        }
+        EXPECT_EQ(g.buttonsGroup->y(), 0);
+    }
+    hero->setY(cam.referenceLine());
+    h.step(200);
+    EXPECT_NEAR(g.floorGroup->y(), 0, 1e-9) << "a hero on the line shifts nothing";
+    hero->setY(cam.referenceLine() - 100);
+    h.step(200);
+    EXPECT_NEAR(g.floorGroup->y(), 5, 1e-6);
+    cam.destroy();
+    hero->setY(0);
+    h.step(5);
+    EXPECT_NEAR(g.floorGroup->y(), 5, 1e-6) << "after destroy the groups keep their offset";
+    game::resetGlobals();
+}
+
+// ---- teardown ---------------------------------------------------------------------------------
+
+// What may still be alive of a run once it is torn down.
+void expectNothingLeft(RunSession& run) {
+    auto& e = run.engine();
+    e.step();
+    EXPECT_EQ(e.frameListenerCount(), 0u);
+    EXPECT_EQ(e.physics().collisionListenerCount(), 0u);
+    EXPECT_EQ(e.physics().bodyCount(), 0u);
+    EXPECT_EQ(e.timers().size(), 0u);
+    EXPECT_EQ(e.transitions().size(), 0u);
+    EXPECT_EQ(G().moveSide, "center");
+    EXPECT_FALSE(e.modules().isLoaded("modules.herobuilder"));
+    EXPECT_FALSE(e.modules().isLoaded("modules.collisionmodule"));
+    EXPECT_FALSE(e.modules().isLoaded("modules.bulletbuilder"));
+    const double d = G().distChange;
+    e.stepFrames(200);
+    EXPECT_EQ(G().distChange, d) << "no scroll tick after destroy";
+}
+
+TEST(RunController, DestroyLeavesNothingOfTheRunAtEveryMoment) {
+    struct Case {
+        const char* moment;
+        int level;
+        std::function<void(RunSession&)> reach;
+    } cases[] = {
+        {"during the auto-run delay", 5, [](RunSession& r) { r.step(10); }},
+        {"right after create", 3, [](RunSession&) {}},
+        {"with the second jump force pending", 5,
+         [](RunSession& r) {
+             r.step(kAutoRunFrame + 20);
+             r.touchJump("began");
+             r.step(3);
+             EXPECT_TRUE(r.controller()->secondForcePending());
+         }},
+        {"during star power", 4,
+         [](RunSession& r) {
+             r.step(130);
+             r.pressStar();
+             r.step(100);
+             EXPECT_TRUE(G().herostar);
+         }},
+        {"while the world scrolls", 5, [](RunSession& r) { r.step(kAutoRunFrame + 60); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        RunSession run(onLevel(c.level));
+        c.reach(run);
+        run.finish();
+        expectNothingLeft(run);
+    }
+}
+
+// ---- projectile builder, weapon profiles, boss roster --------------------------------------------
+
+TEST(Projectiles, AThrowIsASensorCircleLaunchedToTheSideOfTheLastSteering) {
+    RunSession run(onLevel(5));
+    auto bullets = run.engine().modules().require<game::BulletBuilder>(game::BulletBuilder::kName);
+    ASSERT_TRUE(bullets);
+    for (const char* side : {"right", "left"}) {
+        G().moveSide = side;
+        bullets->create(*G().heroGroup, 500, 300);
+        auto b = G().heroGroup->children().back();
+        EXPECT_EQ(b->name, "bullet");
+        EXPECT_EQ(b->getNum("damage"), 1);
+        EXPECT_EQ(b->getNum("penetration"), 1);
+        ASSERT_TRUE(b->body());
+        EXPECT_TRUE(b->body()->isSensor());
+        EXPECT_EQ(b->body()->options().filter.categoryBits, 4);
+        EXPECT_EQ(b->body()->options().filter.maskBits, 11);
+        EXPECT_NEAR(b->body()->linearVelocity().x, std::string(side) == "left" ? -600 : 600, 1e-3);
+        EXPECT_NEAR(b->body()->linearVelocity().y, -300, 1e-3);
+    }
+    EXPECT_EQ(bullets->held(), 2u);
+    bullets->removebullets();
+    bullets->removebullets();
+    EXPECT_EQ(bullets->held(), 0u);
+}
+
+TEST(BossRoster, FourEntriesAndAFallbackForEveryOtherNumber) {
+    engine::Harness h;
+    game::data::BossesInfo roster(2);
+    struct Case {
+        int level, boss, hits;
+        const char* sheet;
+    } cases[] = {{3, 1, 4, "graphics/spritesheets/bosses/franboss.png"},
+                 {6, 2, 6, "graphics/spritesheets/bosses/bosshands.png"},
+                 {9, 3, 9, "graphics/spritesheets/bosses/shieldboss.png"},
+                 {12, 4, 24, "graphics/spritesheets/bosses/hatboss.png"},
+                 {1, 5, 4, "graphics/spritesheets/bosses/franboss.png"},
+                 {7, 5, 4, "graphics/spritesheets/bosses/franboss.png"}};
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    for (const Case& c : cases) {
+        roster.bossessettings.nowfrombosses = game::data::bossForLevel(c.level);
+        EXPECT_EQ(roster.bossessettings.nowfrombosses, c.boss) << c.level;
+        const game::data::BossEntry& e = roster.current();
+        EXPECT_EQ(e.hits, c.hits) << c.level;
+        EXPECT_EQ(e.imagesheet, c.sheet) << c.level;
+    }
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 2u) << "each fallback says so";
+    EXPECT_EQ(roster.entry(5), nullptr);
+    EXPECT_EQ(roster.bossessettings.availablebosses, 34);
+    EXPECT_FALSE(roster.entry(1)->name.empty());
+    EXPECT_EQ(roster.entry(1)->walkframetime, 700);
+    game::data::WeaponStats w;
+    ASSERT_TRUE(w.profile("shotgun"));
+    EXPECT_EQ(w.profile("shotgun")->shotsFired, 8);
+    EXPECT_EQ(w.profile("rifle")->inventoryKey, "3");
+    EXPECT_EQ(w.profile("sword"), nullptr);
+}
+
+}  // namespace

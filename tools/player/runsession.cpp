@@ -1,0 +1,281 @@
+#include "runsession.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/scenes.h"
+#include "engine/text.h"
+#include "engine/timers.h"
+#include "globals.h"
+#include "modules/bgbuilder.h"
+#include "modules/controllermodule.h"
+#include "modules/enemiesbuilder.h"
+#include "modules/extrabuilder.h"
+#include "modules/floorbuilder.h"
+#include "modules/levelbuilder.h"
+#include "modules/trapsbuilder.h"
+#include "registry.h"
+
+namespace player {
+
+using game::G;
+
+int Trace::count(const std::string& what) const {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
+}
+
+const Event* Trace::first(const std::string& what) const {
+    for (const Event& e : events)
+        if (e.what == what) return &e;
+    return nullptr;
+}
+
+std::string Trace::str() const {
+    std::ostringstream out;
+    for (const Event& e : events) out << e.frame << ' ' << e.what << (e.detail.empty() ? "" : " ") << e.detail << '\n';
+    return out.str();
+}
+
+game::levels::LevelLoad levelOf(game::levels::Level level) {
+    return {std::make_shared<const game::levels::Level>(std::move(level)), ""};
+}
+
+game::levels::LevelLoad flatLevel(double length) {
+    game::levels::Level lv;
+    lv.screenBounds = {0, length};
+    return levelOf(std::move(lv));
+}
+
+RunSession::RunSession(RunOptions options) : options_(std::move(options)) {
+    harness_ = std::make_unique<engine::Harness>();
+    game::resetGlobals();
+    auto& g = G();
+    g.introison = false;  // the story intro has been seen
+    auto& cache = engine().modules();
+    game::registerModules(cache);
+    game::data::bootstrap(cache);
+    for (const auto& [id, record] : options_.records) game::data::write(id, record);
+    {
+        game::data::Record r = game::data::read(game::data::RecordId::level);
+        r["currentlevel"] = options_.level;
+        game::data::write(game::data::RecordId::level, r);
+        game::data::Record gr = game::data::read(game::data::RecordId::game);
+        if (!options_.records.count(game::data::RecordId::game) || !gr.contains("playerschosen"))
+            gr["playerschosen"] = options_.hero;
+        game::data::write(game::data::RecordId::game, gr);
+    }
+    if (options_.levelContent) {
+        const int n = options_.level;
+        const game::levels::LevelLoad load = *options_.levelContent;
+        cache.define(game::ControllerModule::kName, [load] { return std::make_shared<game::ControllerModule>(load); });
+        cache.define(game::LevelBuilder::kName, [n, load] { return std::make_shared<game::LevelBuilder>(n, load); });
+        cache.define(game::EnemiesBuilder::kName, [n, load] { return std::make_shared<game::EnemiesBuilder>(n, load); });
+        cache.define(game::TrapsBuilder::kName, [n, load] { return std::make_shared<game::TrapsBuilder>(n, load); });
+        cache.define(game::FloorBuilder::kName, [n] { return std::make_shared<game::FloorBuilder>(n); });
+        cache.define(game::BgBuilder::kName, [n] { return std::make_shared<game::BgBuilder>(n); });
+    }
+    if (options_.runScene && engine().modules().defined("scenes.game")) startScene();
+    else startBare();
+    // What can be picked up.
+    if (g.levelgfxGroup)
+        for (const auto& o : g.levelgfxGroup->children())
+            if (o->name == "coin" || o->name == "thrower" || o->name == "star") {
+                pickups_.push_back(o);
+                pickupNames_.push_back(o->name);
+            }
+    lastJumps_ = g.countjumps;
+}
+
+RunSession::~RunSession() {
+    *alive_ = false;
+    finish();
+    game::resetGlobals();
+}
+
+int64_t RunSession::frame() const { return harness_->engine().frame(); }
+
+void RunSession::startBare() {
+    auto& g = G();
+    if (options_.physics) {
+        engine().physics().setGravity(0, 30);
+        engine().physics().start();
+    }
+    // The run scene's start values.
+    g.movementAllowed = true;
+    g.moveSide = "right";
+    g.distChange = 0;
+    g.leftcollision = g.rightcollision = false;
+    g.bg1.clear();
+    g.bg2.clear();
+    g.ground1.clear();
+    g.extra1.clear();
+    g.countjumps = 0;
+    g.playerontheground = true;
+    g.gameIsActive = true;
+    g.gameOverCalled = false;
+    g.stopMovement = false;
+    g.moving = false;
+    g.singleJump = false;
+    g.hartslives.clear();
+    g.herolives.clear();
+    g.herostar = false;
+    g.bosshitson = 0;
+    controller_ = engine().modules().require<game::ControllerModule>(game::ControllerModule::kName);
+    if (controller_) controller_->create();
+    installStandIns();
+}
+
+void RunSession::installStandIns() {
+    auto& g = G();
+    if (!g.buttonsGroup) return;
+    for (int i = 0; i < 3; ++i) {
+        auto heart = engine::newImageRect(g.buttonsGroup.get(), "graphics/ui/heart.png", 40, 35);
+        heart->setPosition(g.left + 25 + 42 * i, g.top + 25);
+        g.hartslives.push_back(heart);
+    }
+    auto coin = engine::newImageRect(g.buttonsGroup.get(), "graphics/ui/coin.png", 40, 35);
+    coin->setPosition(g.left + 25 + 42 * 3, g.top + 25);
+    g.herolives.push_back(coin);
+    g.herolives.push_back(engine::newText(g.buttonsGroup.get(), "x0", "fonts/Roboto-BoldItalic", 30));
+    g.herolives[1]->setPosition(coin->x() + 50, coin->y());
+    auto hand = engine::newImageRect(g.buttonsGroup.get(), "graphics/gestures/handgesture04.png", 100, 113);
+    auto text = engine::newText(g.buttonsGroup.get(), "tutorialtext", "fonts/Roboto-BoldItalic", 30);
+    const int n = options_.level;
+    if (n == 4) hand->setPosition(g.starButton ? g.starButton->x() + 60 : 120, g.starButton ? g.starButton->y() + 60 : 200);
+    else hand->setPosition(g.left + 200, g.cy);
+    text->setPosition(hand->x() + 100, hand->y() + 90);
+    hand->alpha = text->alpha = (n >= 1 && n <= 4) ? 1.0f : 0.0f;
+    g.tutorialGesture = hand;
+    g.tutorialmessagetxt = text;
+    lastHearts_.assign(3, 1.0f);
+
+    std::weak_ptr<bool> alive = alive_;
+    g.gameOver = [this, alive] {
+        if (alive.expired()) return;
+        auto& gg = G();
+        gg.gameActive = false;
+        gg.gameIsActive = false;
+        gg.gameOverCalled = true;
+        gg.movementAllowed = false;
+        ++losses_;
+        note("death", std::to_string(losses_));
+        if (losses_ <= 3)
+            continueTimer_ = engine().timers().after(options_.continueAfterFrames * 1000 / 60, [this, alive](const engine::TimerEvent&) {
+                if (alive.expired()) return;
+                auto& g3 = G();
+                for (auto& h : g3.hartslives) h->alpha = 1;
+                lastHearts_.assign(3, 1.0f);
+                g3.gameActive = g3.gameIsActive = g3.movementAllowed = true;
+                g3.gameOverCalled = false;
+                game::selectOnLayers("run");
+                note("continue", std::to_string(losses_));
+            });
+    };
+    g.gameWon = [this, alive] {
+        if (alive.expired()) return;
+        auto& gg = G();
+        gg.gameIsActive = false;
+        gg.gameOverCalled = true;
+        gg.movementAllowed = false;
+        gg.moveTimer.cancel();
+        gg.moveTimer = {};
+        note("win");
+    };
+}
+
+void RunSession::startScene() {
+    engine().physics().setGravity(0, 30);
+    engine().scenes().gotoScene("scenes.game");
+    harness_->step(1);
+    controller_ = engine().modules().require<game::ControllerModule>(game::ControllerModule::kName);
+    auto& g = G();
+    lastHearts_.clear();
+    for (auto& h : g.hartslives) lastHearts_.push_back(h ? h->alpha : 0);
+    // Note losses and wins, then let the scene's own handling go on.
+    std::weak_ptr<bool> alive = alive_;
+    auto over = g.gameOver, won = g.gameWon;
+    g.gameOver = [this, alive, over] {
+        if (!alive.expired()) note("death");
+        if (over) over();
+    };
+    g.gameWon = [this, alive, won] {
+        if (!alive.expired()) note("win");
+        if (won) won();
+    };
+}
+
+void RunSession::note(const std::string& what, const std::string& detail) {
+    trace_.events.push_back({frame(), what, detail});
+}
+
+void RunSession::observe() {
+    auto& g = G();
+    if (g.countjumps == 0 && lastJumps_ > 0) note("land");
+    lastJumps_ = g.countjumps;
+    if (g.herostar != lastStar_) note(g.herostar ? "star" : "star-end");
+    lastStar_ = g.herostar;
+    for (std::size_t i = 0; i < pickups_.size(); ++i) {
+        auto o = pickups_[i].lock();
+        if (!pickups_[i].expired() && o && !o->removed()) continue;
+        if (!pickupNames_[i].empty()) note("pickup", pickupNames_[i]);
+        pickupNames_[i].clear();
+    }
+    for (std::size_t i = 0; i < g.hartslives.size() && i < lastHearts_.size(); ++i) {
+        const float a = g.hartslives[i] ? g.hartslives[i]->alpha : 1;
+        if (a < lastHearts_[i]) note("heart", std::to_string(i + 1));
+        lastHearts_[i] = a;
+    }
+}
+
+void RunSession::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        harness_->step(1);
+        observe();
+    }
+}
+
+void RunSession::touchJump(const std::string& phase) {
+    auto& g = G();
+    // The middle of the jump area, low on the screen, clear of every button.
+    engine().input().injectTouch(phase, g.cx, g.bottom - 60);
+}
+
+void RunSession::tap() {
+    const int before = G().countjumps;
+    note("tap");
+    touchJump("began");
+    harness_->step(1);
+    if (G().countjumps > before) note("jump", std::to_string(G().countjumps));
+    else note("refused");
+    observe();
+    touchJump("ended");
+    step(1);
+}
+
+void RunSession::pressStar() {
+    auto& g = G();
+    if (!g.starButton) return;
+    note("press-star");
+    engine().input().injectTouch("began", g.starButton->x(), g.starButton->y());
+    step(1);
+    engine().input().injectTouch("ended", g.starButton->x(), g.starButton->y());
+    step(1);
+}
+
+void RunSession::finish() {
+    if (finished_) return;
+    finished_ = true;
+    continueTimer_.cancel();
+    if (!engine::Engine::exists()) return;
+    if (options_.runScene && engine().modules().defined("scenes.game") && !controller_) return;
+    if (controller_) controller_->destroy();
+    engine().modules().drop(game::ControllerModule::kName);
+    controller_.reset();
+    engine().physics().stop();
+}
+
+}  // namespace player
