@@ -35,5 +35,11 @@ test: test-plain test-asan
 bench: build
 	@for b in $(BUILD)/bin/bench-*; do echo "== $$b"; $$b; done
 
+# Pictures of all the art at a glance: every image and a frame of every sheet, and the heroes.
+contact: build
+	$(BUILD)/bin/artgen --contact $(BUILD)/contact.png --res $(BUILD)/res
+	$(BUILD)/bin/herogen --lineup $(BUILD)/lineup.png
+	@echo "wrote $(BUILD)/contact.png and $(BUILD)/lineup.png"
+
 clean:
 	rm -rf $(BUILD) $(ASAN)
