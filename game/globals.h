@@ -100,6 +100,23 @@ struct Globals {
     // The run scene's tutorial hint (hand and text); while the hand's alpha is not 0 the world
     // waits. Empty outside a run scene: the controller then treats the hint as hidden.
     engine::ObjectRef tutorialGesture, tutorialmessagetxt;
+    // ---- run scene and collision rules (the run scene and the boss scene set them at load)
+    bool gameIsActive = true;     // the collision rules' "began" steps are open
+    bool gameOverCalled = false;  // a loss or a win has closed them (a continue opens them again)
+    // The HUD: the three hearts (index 0 leftmost; alpha 1 lit, 0.5 lost) and the coin counter
+    // ([0] the icon, [1] the "x<coins>" text), rewritten by the collision rules.
+    std::vector<engine::ObjectRef> hartslives, herolives;
+    engine::ObjectRef continuegameBtn, losemenuBtn;  // the lose overlay's continue and home
+    std::function<void()> repeatGesture;             // the hint hand's pulse
+    engine::TimerHandle repeatGestureTimer;          // repeats the pulse every 2500 ms
+    // The collision rules' latest enemy removal (1000 ms) and sensor step (10 ms), and the speed
+    // of the latest push-back.
+    engine::TimerHandle removeEnemyTimer, turnDensityZeroTimer;
+    double pushbackIs = 0;
+    // The boss stage's display, read and changed by the collision rules (none exist in a run):
+    // health text, health bar (points of bar per hit in healthbarsize), throw icon and count.
+    engine::ObjectRef bosshealth, bosshealthbar, througherz, througherznmbr;
+    double healthbarsize = 10;
 };
 
 Globals& G();

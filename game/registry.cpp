@@ -5,6 +5,7 @@
 #include "modules/audiomodule.h"
 #include "modules/levelbuilder.h"
 #include "modules/controllermodule.h"
+#include "scenes/game.h"
 #include "scenes/heroes.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void registerModules(engine::ModuleCache& cache) {
     registerHeroAvatar(cache);
     registerWorldBuilders(cache);
     registerRunController(cache);
+    registerRunScenes(cache);
 }
 
 }  // namespace game

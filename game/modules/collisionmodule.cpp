@@ -1,0 +1,421 @@
+#include "modules/collisionmodule.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "data/bossesinfo.h"
+#include "data/records.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/text.h"
+#include "globals.h"
+#include "modules/audiomodule.h"
+#include "modules/starpower.h"
+
+namespace game {
+namespace {
+
+AudioModule* sounds() { return G().audiomodule.get(); }
+
+// The four living kinds that fly off when hit, and how.
+struct FlyOff {
+    const char* type;
+    double vx, vy;      // stomped: (0, vy); hit from the side: (vx, vy)
+    double stompVy;
+    double lift;        // moved up by this many heights
+    bool bird;          // the bird turns into a falling body 10 ms later instead
+};
+constexpr FlyOff kFlyOffs[] = {
+    {"mouse", 800, -600, -300, 5, false},
+    {"shadow", 800, -600, -300, 5, false},
+    {"enemybee", 800, -600, 0, 0, true},
+    {"boar", 1400, -1200, -600, 10, false},
+};
+const FlyOff* flyOffOf(const std::string& type) {
+    for (const FlyOff& f : kFlyOffs)
+        if (type == f.type) return &f;
+    return nullptr;
+}
+
+// Marks on a body, kept in its number fields.
+constexpr const char* kCostHeart = "costheart";  // this enemy has cost the hero a heart
+constexpr const char* kSpent = "spent";          // this round trap has killed the hero once
+
+void setCountText(const engine::ObjectRef& obj, const std::string& s) {
+    if (auto* t = dynamic_cast<engine::Text*>(obj.get())) t->setText(s);
+}
+
+}  // namespace
+
+CollisionModule::CollisionModule() {
+    bosses_ = engine::Engine::get().modules().require<data::BossesInfo>(data::BossesInfo::kName);
+}
+
+CollisionModule::~CollisionModule() { removecollision(); }
+
+void CollisionModule::create(const engine::ObjectRef& hero, const engine::ObjectRef&,
+                             const engine::ObjectRef&) {
+    auto& physics = engine::Engine::get().physics();
+    if (listener_ != 0) physics.removeCollisionListener(listener_);
+    hero_ = hero;
+    std::weak_ptr<CollisionModule> self = weak_from_this();
+    listener_ = physics.addCollisionListener([self](const engine::CollisionEvent& e) {
+        if (auto s = self.lock()) s->onCollision(e);
+    });
+}
+
+void CollisionModule::removecollision() {
+    if (listener_ != 0 && engine::Engine::exists())
+        engine::Engine::get().physics().removeCollisionListener(listener_);
+    listener_ = 0;
+    G().removeEnemyTimer.cancel();
+    G().turnDensityZeroTimer.cancel();
+    for (const engine::TimerHandle& t : pending_) t.cancel();
+    pending_.clear();
+}
+
+std::size_t CollisionModule::pendingSteps() const {
+    return static_cast<std::size_t>(
+        std::count_if(pending_.begin(), pending_.end(), [](const engine::TimerHandle& t) { return t.active(); }));
+}
+
+engine::TimerHandle CollisionModule::later(int ms, std::function<void()> fn) {
+    // Finished handles are dropped now and then so the list stays short in a long run.
+    if (pending_.size() > 64)
+        std::erase_if(pending_, [](const engine::TimerHandle& t) { return !t.active(); });
+    engine::TimerHandle h =
+        engine::Engine::get().timers().after(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
+    pending_.push_back(h);
+    return h;
+}
+
+void CollisionModule::onCollision(const engine::CollisionEvent& e) {
+    if (!e.object1 || !e.object2) return;
+    engine::DisplayObject* other = nullptr;
+    engine::WeakObject otherRef;
+    if (e.object1->name == "player") {
+        other = e.object2;
+        otherRef = e.weak2;
+    } else if (e.object2->name == "player") {
+        other = e.object1;
+        otherRef = e.weak1;
+    } else {
+        return;  // two bodies neither of which is the hero
+    }
+    if (e.began()) {
+        if (G().gameIsActive && !G().gameOverCalled) began(*other, otherRef);
+    } else {
+        ended(*other);
+    }
+}
+
+// ---- "began"
+
+void CollisionModule::began(engine::DisplayObject& other, const engine::WeakObject& otherRef) {
+    auto hero = hero_.lock();
+    if (!hero) return;
+    const std::string name = other.name;  // a rule may rename the body
+
+    if (name == "blockc") blockSensor(other);
+    if (name == "block") blockLanding(other);
+
+    // Any contact: the floor step 10 ms later (it tests the name itself), then the pickups,
+    // hazards and the flag.
+    if (name == "floorc") floorStep(otherRef);
+    if (name == "coin") {
+        coin(other);
+    } else if (name == "thrower") {
+        thrower(other);
+    } else if (name == "star") {
+        star(other);
+    } else if (name == "spike" || name == "spiker") {
+        trap(other);
+    } else if (name == "enemy") {
+        enemy(other, otherRef);
+    } else if (name == "boss") {
+        boss(other);
+    } else if (name == "flag" || name == "collisionsensor") {
+        levelEnd();
+    }
+}
+
+void CollisionModule::blockSensor(engine::DisplayObject& sensor) {
+    Globals& g = G();
+    auto hero = hero_.lock();
+    g.stopMovement = true;
+    if (hero->x() < sensor.x() - 0.2 * sensor.width())
+        g.leftcollision = true;
+    else if (hero->x() > sensor.x() + 0.2 * sensor.width())
+        g.rightcollision = true;
+    pose("stand");
+    if (hero->y() + kHeroHeight / 2 <= sensor.y() - sensor.height() / 2) g.countjumps = 0;
+}
+
+void CollisionModule::blockLanding(engine::DisplayObject& block) {
+    auto hero = hero_.lock();
+    if (hero->y() + kHeroHeight / 2 - 130 > block.y() - block.height() / 2) return;  // its side
+    G().countjumps = 0;
+    later(kStepMs, [this] {
+        G().singleJump = false;
+        landingPose(false);
+    });
+}
+
+void CollisionModule::floorStep(const engine::WeakObject& floorRef) {
+    later(kStepMs, [this, floorRef] {
+        auto floor = floorRef.lock();
+        auto hero = hero_.lock();
+        if (!floor || !hero || floor->removed()) return;
+        later(kStepMs, [] { G().singleJump = false; });
+        if (hero->y() + kHeroHeight / 2 >= floor->y() - floor->height() / 2) {
+            landingPose(true);
+            G().countjumps = 0;
+        }
+    });
+}
+
+void CollisionModule::landingPose(bool onFloor) const {
+    const Globals& g = G();
+    if (!g.moving) {
+        pose("stand");
+        return;
+    }
+    const bool side = g.leftcollision || g.rightcollision;
+    if (onFloor) {
+        const bool hint = g.tutorialGesture && g.tutorialGesture->alpha != 0;
+        pose(!side && !hint ? "run" : "stand");
+    } else if (!side) {
+        pose("run");
+    } else {
+        pose("");  // the sequence stays; the layers play on
+    }
+}
+
+void CollisionModule::pose(const std::string& sequence, int frame) const {
+    const Globals& g = G();
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+        auto* s = dynamic_cast<engine::Sprite*>(layer.get());
+        if (!s || s->removed()) continue;
+        if (!sequence.empty()) s->setSequence(sequence);
+        if (frame > 0) s->setFrame(frame);
+        s->play();
+    }
+}
+
+// ---- pickups
+
+void CollisionModule::coin(engine::DisplayObject& coin) {
+    coin.removeSelf();
+    if (auto* a = sounds()) a->collectsound();
+    data::Record r;
+    data::update(data::RecordId::game, r, [](data::Record& rec) {
+        rec["playerscoins"] = rec.value("playerscoins", 0) + 1;
+    });
+    const Globals& g = G();
+    if (g.herolives.size() < 2 || !g.herolives[0] || !g.herolives[1]) return;
+    auto& text = *g.herolives[1];
+    setCountText(g.herolives[1], "x" + std::to_string(r.value("playerscoins", 0)));
+    const double heartW = !g.hartslives.empty() && g.hartslives[0] ? g.hartslives[0]->width() : 0;
+    text.setX(g.herolives[0]->x() + heartW / 2 + text.width() / 2);
+}
+
+double CollisionModule::throwCountX(const engine::DisplayObject& icon, long long n, double currentX) {
+    const double base = icon.x() + icon.width();
+    if (n < 10) return base;
+    if (n < 100) return base + 8;
+    if (n < 1000) return base + 14;
+    if (n < 10000) return base + 26;
+    if (n < 100000) return base + 48;
+    if (n < 1000000) return base + 60;
+    return currentX;
+}
+
+void CollisionModule::thrower(engine::DisplayObject& item) {
+    item.removeSelf();
+    if (auto* a = sounds()) a->collectsound();
+    data::Record r;
+    data::update(data::RecordId::game, r,
+                 [](data::Record& rec) { rec["throwed"] = rec.value("throwed", 0) + 1; });
+    const Globals& g = G();
+    if (!g.througherz || !g.througherznmbr) return;  // only the boss stage shows a throw count
+    const long long n = r.value("throwed", 0LL);
+    setCountText(g.througherznmbr, "x" + std::to_string(n));
+    g.througherznmbr->setX(throwCountX(*g.througherz, n, g.througherznmbr->x()));
+}
+
+void CollisionModule::star(engine::DisplayObject& item) {
+    item.removeSelf();
+    if (auto* a = sounds()) a->collectsound();
+    data::Record r;
+    data::update(data::RecordId::game, r,
+                 [](data::Record& rec) { rec["stars"] = rec.value("stars", 0) + 1; });
+    const Globals& g = G();
+    if (!g.starnmbr) return;
+    const long long n = r.value("stars", 0LL);
+    setCountText(g.starnmbr, "x" + std::to_string(n));
+    if (g.starButton)
+        g.starnmbr->setX(starCountX(n, g.starButton->x(), g.starButton->width(), g.starnmbr->width(), g.starnmbr->x()));
+}
+
+// ---- hazards
+
+void CollisionModule::trap(engine::DisplayObject& trap) {
+    Globals& g = G();
+    if (g.herostar) return;
+    if (trap.getNum(kSpent) != 0) return;  // a hidden round trap that has already killed
+    for (const engine::ObjectRef& h : g.hartslives)
+        if (h) h->alpha = 0.5f;
+    if (trap.name == "spike") {
+        trap.removeSelf();
+    } else {
+        trap.alpha = 0;  // a round trap keeps its body and its circling, hidden
+        trap.num[kSpent] = 1;
+    }
+    if (g.gameOver) g.gameOver();
+}
+
+void CollisionModule::levelEnd() {
+    pose("stand");
+    if (G().gameWon) G().gameWon();
+}
+
+void CollisionModule::loseHeart() {
+    Globals& g = G();
+    for (int i = static_cast<int>(g.hartslives.size()) - 1; i >= 0; --i) {
+        const engine::ObjectRef& h = g.hartslives[static_cast<std::size_t>(i)];
+        if (!h || h->alpha != 1.0f) continue;
+        h->alpha = 0.5f;
+        if (i == 0 && g.gameOver) g.gameOver();
+        return;
+    }
+}
+
+void CollisionModule::pushBack(engine::DisplayObject& from, double speed) {
+    Globals& g = G();
+    auto hero = hero_.lock();
+    g.pushbackIs = hero->x() < from.x() ? -speed : speed;
+    engine::WeakObject heroRef = hero_;
+    later(kPushStopMs, [heroRef] {
+        auto h = heroRef.lock();
+        if (h && !h->removed() && h->body()) h->body()->setLinearVelocity(0, 0);
+    });
+    if (auto* a = sounds()) a->heroouch();
+    if (hero->body()) hero->body()->setLinearVelocity(g.pushbackIs, 0);
+}
+
+void CollisionModule::scheduleRemoval(const engine::WeakObject& enemyRef) {
+    G().removeEnemyTimer = later(kRemoveEnemyMs, [enemyRef] {
+        auto e = enemyRef.lock();
+        if (!e || e->removed()) return;
+        e->alpha = 0;
+        e->removeSelf();
+    });
+}
+
+// The enemy flies off: stomped (straight up) or hit from the side (up and away).
+void CollisionModule::throwOff(engine::DisplayObject& enemy, const engine::WeakObject& ref, bool stomped) {
+    const FlyOff* f = flyOffOf(enemy.type);
+    if (!f) return;
+    enemy.type += "d";
+    if (f->bird) {
+        G().turnBirdToDynamicTimer = later(kStepMs, [ref] {
+            auto e = ref.lock();
+            if (!e || e->removed() || !e->body()) return;
+            e->body()->setType(engine::BodyType::Dynamic);
+            e->body()->setSensor(true);
+            e->body()->setLinearVelocity(800, -600);
+            e->yScale = -e->yScale;
+        });
+        return;
+    }
+    if (enemy.body()) enemy.body()->setLinearVelocity(stomped ? 0 : f->vx, stomped ? f->stompVy : f->vy);
+    enemy.yScale = -enemy.yScale;
+    enemy.setY(enemy.y() - f->lift * enemy.height());
+    G().turnDensityZeroTimer = later(kStepMs, [ref] {
+        auto e = ref.lock();
+        if (e && !e->removed() && e->body()) e->body()->setSensor(true);
+    });
+}
+
+void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObject& enemyRef) {
+    Globals& g = G();
+    auto hero = hero_.lock();
+    const bool stomp =
+        hero->y() < enemy.y() - 0.01 * enemy.height() && enemy.type != "spikehorizontal";
+    if (stomp) {
+        enemy.name.clear();  // no rule matches it again
+        if (enemy.body()) enemy.body()->setSensor(true);
+        enemy.num["speed"] = 0;
+        const bool living = flyOffOf(enemy.type) != nullptr;
+        throwOff(enemy, enemyRef, true);
+        if (living) pose("jump", 4);
+        scheduleRemoval(enemyRef);
+        if (auto* a = sounds()) a->enemyhitsound();
+        if (hero->body()) hero->body()->setLinearVelocity(0, kBounce);
+        return;
+    }
+
+    const std::string type = enemy.type;
+    const FlyOff* f = flyOffOf(type);
+    if (!g.herostar) {
+        if (f) {
+            throwOff(enemy, enemyRef, false);
+            pushBack(enemy, kEnemyPush);
+        }
+        scheduleRemoval(enemyRef);
+        // One heart per enemy: a contact that begins again (the body changed its type or
+        // sensor flag, or the hero touches it once more before it goes) costs nothing more.
+        if (enemy.getNum(kCostHeart) == 0) {
+            enemy.num[kCostHeart] = 1;
+            loseHeart();
+        }
+        return;
+    }
+    // Star power: the enemy flies off, the hero loses nothing; only the bird pushes back.
+    if (f) {
+        throwOff(enemy, enemyRef, false);
+        if (f->bird) pushBack(enemy, kEnemyPush);
+    }
+    scheduleRemoval(enemyRef);
+}
+
+void CollisionModule::boss(engine::DisplayObject& boss) {
+    Globals& g = G();
+    auto hero = hero_.lock();
+    if (hero->y() < boss.y() - 0.05 * boss.height()) {
+        if (auto* a = sounds()) a->enemyhitsound();
+        if (hero->body()) hero->body()->setLinearVelocity(0, kBounce);
+        const int hits = bosses_ ? bosses_->current().hits : 0;
+        later(kStepMs, [hits] {
+            Globals& gg = G();
+            // A stomp that begins again after the winning one does not win twice.
+            if (gg.bosshitson < hits || gg.gameOverCalled) return;
+            gg.bossstage = true;
+            gg.bossdefeated = true;
+            if (gg.gameWon) gg.gameWon();
+        });
+        ++g.bosshitson;
+        setCountText(g.bosshealth, std::to_string(g.bosshitson) + " / " + std::to_string(hits));
+        if (g.bosshealthbar)
+            g.bosshealthbar->setSize(std::max(0.0, g.bosshealthbar->width() - g.healthbarsize),
+                                     g.bosshealthbar->height());
+        return;
+    }
+    if (!g.herostar) loseHeart();
+    pushBack(boss, kBossPush);
+}
+
+// ---- "ended"
+
+void CollisionModule::ended(engine::DisplayObject& other) {
+    if (other.name != "block" && other.name != "floorc") return;
+    pose("jump", 4);
+    if (other.name == "block") {
+        Globals& g = G();
+        g.leftcollision = g.rightcollision = false;
+        g.stopMovement = false;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+// `modules.collisionmodule`: the rules of play. One global collision listener dispatches on the
+// collision name every body carries: it lands the hero on the floor and on blocks, collects
+// coins, throwables and stars into the game record, kills the hero on traps, lets the hero stomp
+// enemies (or be hurt by them), counts stomps on the boss and ends the level at a flag. Losing and
+// winning go to the global `gameOver` and `gameWon` of the scene that showed last.
+//
+//   auto rules = cache.require<game::CollisionModule>(game::CollisionModule::kName);
+//   rules->create(G().hero);     // the controller's last create step
+//   ...
+//   rules->removecollision();    // the controller's destroy
+//
+// "began" contacts act only while `gameIsActive` is true and `gameOverCalled` is false, so the
+// first loss or win of a step closes the rules for the rest of it; "ended" contacts act whenever
+// the listener is installed. Pause stops neither physics nor this listener: a pickup, a hit or the
+// flag still counts during a pause.
+//
+// Beyond the plain rules: an enemy costs the hero at most one heart (a body whose type changes is
+// dropped and begun again by the physics, and such a second "began" must not hurt twice); a round
+// trap that has killed the hero is hidden and harms no more; and every deferred step of the rules
+// is cancelled by removecollision, so nothing of a torn-down run fires later.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/modules.h"
+#include "engine/physics.h"
+#include "engine/timers.h"
+
+namespace game {
+
+namespace data {
+class BossesInfo;
+}
+
+class CollisionModule : public engine::Module, public std::enable_shared_from_this<CollisionModule> {
+public:
+    static constexpr const char* kName = "modules.collisionmodule";
+    static constexpr int kStepMs = 10;          // landing, flag, sensor and bird steps
+    static constexpr int kPushStopMs = 20;      // the push-back lasts this long
+    static constexpr int kRemoveEnemyMs = 1000; // a hit enemy goes after this
+    static constexpr double kBounce = -300;     // the hero's vertical speed after a stomp (pt/s)
+    static constexpr double kEnemyPush = 1000, kBossPush = 5000;
+    static constexpr double kHeroHeight = 236;  // frame height of the hero sheets
+
+    // The module's load: takes the boss roster `data.bossesinfo` (loading it on first use).
+    CollisionModule();
+    ~CollisionModule() override;
+
+    // Installs the listener for the hero's top layer; further arguments are ignored (the boss
+    // stage passes its two arrow controls). Installing again replaces the first listener.
+    void create(const engine::ObjectRef& hero, const engine::ObjectRef& = nullptr,
+                const engine::ObjectRef& = nullptr);
+    // Removes the listener and cancels every step the rules still have pending. Harmless twice.
+    void removecollision();
+    bool installed() const { return listener_ != 0; }
+
+    // One collision event (what the listener does).
+    void onCollision(const engine::CollisionEvent& e);
+
+    // Deferred steps still pending (for tests).
+    std::size_t pendingSteps() const;
+
+    // The x of the boss stage's throw count beside its icon, by the count n.
+    static double throwCountX(const engine::DisplayObject& icon, long long n, double currentX);
+
+private:
+    void began(engine::DisplayObject& other, const engine::WeakObject& otherRef);
+    void ended(engine::DisplayObject& other);
+
+    void blockSensor(engine::DisplayObject& sensor);
+    void blockLanding(engine::DisplayObject& block);
+    void floorStep(const engine::WeakObject& floor);
+    void coin(engine::DisplayObject& coin);
+    void thrower(engine::DisplayObject& item);
+    void star(engine::DisplayObject& item);
+    void trap(engine::DisplayObject& trap);
+    void levelEnd();
+    void enemy(engine::DisplayObject& enemy, const engine::WeakObject& enemyRef);
+    void boss(engine::DisplayObject& boss);
+
+    // Enemy rule pieces.
+    void throwOff(engine::DisplayObject& enemy, const engine::WeakObject& ref, bool stomped);
+    void scheduleRemoval(const engine::WeakObject& enemy);
+    void pushBack(engine::DisplayObject& from, double speed);
+    void loseHeart();
+
+    // The pose of the three layers: a sequence (at a frame when given), then all three play.
+    void pose(const std::string& sequence, int frame = 0) const;
+    // The landing pose: "run" while moving with no side contact (and, for the floor, no hint
+    // showing), otherwise "stand"; on a block a side contact leaves the pose as it is.
+    void landingPose(bool onFloor) const;
+    engine::TimerHandle later(int ms, std::function<void()> fn);
+
+    std::shared_ptr<data::BossesInfo> bosses_;
+    engine::WeakObject hero_;
+    int64_t listener_ = 0;
+    std::vector<engine::TimerHandle> pending_;
+};
+
+}  // namespace game

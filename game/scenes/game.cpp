@@ -1,0 +1,570 @@
+#include "scenes/game.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/sprite.h"
+#include "globals.h"
+#include "levelformat/levelcache.h"
+#include "modules/audiomodule.h"
+#include "modules/avatarglue.h"
+#include "modules/collisionmodule.h"
+#include "modules/controllermodule.h"
+#include "modules/herobuilderh.h"
+#include "modules/herobuilderl.h"
+#include "modules/levelbuilder.h"
+#include "modules/modulesettings.h"
+#include "scenes/gameover.h"
+#include "scenes/gamewon.h"
+
+namespace game {
+namespace {
+
+AudioModule* sounds() { return G().audiomodule.get(); }
+engine::Engine& eng() { return engine::Engine::get(); }
+
+constexpr double kHeartW = 40, kHeartH = 35;
+constexpr double kBigButton = 160;
+constexpr double kHandW = 100, kHandH = 113;
+constexpr const char* kHand = "graphics/gestures/handgesture04.png";
+
+void forEachLayer(const std::function<void(engine::Sprite&)>& fn) {
+    const Globals& g = G();
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+        if (auto* s = dynamic_cast<engine::Sprite*>(layer.get()); s && !s->removed()) fn(*s);
+}
+
+void eachBuilder(void (LayerBuilder::*op)()) {
+    auto& cache = eng().modules();
+    for (const char* name : {HeroBuilder::kName, HeroBuilderH::kName, HeroBuilderL::kName})
+        if (auto b = cache.require<LayerBuilder>(name)) (b.get()->*op)();
+}
+
+engine::ButtonRef bigButton(engine::Group* parent, const std::string& id, const std::string& look,
+                            std::function<void(const std::string&)> onRelease) {
+    engine::ButtonOptions o;
+    o.id = id;
+    o.width = o.height = kBigButton;
+    o.defaultFile = "graphics/ui/" + look + ".png";
+    o.overFile = "graphics/ui/" + look + "Over.png";
+    o.onRelease = [id, onRelease = std::move(onRelease)](const engine::TouchEvent&) { onRelease(id); };
+    auto b = engine::newButton(parent, std::move(o));
+    b->name = id;
+    return b;
+}
+
+}  // namespace
+
+// ---- shared by the run, won and lost screens
+
+void applySoundSwitches(const data::Record& checks) {
+    engine::Audio& audio = soundChannels();
+    if (checks.value("musiconoff", 0) == 0) audio.resume(1);
+    else audio.pause(1);
+    const double effects = checks.value("soundsonoff", 0) == 0 ? 1 : 0;
+    for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);
+}
+
+std::string memoryInUse() {
+    double kb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) {
+            std::istringstream(line.substr(6)) >> kb;
+            break;
+        }
+    const double mb = kb / 1000;
+    // Two significant digits.
+    char buf[32];
+    if (mb >= 10) {
+        const double mag = std::pow(10.0, std::floor(std::log10(mb)) - 1);
+        std::snprintf(buf, sizeof buf, "%.0f", std::round(mb / mag) * mag);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.1f", mb);
+    }
+    return std::string(buf) + "MB";
+}
+
+engine::TextRef newMemoryText(engine::Group& view) {
+    const Globals& g = G();
+    auto mem = engine::newText(&view, "MemUsage: ", "", 16, {1, 1, 1, 1});
+    mem->name = "memusage";
+    mem->setPosition(g.cx, g.bottom - 12);
+    mem->isVisible = g.memhide;
+    return mem;
+}
+
+engine::TransitionHandle pulseHand(const engine::ObjectRef& hand) {
+    if (!hand || hand->removed()) return {};
+    hand->xScale = hand->yScale = 1;
+    return eng().transitions().to(
+        hand, engine::TransitionSpec().toScale(0.7).over(GameScene::kPulseMs).eased(engine::Easing::inQuad));
+}
+
+// ---- load
+
+GameScene::GameScene()
+    : game_(data::read(data::RecordId::game)),
+      checks_(data::read(data::RecordId::checks)),
+      level_(data::read(data::RecordId::level)) {
+    auto& cache = eng().modules();
+    texts_ = texts::pickTable(cache, checks_.value("languagechosen", 0));
+    cache.require(HeroBuilder::kName);
+    cache.require(HeroBuilderH::kName);
+    cache.require(HeroBuilderL::kName);
+
+    eng().physics().start();
+    eng().physics().setGravity(0, 30);
+
+    cache.require(ControllerModule::kName);
+    // A level that cannot be read leads back to level select (create builds nothing). The
+    // controller's load has given the level builder the level the run plays.
+    auto levelBuilder = cache.require<LevelBuilder>(LevelBuilder::kName);
+    levelOk_ = levelBuilder && levelBuilder->level().ok();
+    cache.require(ModuleSettings::kName);
+    // The level the game record names is loaded as well, and nothing of it is used; a missing
+    // one only leaves a log line.
+    const auto named = game_.find("playercurrentlevel");
+    if (named != game_.end() && named->is_number_integer())
+        levels::levelCache().requireLevel(named->get<int>());
+
+    Globals& g = G();
+    g.movementAllowed = true;
+    g.moveSide = "right";
+    g.distChange = 0;
+    g.leftcollision = g.rightcollision = false;
+    g.bg1.clear();
+    g.bg2.clear();
+    g.ground1.clear();
+    g.extra1.clear();
+    g.countjumps = 0;
+    g.playerontheground = true;
+    g.gameIsActive = true;
+    g.gameOverCalled = false;
+    g.stopMovement = false;
+    g.moving = false;
+    g.singleJump = false;
+    g.hartslives.clear();
+    g.herolives.clear();
+    g.herostar = false;
+    g.bosshitson = 0;
+}
+
+GameScene::~GameScene() { cancelOwn(); }
+
+engine::TimerHandle GameScene::after(int64_t ms, std::function<void()> fn, int iterations) {
+    std::weak_ptr<int> life = life_;
+    engine::TimerOptions o;
+    o.iterations = iterations;
+    auto h = eng().timers().start(
+        ms, [life, fn = std::move(fn)](const engine::TimerEvent&) {
+            if (!life.expired()) fn();
+        },
+        o);
+    timers_.push_back(h);
+    return h;
+}
+
+engine::TransitionHandle GameScene::fade(const engine::ObjectRef& obj, engine::TransitionSpec spec) {
+    if (spec.onComplete) {
+        std::weak_ptr<int> life = life_;
+        spec.onComplete = [life, fn = std::move(spec.onComplete)](engine::DisplayObject& o) {
+            if (!life.expired()) fn(o);
+        };
+    }
+    auto h = eng().transitions().to(obj, std::move(spec));
+    transitions_.push_back(h);
+    return h;
+}
+
+void GameScene::cancelOwn() {
+    if (!engine::Engine::exists()) return;
+    for (const auto& t : timers_) t.cancel();
+    for (const auto& t : transitions_) t.cancel();
+    timers_.clear();
+    transitions_.clear();
+    G().repeatGestureTimer.cancel();
+    losePulseTimer_.cancel();
+    memoryTimer_.cancel();
+    winTimer_.cancel();
+    if (mover_ != 0) eng().removeFrameListener(mover_);
+    mover_ = 0;
+}
+
+// ---- create
+
+void GameScene::create(const engine::SceneEvent&) {
+    if (!levelOk_) {
+        engine::log("run: level " + std::to_string(currentlevel()) + " cannot be read; back to level select");
+        eng().scenes().gotoScene("scenes.levelselect", engine::SceneEffect::fade, 200);
+        return;
+    }
+    if (auto c = eng().modules().require<ControllerModule>(ControllerModule::kName)) c->create();
+    buildHud();
+    buildHint();
+    memory_ = newMemoryText(view());
+}
+
+void GameScene::buildHud() {
+    Globals& g = G();
+    engine::Group* hud = g.buttonsGroup.get();
+    if (!hud) hud = &view();
+    auto fadeIn = [this](const engine::ObjectRef& o) {
+        o->alpha = 0;
+        fade(o, engine::TransitionSpec().toAlpha(1).over(kHudFadeMs).after(kHudDelayMs));
+    };
+
+    const double rowY = g.top + 25;
+    for (int i = 0; i < 3; ++i) {
+        auto heart = engine::newImageRect(hud, "graphics/ui/heart.png", kHeartW, kHeartH);
+        heart->name = "heart" + std::to_string(i + 1);
+        heart->setPosition(g.left + 30 + 45 * i, rowY);
+        fadeIn(heart);
+        g.hartslives.push_back(heart);
+    }
+    auto coinIcon = engine::newImageRect(hud, "graphics/ui/coin.png", kHeartW, kHeartH);
+    coinIcon->name = "coinicon";
+    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
+    fadeIn(coinIcon);
+    auto coins = engine::newText(hud, "x" + std::to_string(game_.value("playerscoins", 0)), kFont, 30);
+    coins->name = "coincount";
+    // Its left edge on the icon's right edge; the collision rules keep the same place.
+    coins->setPosition(coinIcon->x() + kHeartW / 2 + coins->width() / 2, rowY);
+    fadeIn(coins);
+    g.herolives = {coinIcon, coins};
+
+    auto onButton = [this](const std::string& id) { buttonReleased(id); };
+    engine::ButtonOptions po;
+    po.id = "pause";
+    po.width = po.height = 70;
+    po.defaultFile = "graphics/ui/pauseButton.png";
+    po.overFile = "graphics/ui/pauseButtonOver.png";
+    po.onRelease = [onButton](const engine::TouchEvent&) { onButton("pause"); };
+    pause_ = engine::newButton(hud, std::move(po));
+    pause_->name = "pause";
+    pause_->setPosition(g.right - 45, g.top + 45);
+    fadeIn(pause_);
+
+    homePause_ = bigButton(hud, "tomenu", "whiteButtonHome", onButton);
+    homePause_->setPosition(g.cx + 100, g.cy);
+    homePause_->alpha = 0;
+    play_ = bigButton(hud, "continue", "whiteButtonPlay", onButton);
+    play_->setPosition(g.cx - 100, g.cy);
+    play_->alpha = 0;
+
+    engine::ButtonOptions so;
+    so.id = "settings";
+    so.width = 200;
+    so.height = 60;
+    so.defaultFile = "graphics/menugfx/redButton.png";
+    so.label = "Settings";
+    so.font = kFont;
+    so.fontSize = 18;
+    so.labelColorDefault = {1, 1, 1, 1};
+    so.onRelease = [this](const engine::TouchEvent&) { openSettings(); };
+    settings_ = engine::newButton(hud, std::move(so));
+    settings_->name = "settings";
+    settings_->setPosition(homePause_->x(), homePause_->y() + kBigButton / 2 + 40);
+    settings_->alpha = 0;
+
+    auto cont = bigButton(hud, "continuegame", "whiteButtonHeart", onButton);
+    cont->setPosition(play_->x(), play_->y());
+    cont->alpha = 0;
+    g.continuegameBtn = cont;
+    auto hand = engine::newImageRect(hud, kHand, kHandW, kHandH);
+    hand->name = "losehand";
+    hand->anchorY = 0;  // its fingertip at the top, on the button's lower edge
+    hand->setPosition(cont->x(), cont->y() + kBigButton / 2 - 10);
+    hand->alpha = 0;
+    loseHand_ = hand;
+    auto loseHome = bigButton(hud, "menufromgame", "whiteButtonHome", onButton);
+    loseHome->setPosition(homePause_->x(), homePause_->y());
+    loseHome->alpha = 0;
+    g.losemenuBtn = loseHome;
+}
+
+void GameScene::buildHint() {
+    Globals& g = G();
+    engine::Group* hud = g.buttonsGroup.get();
+    if (!hud) hud = &view();
+    auto hand = engine::newImageRect(hud, kHand, kHandW, kHandH);
+    hand->name = "tutorialGesture";
+    hand->anchorY = 0;
+    hand->alpha = 0;
+    auto text = engine::newText(hud, "tutorialtext", kFont, 30, {1, 1, 1, 1}, 420, engine::TextAlign::Center);
+    text->name = "tutorialmessagetxt";
+    text->alpha = 0;
+    g.tutorialGesture = hand;
+    g.tutorialmessagetxt = text;
+
+    const int level = currentlevel();
+    if (level < 1 || level > 4) return;
+    if (level == 4 && g.starButton) {
+        // Just right of and below the star button, pointing at it.
+        hand->setPosition(g.starButton->x() + g.starButton->width() / 2 + 20,
+                          g.starButton->y() + g.starButton->height() / 2 - 10);
+    } else {
+        hand->setPosition(g.left + g.acw * 0.25, g.cy - kHandH / 2);
+    }
+    char key[32];
+    std::snprintf(key, sizeof key, "tutorialtext%02d", level);
+    text->setText(texts_->text(key));
+    text->setPosition(std::max(hand->x(), g.left + 230), hand->y() + kHandH + 10 + text->height() / 2);
+    hand->alpha = 1;
+    text->alpha = 1;
+    startHintPulse();
+}
+
+void GameScene::startHintPulse() {
+    Globals& g = G();
+    std::weak_ptr<int> life = life_;
+    g.repeatGesture = [this, life] {
+        if (life.expired()) return;
+        transitions_.push_back(pulseHand(G().tutorialGesture));
+    };
+    g.repeatGesture();
+    g.repeatGestureTimer = after(kPulseEveryMs, [] {
+        if (G().repeatGesture) G().repeatGesture();
+    }, 0);
+}
+
+// ---- show
+
+void GameScene::show(const engine::SceneEvent& e) {
+    if (e.phase != "did" || !levelOk_) return;
+    if (auto* a = sounds()) a->herophrase();
+    applySoundSwitches(checks_);
+    memoryTimer_ = after(1000, [this] {
+        if (memory_) memory_->setText(memory_->text() + memoryInUse());
+    });
+    std::weak_ptr<int> life = life_;
+    mover_ = eng().addFrameListener([this, life](const engine::FrameEvent&) {
+        if (!life.expired()) moveEnemiesAndTraps();
+    });
+    Globals& g = G();
+    g.gameOver = [this, life] {
+        if (!life.expired()) gameOver();
+    };
+    g.gameWon = [this, life] {
+        if (!life.expired()) gameWon();
+    };
+}
+
+void GameScene::moveEnemiesAndTraps() {
+    const Globals& g = G();
+    if (!g.gameIsActive || !g.gameActive) return;
+    if (g.tutorialGesture && g.tutorialGesture->alpha != 0) return;
+    if (g.enemyGroup && g.hero) {
+        const double reach = g.hero->x() + g.acw / 2;
+        const auto enemies = g.enemyGroup->children();  // the rules may remove some meanwhile
+        for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
+            engine::DisplayObject& e = **it;
+            if (e.removed()) continue;
+            if (e.x() < reach) e.setX(e.x() + e.getNum("speed"));
+        }
+    }
+    if (g.trapsGroup) {
+        const auto traps = g.trapsGroup->children();
+        for (auto it = traps.rbegin(); it != traps.rend(); ++it) {
+            engine::DisplayObject& t = **it;
+            if (t.removed() || t.type != "spikevertical") continue;
+            if (t.y() <= t.height()) t.num["direction"] = 1;
+            else if (t.y() >= 640 - t.height()) t.num["direction"] = -1;
+            t.setY(t.y() + t.getNum("direction", -1) * t.getNum("speed", 5));
+        }
+    }
+}
+
+// ---- buttons
+
+void GameScene::buttonReleased(const std::string& id) {
+    if (auto* a = sounds()) a->clicksound();
+    Globals& g = G();
+    if (id == "pause") {
+        // Once the level is won the run no longer pauses (the won screen needs `gameActive`).
+        if (!g.gameActive || won_) return;
+        g.gameActive = false;
+        pause_->alpha = 0;
+        play_->alpha = 1;
+        homePause_->alpha = 1;
+        eachBuilder(&LayerBuilder::pauseanimation);
+    } else if (id == "continue") {
+        if (won_) return;
+        g.gameActive = true;
+        pause_->alpha = 1;
+        play_->alpha = 0;
+        homePause_->alpha = 0;
+        eachBuilder(&LayerBuilder::playanimation);
+    } else if (id == "continuegame") {
+        continueGame();
+    } else if (id == "tomenu" || id == "menufromgame") {
+        if (id == "tomenu" && won_) return;
+        goHome();
+    }
+}
+
+void GameScene::goHome() {
+    if (home_) return;
+    home_ = true;
+    Globals& g = G();
+    g.gameActive = true;
+    g.bossstage = false;
+    eng().scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 200);
+}
+
+void GameScene::openSettings() {
+    Globals& g = G();
+    if (!g.gameActive) return;
+    if (auto* a = sounds()) a->clicksound();
+    g.gameActive = false;
+    if (auto box = eng().modules().require<ModuleSettings>(ModuleSettings::kName)) box->setbox();
+}
+
+// ---- losing and continuing
+
+void GameScene::gameOver() {
+    if (auto* a = sounds()) a->heroouch();
+    Globals& g = G();
+    g.gameActive = false;
+    g.gameIsActive = false;
+    g.gameOverCalled = true;
+    g.movementAllowed = false;
+    ++losses_;
+    forEachLayer([](engine::Sprite& s) {
+        s.setSequence("herolose");
+        s.play();
+    });
+    // One overlay per loss, whichever layer's fade ends first.
+    auto shown = std::make_shared<bool>(false);
+    const int loss = losses_;
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+        if (!layer) continue;
+        fade(layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, shown, loss](engine::DisplayObject&) {
+            if (*shown) return;
+            *shown = true;
+            after(kLoseOverlayDelayMs, [this, loss] {
+                if (loss != losses_ || !G().gameOverCalled || won_) return;
+                Globals& gg = G();
+                if (losses_ <= kContinues) {
+                    if (gg.continuegameBtn) gg.continuegameBtn->alpha = 1;
+                    if (gg.losemenuBtn) gg.losemenuBtn->alpha = 1;
+                    loseHand_->alpha = 1;
+                    startLosePulse();
+                } else if (gg.losemenuBtn) {
+                    gg.losemenuBtn->alpha = 1;
+                    gg.losemenuBtn->setPosition(gg.cx, gg.cy);
+                }
+            });
+        }));
+    }
+}
+
+void GameScene::startLosePulse() {
+    losePulseTimer_.cancel();
+    losePulse_ = pulseHand(loseHand_);
+    transitions_.push_back(losePulse_);
+    losePulseTimer_ = after(kPulseEveryMs, [this] {
+        losePulse_ = pulseHand(loseHand_);
+        transitions_.push_back(losePulse_);
+    }, 0);
+}
+
+void GameScene::continueGame() {
+    Globals& g = G();
+    if (g.continuegameBtn) g.continuegameBtn->alpha = 0;
+    loseHand_->alpha = 0;
+    if (g.losemenuBtn) g.losemenuBtn->alpha = 0;
+    losePulseTimer_.cancel();
+    losePulse_.cancel();
+    for (const engine::ObjectRef& h : g.hartslives)
+        if (h) h->alpha = 1;
+    g.gameActive = true;
+    g.gameIsActive = true;
+    g.gameOverCalled = false;
+    g.movementAllowed = true;
+    forEachLayer([](engine::Sprite& s) {
+        s.setSequence("run");
+        s.play();
+    });
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+        if (layer) {
+            eng().transitions().cancelAll(*layer);  // the loss's fade, should it still run
+            fade(layer, engine::TransitionSpec().toAlpha(1).over(kLoseFadeMs));
+        }
+}
+
+// ---- winning
+
+void GameScene::gameWon() {
+    if (auto* a = sounds()) a->herowin();
+    Globals& g = G();
+    won_ = true;
+    g.gameIsActive = false;
+    g.gameOverCalled = true;
+    g.movementAllowed = false;
+    g.moveTimer.cancel();
+    g.moveTimer = {};
+    if (auto* top = dynamic_cast<engine::Sprite*>(g.hero.get())) {
+        top->setSequence("stand");
+        top->play();
+    }
+    // A win during a pause ends the pause: the overlay goes, and the won screen opens live.
+    if (!g.gameActive) {
+        g.gameActive = true;
+        play_->alpha = 0;
+        homePause_->alpha = 0;
+        pause_->alpha = 1;
+        eachBuilder(&LayerBuilder::playanimation);
+    }
+
+    const int current = level_.value("currentlevel", 1);
+    if (current > level_.value("completedlevel", 0)) {
+        level_["completedlevel"] = current;
+        data::saveAndReadBack(data::RecordId::level, level_);
+    }
+    winTimer_ = after(kWinDelayMs, [] {
+        G().gameActive = true;
+        eng().scenes().gotoScene(GameWonScene::kName, engine::SceneEffect::slideLeft, 400);
+    });
+}
+
+// ---- hide
+
+void GameScene::hide(const engine::SceneEvent& e) {
+    auto& cache = eng().modules();
+    if (e.phase == "will") {
+        cancelOwn();
+        dropHeroBuilders(cache);
+        if (cache.isLoaded(ControllerModule::kName))
+            if (auto c = cache.require<ControllerModule>(ControllerModule::kName)) c->destroy();
+        cache.drop(ControllerModule::kName);
+        eng().physics().stop();
+        Globals& g = G();
+        g.hartslives.clear();
+        g.herolives.clear();
+        g.continuegameBtn.reset();
+        g.losemenuBtn.reset();
+        g.tutorialGesture.reset();
+        g.tutorialmessagetxt.reset();
+        g.repeatGesture = nullptr;
+    } else if (e.phase == "did") {
+        if (auto* a = sounds()) a->stopeffects();
+        eng().scenes().removeScene(kName);
+    }
+}
+
+void registerRunScenes(engine::ModuleCache& cache) {
+    cache.define(CollisionModule::kName, [] { return std::make_shared<CollisionModule>(); });
+    cache.define(GameScene::kName, [] { return std::make_shared<GameScene>(); });
+    cache.define(GameWonScene::kName, [] { return std::make_shared<GameWonScene>(); });
+    cache.define(GameOverScene::kName, [] { return std::make_shared<GameOverScene>(); });
+}
+
+}  // namespace game

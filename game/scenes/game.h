@@ -1,0 +1,118 @@
+#pragma once
+// `scenes.game`: the run scene, the screen on which one level is played. It plays the level that
+// `currentlevel` names when it loads: it resets the run's shared state, has the run controller
+// build the world, lays the heads-up display and the overlays over it (hearts, coins, pause with
+// Play and Home, the lose overlay with continue and home), shows the tutorial hint of levels 1 to
+// 4, walks the enemies and vertical spikes every frame, and defines `gameOver` and `gameWon`.
+//
+// A loss offers a free continue three times per entry, then only home; a win stores the level as
+// completed and opens the won screen 1800 ms later. When it hides it takes everything down, every
+// timer and transition of its own included, so nothing of it fires once it has gone and the next
+// entry starts from fresh modules.
+//
+// Once the level is won the pause ends and the pause button and its overlay do nothing, so the
+// won screen always opens with its buttons live. Pickups, hits and deaths still happen while
+// paused (physics and the collision rules run on); star power counts on through a pause.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "engine/display.h"
+#include "engine/modules.h"
+#include "engine/scenes.h"
+#include "engine/text.h"
+#include "engine/timers.h"
+#include "engine/transitions.h"
+#include "engine/widgets.h"
+#include "texts/texts.h"
+
+namespace game {
+
+class GameScene : public engine::Scene {
+public:
+    static constexpr const char* kName = "scenes.game";
+    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
+    static constexpr int kHudDelayMs = 1000, kHudFadeMs = 100;
+    static constexpr int kLoseFadeMs = 1000, kLoseOverlayDelayMs = 1400;
+    static constexpr int kWinDelayMs = 1800;
+    static constexpr int kPulseMs = 2000, kPulseEveryMs = 2500;
+    static constexpr int kContinues = 3;
+
+    GameScene();
+    ~GameScene() override;
+
+    void create(const engine::SceneEvent& e) override;
+    void show(const engine::SceneEvent& e) override;
+    void hide(const engine::SceneEvent& e) override;
+
+    // What the global `gameOver` and `gameWon` do while this scene owns them.
+    void gameOver();
+    void gameWon();
+    // One frame of the enemy and trap mover.
+    void moveEnemiesAndTraps();
+    // The one handler of pause, Play, both homes and continue, by button id ("ended" only).
+    void buttonReleased(const std::string& id);
+
+    // ---- for tests and tools
+    int lossCount() const { return losses_; }
+    bool homePressed() const { return home_; }
+    bool won() const { return won_; }
+    bool levelReadable() const { return levelOk_; }
+    int currentlevel() const { return level_.value("currentlevel", 1); }
+    const data::Record& levelRecord() const { return level_; }
+    engine::ButtonRef pauseButton() const { return pause_; }
+    engine::ButtonRef playButton() const { return play_; }
+    engine::ButtonRef homeButton() const { return homePause_; }
+    engine::ButtonRef settingsButton() const { return settings_; }
+    engine::ObjectRef loseHand() const { return loseHand_; }
+    engine::TextRef memoryText() const { return memory_; }
+
+private:
+    void buildHud();
+    void buildHint();
+    void startHintPulse();
+    void startLosePulse();
+    void continueGame();
+    void goHome();
+    void openSettings();
+    engine::TimerHandle after(int64_t ms, std::function<void()> fn, int iterations = 1);
+    engine::TransitionHandle fade(const engine::ObjectRef& obj, engine::TransitionSpec spec);
+    void cancelOwn();
+
+    data::Record game_, checks_, level_;
+    std::shared_ptr<const texts::TextTable> texts_;
+    bool levelOk_ = true;
+    int losses_ = 0;
+    bool home_ = false;
+    bool won_ = false;
+
+    engine::ButtonRef pause_, homePause_, play_, settings_;
+    engine::ObjectRef loseHand_;
+    engine::TextRef memory_;
+    int64_t mover_ = 0;
+    engine::TimerHandle memoryTimer_, losePulseTimer_, winTimer_;
+    engine::TransitionHandle losePulse_;
+    // Everything this scene started on the clock, cancelled when it hides.
+    std::vector<engine::TimerHandle> timers_;
+    std::vector<engine::TransitionHandle> transitions_;
+    // Lets the global functions and timers know the scene is gone.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+// ---- what the run, won and lost screens share
+// The two sound switches of a checks record, as a screen applies them when it has appeared:
+// channel 1 resumed (music on) or paused, channels 2 to 8 at volume 1 (sounds on) or 0.
+void applySoundSwitches(const data::Record& checks);
+// The memory text's appendix: the memory in use in megabytes with two significant digits.
+std::string memoryInUse();
+// The "MemUsage: " text at the bottom centre of a view, visible only while `memhide` is true.
+engine::TextRef newMemoryText(engine::Group& view);
+// The pointing hand's pulse: scale 1, eased to 0.7 over 2000 ms.
+engine::TransitionHandle pulseHand(const engine::ObjectRef& hand);
+
+// Defines `modules.collisionmodule`, `scenes.game`, `scenes.gamewon` and `scenes.gameover`.
+void registerRunScenes(engine::ModuleCache& cache);
+
+}  // namespace game

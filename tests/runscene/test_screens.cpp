@@ -1,0 +1,1 @@
+// screenshots come later
