@@ -1,0 +1,335 @@
+// The collision rules on their own: contacts handed to the listener as the physics would, against a
+// hero box and bodies placed by the test, with the HUD's hearts and counters as plain objects.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/bossesinfo.h"
+#include "data/records.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/savecodec.h"
+#include "engine/shapes.h"
+#include "engine/testing.h"
+#include "engine/text.h"
+#include "globals.h"
+#include "modules/audiomodule.h"
+#include "modules/collisionmodule.h"
+#include "registry.h"
+
+namespace {
+
+namespace data = game::data;
+using game::G;
+
+class Rules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::resetGlobals();
+        data::setSaveCodec(std::make_shared<const engine::SaveCodec>("test-only:collision/phrase#"));
+        engine::setLogSink([](const std::string&) {});
+        h_ = std::make_unique<engine::Harness>();
+        backend_ = std::make_shared<engine::RecordingAudioBackend>();
+        audio_ = std::make_unique<engine::Audio>(backend_);
+        game::setSoundChannels(audio_.get());
+        auto& cache = h_->engine().modules();
+        game::registerModules(cache);
+        data::bootstrap(cache);
+        G().audiomodule = std::make_shared<game::AudioModule>();
+        h_->engine().physics().setGravity(0, 0);
+        h_->engine().physics().start();
+
+        world_ = engine::newGroup();
+        hero_ = box("player", "", 480, 500, 40, 97, engine::BodyType::Dynamic);
+        G().hero = hero_;
+        for (int i = 0; i < 3; ++i) {
+            auto heart = engine::newRect(world_.get(), 40, 35);
+            heart->setPosition(30 + 45 * i, 25);
+            G().hartslives.push_back(heart);
+        }
+        G().gameOver = [this] {
+            ++overs_;
+            G().gameIsActive = false;
+            G().gameOverCalled = true;
+        };
+        G().gameWon = [this] {
+            ++wins_;
+            G().gameIsActive = false;
+            G().gameOverCalled = true;
+        };
+        rules_ = cache.require<game::CollisionModule>(game::CollisionModule::kName);
+        rules_->create(hero_);
+    }
+    void TearDown() override {
+        rules_->removecollision();
+        rules_.reset();
+        game::resetGlobals();
+        world_.reset();
+        h_.reset();
+        game::setSoundChannels(nullptr);
+        audio_.reset();
+        engine::setLogSink(nullptr);
+        data::setSaveCodec(nullptr);
+    }
+
+    // A box standing on its bottom centre at (x, y) (anchored at its centre when `centred`).
+    engine::ObjectRef box(const std::string& name, const std::string& type, double x, double y, double w, double h,
+                          engine::BodyType body = engine::BodyType::Static, bool centred = false) {
+        auto r = engine::newRect(world_.get(), w, h);
+        r->anchorY = centred ? 0.5 : 1;
+        r->setPosition(x, y);
+        r->name = name;
+        r->type = type;
+        engine::BodyOptions o;
+        o.type = body;
+        o.isSensor = body == engine::BodyType::Static;
+        engine::addBody(*r, o);
+        return r;
+    }
+    void began(const engine::ObjectRef& other) {
+        rules_->onCollision({"began", hero_.get(), other.get(), hero_, other});
+    }
+    void ended(const engine::ObjectRef& other) {
+        rules_->onCollision({"ended", other.get(), hero_.get(), other, hero_});
+    }
+    std::vector<float> hearts() const {
+        std::vector<float> out;
+        for (const auto& heart : G().hartslives) out.push_back(heart->alpha);
+        return out;
+    }
+    int voices() const {
+        int n = 0;
+        for (const auto& c : backend_->calls) n += c.what == "play" && c.channel == game::AudioModule::kVoice;
+        return n;
+    }
+    engine::Vec2 heroVelocity() const { return hero_->body()->linearVelocity(); }
+    int stored(const std::string& key) { return data::read(data::RecordId::game).value(key, -1); }
+
+    std::unique_ptr<engine::Harness> h_;
+    std::shared_ptr<engine::RecordingAudioBackend> backend_;
+    std::unique_ptr<engine::Audio> audio_;
+    engine::GroupRef world_;
+    engine::ObjectRef hero_;
+    std::shared_ptr<game::CollisionModule> rules_;
+    int overs_ = 0, wins_ = 0;
+};
+
+TEST_F(Rules, ABlockSensorStopsTheHeroAndTellsWhichSideItIsOn) {
+    struct Case {
+        double sensorDx;  // sensor x - hero x, the sensor being 100 wide
+        bool left, right;
+    };
+    for (const Case c : {Case{30, true, false}, Case{-30, false, true}, Case{10, false, false}}) {
+        G().leftcollision = G().rightcollision = G().stopMovement = false;
+        began(box("blockc", "", 480 + c.sensorDx, 300, 100, 200));
+        EXPECT_TRUE(G().stopMovement);
+        EXPECT_EQ(G().leftcollision, c.left) << c.sensorDx;
+        EXPECT_EQ(G().rightcollision, c.right) << c.sensorDx;
+    }
+    // Leaving a block clears both flags.
+    G().leftcollision = true;
+    ended(box("block", "", 600, 300, 100, 100));
+    EXPECT_FALSE(G().leftcollision || G().rightcollision || G().stopMovement);
+}
+
+TEST_F(Rules, LandingsResetTheJumps) {
+    // On a block: the hero's bottom edge at most 12 points below the block's middle.
+    struct Case {
+        double blockBottom;
+        bool landed;
+    };
+    for (const Case c : {Case{500 + 118 - 130 + 50, true}, Case{500 + 118 - 130 + 50 - 1, false}}) {
+        G().countjumps = 2;
+        G().singleJump = true;
+        began(box("block", "", 480, c.blockBottom, 100, 100));
+        EXPECT_EQ(G().countjumps == 0, c.landed) << c.blockBottom;
+        h_->step(1);
+        EXPECT_EQ(!G().singleJump, c.landed) << c.blockBottom;
+    }
+    // On the collision floor: the jump count at 10 ms, the single-jump flag at 20 ms.
+    G().countjumps = 2;
+    G().singleJump = true;
+    began(box("floorc", "", 480, 560, 960, 128, engine::BodyType::Static, true));
+    EXPECT_EQ(G().countjumps, 2);
+    h_->step(1);
+    EXPECT_EQ(G().countjumps, 0);
+    EXPECT_TRUE(G().singleJump);
+    h_->step(1);
+    EXPECT_FALSE(G().singleJump);
+}
+
+TEST_F(Rules, PickupsGoIntoTheGameRecordAndTheirCounters) {
+    auto button = engine::newRect(world_.get(), 70, 70);
+    button->setPosition(40, 90);
+    G().starButton = button;
+    G().starnmbr = engine::newText(world_.get(), "x8", "", 30);
+    data::Record r = data::read(data::RecordId::game);
+    r["stars"] = 8;
+    data::write(data::RecordId::game, r);
+
+    auto star = box("star", "", 480, 450, 30, 30);
+    began(star);
+    EXPECT_TRUE(star->removed());
+    EXPECT_EQ(stored("stars"), 9);
+    auto& count = dynamic_cast<engine::Text&>(*G().starnmbr);
+    EXPECT_EQ(count.text(), "x9");
+    EXPECT_DOUBLE_EQ(count.x(), 40 + 35 + count.width() / 2 + 2);
+    began(box("star", "", 480, 450, 30, 30));
+    EXPECT_EQ(count.text(), "x10");
+    EXPECT_DOUBLE_EQ(count.x(), 40 + 70 + 8);
+
+    // A throwable counts, and moves a throw counter only where the boss stage shows one.
+    const int throwed = stored("throwed");
+    began(box("thrower", "", 480, 450, 30, 30));
+    EXPECT_EQ(stored("throwed"), throwed + 1);
+    G().througherz = engine::newRect(world_.get(), 40, 40);
+    G().througherz->setPosition(100, 100);
+    G().througherznmbr = engine::newText(world_.get(), "x1", "", 20);
+    began(box("thrower", "", 480, 450, 30, 30));
+    EXPECT_EQ(dynamic_cast<engine::Text&>(*G().througherznmbr).text(), "x" + std::to_string(throwed + 2));
+    EXPECT_DOUBLE_EQ(G().througherznmbr->x(), throwed + 2 < 10 ? 140 : 148);
+
+    began(box("coin", "", 480, 450, 30, 30));
+    EXPECT_EQ(stored("playerscoins"), 1);
+    int collects = 0;
+    for (const auto& c : backend_->calls) collects += c.what == "play" && c.channel == game::AudioModule::kCollect;
+    EXPECT_EQ(collects, 5);
+}
+
+TEST_F(Rules, ARoundTrapKillsOnceAndIsHiddenForGood) {
+    auto trap = box("spiker", "roundtrap", 480, 500, 60, 60);
+    began(trap);
+    EXPECT_EQ(overs_, 1);
+    EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+    EXPECT_FALSE(trap->removed());
+    EXPECT_EQ(trap->alpha, 0.0f);
+    // After a continue the hidden trap, still circling, harms no more.
+    for (const auto& heart : G().hartslives) heart->alpha = 1;
+    G().gameIsActive = true;
+    G().gameOverCalled = false;
+    began(trap);
+    EXPECT_EQ(overs_, 1);
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 1}));
+}
+
+TEST_F(Rules, LandingOnAHorizontalSpikeIsNoStomp) {
+    auto spike = box("enemy", "spikehorizontal", 480, 560, 100, 40);
+    began(spike);  // the hero's feet are well above its bottom edge
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
+    EXPECT_EQ(voices(), 0);
+    EXPECT_EQ(heroVelocity().x, 0);
+    EXPECT_EQ(spike->name, "enemy");
+    h_->step(60);
+    EXPECT_TRUE(spike->removed());
+}
+
+TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
+    auto turtle = box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic);
+    began(turtle);
+    EXPECT_EQ(turtle->type, "moused");
+    EXPECT_EQ(G().pushbackIs, -1000);
+    EXPECT_NEAR(heroVelocity().x, -1000, 1e-3);
+    EXPECT_EQ(voices(), 1);
+    h_->step(2);
+    EXPECT_EQ(heroVelocity().x, 0) << "the push lasts 20 ms";
+    // The same body begins its contact again (its sensor switch, or a second touch).
+    began(turtle);
+    began(turtle);
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
+    // Three different enemies: the third costs heart 1 and ends the run.
+    began(box("enemy", "boar", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(overs_, 0);
+    began(box("enemy", "shadow", 400, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(G().pushbackIs, 1000) << "the enemy was behind the hero";
+    EXPECT_EQ(overs_, 1);
+    EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+}
+
+TEST_F(Rules, StarPowerLetsEnemiesFlyOffAndOnlyTheBirdPushes) {
+    G().herostar = true;
+    auto turtle = box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic);
+    began(turtle);
+    EXPECT_EQ(turtle->type, "moused");
+    EXPECT_NEAR(turtle->body()->linearVelocity().x, 800, 1e-3);
+    EXPECT_EQ(heroVelocity().x, 0);
+    EXPECT_EQ(voices(), 0);
+    auto bird = box("enemy", "enemybee", 560, 500, 100, 80);
+    began(bird);
+    EXPECT_NEAR(heroVelocity().x, -1000, 1e-3);
+    EXPECT_EQ(voices(), 1);
+    h_->step(1);
+    EXPECT_EQ(bird->body()->type(), engine::BodyType::Dynamic) << "a falling body 10 ms later";
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 1}));
+    h_->step(60);
+    EXPECT_TRUE(turtle->removed());
+    EXPECT_TRUE(bird->removed());
+}
+
+TEST_F(Rules, StompsOnTheBossCountUpAndTheLastOneWinsOnce) {
+    auto& bosses = *h_->engine().modules().require<data::BossesInfo>(data::BossesInfo::kName);
+    const int hits = bosses.current().hits;
+    ASSERT_EQ(hits, 4);
+    auto text = engine::newText(world_.get(), "0 / 4", "", 20);
+    auto bar = engine::newRect(world_.get(), 10.0 * hits, 20);
+    G().bosshealth = text;
+    G().bosshealthbar = bar;
+    auto boss = box("boss", "", 480, 800, 200, 200, engine::BodyType::Dynamic);
+    for (int i = 1; i <= hits; ++i) {
+        began(boss);
+        EXPECT_NEAR(heroVelocity().y, -300, 1e-3);
+        EXPECT_EQ(G().bosshitson, i);
+        h_->step(1);
+    }
+    EXPECT_EQ(text->text(), "4 / 4");
+    EXPECT_EQ(bar->width(), 0);
+    EXPECT_EQ(wins_, 1);
+    EXPECT_TRUE(G().bossdefeated && G().bossstage);
+    // A side contact: a heart and a push away from the boss.
+    G().gameIsActive = true;
+    G().gameOverCalled = false;
+    hero_->body()->setLinearVelocity(0, 0);
+    hero_->setPosition(480, 500);
+    auto side = box("boss", "", 700, 500, 200, 100, engine::BodyType::Dynamic);
+    began(side);
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
+    EXPECT_EQ(G().pushbackIs, -5000);
+}
+
+TEST_F(Rules, AfterALossOnlyEndedContactsAct) {
+    G().gameOverCalled = true;
+    G().gameIsActive = false;
+    began(box("coin", "", 480, 450, 30, 30));
+    began(box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(stored("playerscoins"), 0);
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 1}));
+    G().rightcollision = true;
+    ended(box("block", "", 600, 300, 100, 100));
+    EXPECT_FALSE(G().rightcollision);
+}
+
+TEST_F(Rules, ProjectilesAndSceneryMatchNoRule) {
+    for (const char* name : {"bullet", "bossbullet", "enviroment", "floor"})
+        began(box(name, "", 480, 500, 40, 40));
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 1}));
+    EXPECT_EQ(overs_ + wins_, 0);
+    EXPECT_EQ(backend_->lines("play").size(), 0u);
+}
+
+TEST_F(Rules, RemovingTheRulesCancelsEveryPendingStep) {
+    G().countjumps = 2;
+    began(box("floorc", "", 480, 560, 960, 128, engine::BodyType::Static, true));
+    auto turtle = box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic);
+    began(turtle);
+    EXPECT_GT(rules_->pendingSteps(), 0u);
+    rules_->removecollision();
+    EXPECT_EQ(rules_->pendingSteps(), 0u);
+    EXPECT_EQ(h_->engine().physics().collisionListenerCount(), 0u);
+    h_->step(90);
+    EXPECT_EQ(G().countjumps, 2);
+    EXPECT_FALSE(turtle->removed());
+}
+
+}  // namespace
