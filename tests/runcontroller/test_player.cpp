@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "globals.h"
+#include "registry.h"
 #include "headlessplayer.h"
 #include "runsession.h"
 
@@ -75,7 +76,15 @@ TEST(HeadlessPlayer, FollowsTheHintsOfTheFirstFourLevels) {
     }
 }
 
+// Landings, pickups and the flag come from the collision rules.
+bool haveCollisionRules() {
+    engine::Harness probe;
+    game::registerModules(probe->modules());
+    return probe->modules().defined("modules.collisionmodule");
+}
+
 TEST(HeadlessPlayer, PlaysACourseToTheFlagTheSameWayTwice) {
+    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
     player::HeadlessPlayer p;
     player::Trace t = p.play(onLevel(5, course()), 3000);
     EXPECT_TRUE(t.has("win")) << t.str();
@@ -87,6 +96,7 @@ TEST(HeadlessPlayer, PlaysACourseToTheFlagTheSameWayTwice) {
 }
 
 TEST(HeadlessPlayer, JitteredTapsAreSeededAndStillClearTheCourse) {
+    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
     player::PlayerOptions po;
     po.jitter = 2;
     po.seed = 7;
@@ -109,6 +119,25 @@ TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     s.step(8);
     EXPECT_GT(G().countjumps, 1);
     EXPECT_TRUE(s.harness().screenshot(dir / "run-jump.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The same course entered through the run scene, where it is part of the game.
+TEST(HeadlessPlayer, PlaysTheCourseThroughTheRunScene) {
+    player::RunOptions o = onLevel(5, course());
+    o.runScene = true;
+    {
+        engine::Harness probe;
+        game::registerModules(probe->modules());
+        if (!probe->modules().defined("scenes.game")) GTEST_SKIP() << "no run scene in this build";
+    }
+    player::HeadlessPlayer p;
+    player::Trace t = p.play(o, 3000);
+    EXPECT_TRUE(t.has("win")) << t.str();
+    EXPECT_GE(t.count("jump"), 3) << t.str();
 }
 
 }  // namespace

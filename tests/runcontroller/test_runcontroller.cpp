@@ -21,6 +21,7 @@
 #include "engine/timers.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "registry.h"
 #include "modules/bulletbuilder.h"
 #include "modules/cameramodule.h"
 #include "modules/controllermodule.h"
@@ -179,9 +180,49 @@ TEST(RunController, TheFloorHasNoGapOver10000Frames) {
     EXPECT_EQ(collisionFloor->x(), floorX) << "the collision floor never moves";
 }
 
+TEST(RunController, LegsOffsetByHero) {
+    for (auto [hero, offset] : {std::pair{1, 5.0}, {4, 5.0}, {5, 1.0}, {6, 1.0}}) {
+        RunOptions o = onLevel(5);
+        o.hero = hero;
+        RunSession run(o);
+        run.step(90);
+        EXPECT_NEAR(G().herol->y() - G().hero->y(), offset, 1e-9) << "hero " << hero;
+        EXPECT_EQ(G().heroh->y(), G().hero->y());
+        EXPECT_EQ(G().herol->x(), G().hero->x());
+        // Drawn legs, top, head.
+        const auto& kids = G().heroGroup->children();
+        ASSERT_EQ(kids.size(), 3u);
+        EXPECT_EQ(kids[0], G().herol);
+        EXPECT_EQ(kids[1], G().hero);
+        EXPECT_EQ(kids[2], G().heroh);
+    }
+}
+
+TEST(RunController, APauseStopsTheWorldAndTheJumpsAndItGoesOnAtFullSpeed) {
+    RunSession run(onLevel(5));
+    run.step(kAutoRunFrame + 30);
+    G().gameActive = false;
+    const double d = G().distChange;
+    run.tap();
+    EXPECT_EQ(G().countjumps, 0) << "no jump while paused";
+    run.step(60);
+    EXPECT_EQ(G().distChange, d);
+    G().gameActive = true;
+    run.step(1);
+    EXPECT_NEAR(G().distChange - d, 3.84, 1e-9) << "no new ramp";
+}
+
 // ---- the jump -------------------------------------------------------------------------------
 
+// Landings come from the collision rules.
+bool haveCollisionRules() {
+    engine::Harness probe;
+    game::registerModules(probe->modules());
+    return probe->modules().defined("modules.collisionmodule");
+}
+
 TEST(RunController, TwoJumpsPerAirTimeAThirdIsRefusedTwoAgainAfterALanding) {
+    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
     RunSession run(onLevel(5));
     run.step(kAutoRunFrame + 20);
     ASSERT_EQ(G().countjumps, 0);

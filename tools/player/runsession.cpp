@@ -51,7 +51,9 @@ game::levels::LevelLoad flatLevel(double length) {
 }
 
 RunSession::RunSession(RunOptions options) : options_(std::move(options)) {
-    harness_ = std::make_unique<engine::Harness>();
+    engine::Engine::Options eo = engine::Harness::defaultOptions();
+    eo.renderEveryFrame = options_.renderEveryFrame;
+    harness_ = std::make_unique<engine::Harness>(eo);
     game::resetGlobals();
     auto& g = G();
     g.introison = false;  // the story intro has been seen

@@ -42,6 +42,7 @@ struct RunOptions {
     // Stand-in only: frames after a loss until the continue (up to three continues).
     int continueAfterFrames = 150;
     bool physics = true;  // start the physics world with the run's gravity (0, 30)
+    bool renderEveryFrame = false;  // draw every frame into the offscreen surface (benchmarks)
 };
 
 // One thing that happened, at the frame it was seen.
