@@ -141,3 +141,30 @@ TEST(HeadlessPlayer, PlaysTheCourseThroughTheRunScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spike on the floor that nobody jumps: the loss, the lose overlay and its continue.
+TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
+    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    game::levels::Level lv;
+    lv.spikes.push_back(item("graphics/levelsgfx/traps/spikes.png", "spikes", 300, 512));
+    player::RunOptions o = onLevel(5, player::levelOf(std::move(lv)));
+    o.runScene = true;
+    {
+        engine::Harness probe;
+        game::registerModules(probe->modules());
+        if (!probe->modules().defined("scenes.game")) GTEST_SKIP() << "no run scene in this build";
+    }
+    player::RunSession s(o);
+    ASSERT_TRUE(s.runUntil([&] { return s.trace().has("death") || G().gameOverCalled; }, 600));
+    s.step(1);
+    EXPECT_TRUE(s.trace().has("death")) << s.trace().str();
+    EXPECT_EQ(s.trace().count("heart"), 3) << "a trap dims all three hearts";
+    ASSERT_TRUE(s.runUntil([&] { return s.continueShown(); }, 400));
+    s.pressContinue();
+    EXPECT_TRUE(s.trace().has("continue")) << s.trace().str();
+    for (const auto& h : G().hartslives) EXPECT_EQ(h->alpha, 1);
+}
+
+}  // namespace

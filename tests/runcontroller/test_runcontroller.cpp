@@ -235,7 +235,7 @@ TEST(RunController, TwoJumpsPerAirTimeAThirdIsRefusedTwoAgainAfterALanding) {
     run.step(4);
     run.tap();
     EXPECT_EQ(G().countjumps, 2) << "a third tap in one air time";
-    ASSERT_TRUE(run.harness().runUntil([] { return G().countjumps == 0 && !G().singleJump; }, 300))
+    ASSERT_TRUE(run.runUntil([] { return G().countjumps == 0 && !G().singleJump; }, 300))
         << "the landing resets the jumps";
     run.tap();
     run.step(6);

@@ -68,6 +68,7 @@ void HeadlessPlayer::perform(RunSession& s) {
         a.frame = s.frame();
         script_.push_back(a);
         if (a.kind == "star") s.pressStar();
+        else if (a.kind == "continue") s.pressContinue();
         else s.tap();
     }
 }
@@ -76,6 +77,11 @@ void HeadlessPlayer::decide(RunSession& s) {
     auto& g = G();
     const int64_t now = s.frame();
     if (!pending_.empty() || now < busyUntil_) return;
+    if (s.continueShown()) {  // lost: take the free continue
+        schedule(now, "continue", s);
+        busyUntil_ = now + 4;
+        return;
+    }
     if (!g.hero || g.hero->removed() || !g.movementAllowed || !g.gameActive) return;
     const int level = s.options().level;
     const bool onGround = g.countjumps == 0 && !g.singleJump;
@@ -155,6 +161,7 @@ Trace HeadlessPlayer::replay(const RunOptions& run, const Script& script, int fr
         if (next < script.size() && script[next].frame <= s.frame()) {
             const Action& a = script[next++];
             if (a.kind == "star") s.pressStar();
+            else if (a.kind == "continue") s.pressContinue();
             else s.tap();
         } else {
             s.step(1);

@@ -3,7 +3,7 @@
 // looks for the nearest block, trap or enemy ahead and taps once (twice for what stands higher
 // than a single jump clears) when it is near enough; it follows the tutorial hints of levels 1
 // to 4 (a first jump, a double jump, a jump, the star button); it taps its way out when the hero
-// is held behind a block. Its taps can be jittered by up to ±N frames from a seed. What it did
+// is held behind a block; after a loss in the run scene it takes the free continue. Its taps can be jittered by up to ±N frames from a seed. What it did
 // is kept as a script that replays exactly, so one script played twice proves the run
 // deterministic.
 //
@@ -21,7 +21,7 @@ namespace player {
 
 struct Action {
     int64_t frame = 0;  // the frame of the "began"
-    std::string kind;   // "tap" or "star"
+    std::string kind;   // "tap", "star" or "continue"
     bool operator==(const Action&) const = default;
 };
 using Script = std::vector<Action>;

@@ -89,6 +89,8 @@ RunSession::RunSession(RunOptions options) : options_(std::move(options)) {
                 pickups_.push_back(o);
                 pickupNames_.push_back(o->name);
             }
+    if (g.enemyGroup)
+        for (const auto& o : g.enemyGroup->children()) enemies_.push_back(o);
     lastJumps_ = g.countjumps;
 }
 
@@ -226,6 +228,14 @@ void RunSession::observe() {
         if (!pickupNames_[i].empty()) note("pickup", pickupNames_[i]);
         pickupNames_[i].clear();
     }
+    for (auto& w : enemies_) {
+        auto e = w.lock();
+        if (!e) continue;
+        if (e->name.empty()) {  // a stomped enemy loses its collision name
+            note("stomp", e->type);
+            w.reset();
+        }
+    }
     for (std::size_t i = 0; i < g.hartslives.size() && i < lastHearts_.size(); ++i) {
         const float a = g.hartslives[i] ? g.hartslives[i]->alpha : 1;
         if (a < lastHearts_[i]) note("heart", std::to_string(i + 1));
@@ -238,6 +248,14 @@ void RunSession::step(int frames) {
         harness_->step(1);
         observe();
     }
+}
+
+bool RunSession::runUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        step(1);
+    }
+    return pred();
 }
 
 void RunSession::touchJump(const std::string& phase) {
@@ -266,6 +284,23 @@ void RunSession::pressStar() {
     step(1);
     engine().input().injectTouch("ended", g.starButton->x(), g.starButton->y());
     step(1);
+}
+
+bool RunSession::continueShown() const {
+    const auto& b = G().continuegameBtn;
+    return options_.runScene && b && !b->removed() && b->alpha == 1;
+}
+
+void RunSession::pressContinue() {
+    auto& g = G();
+    if (!continueShown()) return;
+    const engine::Vec2 c = engine::Harness::centreOf(*g.continuegameBtn);
+    note("press-continue");
+    engine().input().injectTouch("began", c.x, c.y);
+    step(1);
+    engine().input().injectTouch("ended", c.x, c.y);
+    step(1);
+    if (g.gameIsActive && !g.gameOverCalled) note("continue");
 }
 
 void RunSession::finish() {

@@ -12,6 +12,7 @@
 //   run.tap();                                    // began now, ended in the next frame
 //   EXPECT_EQ(game::G().countjumps, 1);
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,7 +50,7 @@ struct RunOptions {
 struct Event {
     int64_t frame = 0;
     std::string what;  // "tap", "jump", "refused", "land", "star", "pickup", "heart", "death",
-                       // "continue", "win"
+                       // "continue", "win", "stomp"
     std::string detail;
 };
 
@@ -81,12 +82,17 @@ public:
 
     // Steps frames, noting what happens.
     void step(int frames = 1);
+    // Steps until pred() holds or maxFrames pass, noting what happens; true when it held.
+    bool runUntil(const std::function<bool()>& pred, int maxFrames);
     // A tap on the jump area: "began" in this frame, "ended" in the next (two frames stepped).
     void tap();
     // Only the "began" of a tap (the caller steps and ends it).
     void touchJump(const std::string& phase);
     // A press of the star button (began, then ended).
     void pressStar();
+    // A press of the lose overlay's continue button, where it is shown (the run scene's).
+    void pressContinue();
+    bool continueShown() const;
 
     // Tears the run down as the run scene's hide does (harmless twice).
     void finish();
@@ -111,6 +117,7 @@ private:
     std::vector<float> lastHearts_;
     std::vector<engine::WeakObject> pickups_;
     std::vector<std::string> pickupNames_;
+    std::vector<engine::WeakObject> enemies_;
     int losses_ = 0;
     engine::TimerHandle continueTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
