@@ -110,9 +110,15 @@ TEST(HeadlessPlayer, JitteredTapsAreSeededAndStillClearTheCourse) {
 
 TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     player::RunSession s(onLevel(5, course()));
-    s.step(120 + 80);
     const std::filesystem::path dir(SHOT_DIR);
+    // Mid-run, with the first block on the screen ahead of the hero.
+    engine::ObjectRef block;
+    for (const auto& o : G().levelgfxGroup->children())
+        if (!block && o->name == "block") block = o;
+    ASSERT_TRUE(block);
+    ASSERT_TRUE(s.runUntil([&] { return block->x() < 760; }, 1000));
     EXPECT_TRUE(s.harness().screenshot(dir / "run-mid.png"));
+    // Mid-jump: a double jump near its top.
     s.tap();
     s.step(10);
     s.tap();
