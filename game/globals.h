@@ -103,8 +103,9 @@ struct Globals {
     // ---- run scene and collision rules (the run scene and the boss scene set them at load)
     bool gameIsActive = true;     // the collision rules' "began" steps are open
     bool gameOverCalled = false;  // a loss or a win has closed them (a continue opens them again)
-    // The HUD: the three hearts (index 0 leftmost; alpha 1 lit, 0.5 lost) and the coin counter
-    // ([0] the icon, [1] the "x<coins>" text), rewritten by the collision rules.
+    // The HUD: the three hearts (index 0 leftmost; alpha 1 lit, 0.5 lost, and a lost one carries
+    // the number field "lost" until a continue) and the coin counter ([0] the icon, [1] the
+    // "x<coins>" text), rewritten by the collision rules.
     std::vector<engine::ObjectRef> hartslives, herolives;
     engine::ObjectRef continuegameBtn, losemenuBtn;  // the lose overlay's continue and home
     std::function<void()> repeatGesture;             // the hint hand's pulse

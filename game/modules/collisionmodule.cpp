@@ -42,6 +42,16 @@ const FlyOff* flyOffOf(const std::string& type) {
 constexpr const char* kCostHeart = "costheart";  // this enemy has cost the hero a heart
 constexpr const char* kSpent = "spent";          // this round trap has killed the hero once
 
+// A heart lost is dimmed to 0.5 and marked, so the HUD's fade-in at the start of a run neither
+// lights it again nor hides a lit one from the rules.
+constexpr const char* kLost = "lost";
+void dimHeart(const engine::ObjectRef& heart) {
+    if (!heart) return;
+    engine::Engine::get().transitions().cancelAll(*heart);
+    heart->alpha = 0.5f;
+    heart->num[kLost] = 1;
+}
+
 void setCountText(const engine::ObjectRef& obj, const std::string& s) {
     if (auto* t = dynamic_cast<engine::Text*>(obj.get())) t->setText(s);
 }
@@ -264,8 +274,7 @@ void CollisionModule::trap(engine::DisplayObject& trap) {
     Globals& g = G();
     if (g.herostar) return;
     if (trap.getNum(kSpent) != 0) return;  // a hidden round trap that has already killed
-    for (const engine::ObjectRef& h : g.hartslives)
-        if (h) h->alpha = 0.5f;
+    for (const engine::ObjectRef& h : g.hartslives) dimHeart(h);
     if (trap.name == "spike") {
         trap.removeSelf();
     } else {
@@ -284,8 +293,8 @@ void CollisionModule::loseHeart() {
     Globals& g = G();
     for (int i = static_cast<int>(g.hartslives.size()) - 1; i >= 0; --i) {
         const engine::ObjectRef& h = g.hartslives[static_cast<std::size_t>(i)];
-        if (!h || h->alpha != 1.0f) continue;
-        h->alpha = 0.5f;
+        if (!h || h->getNum(kLost) != 0) continue;
+        dimHeart(h);
         if (i == 0 && g.gameOver) g.gameOver();
         return;
     }

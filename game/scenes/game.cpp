@@ -484,7 +484,10 @@ void GameScene::continueGame() {
     losePulseTimer_.cancel();
     losePulse_.cancel();
     for (const engine::ObjectRef& h : g.hartslives)
-        if (h) h->alpha = 1;
+        if (h) {
+            h->alpha = 1;
+            h->num.erase("lost");
+        }
     g.gameActive = true;
     g.gameIsActive = true;
     g.gameOverCalled = false;

@@ -15,6 +15,7 @@
 #include "engine/shapes.h"
 #include "engine/testing.h"
 #include "engine/text.h"
+#include "engine/transitions.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/collisionmodule.h"
@@ -207,7 +208,10 @@ TEST_F(Rules, ARoundTrapKillsOnceAndIsHiddenForGood) {
     EXPECT_FALSE(trap->removed());
     EXPECT_EQ(trap->alpha, 0.0f);
     // After a continue the hidden trap, still circling, harms no more.
-    for (const auto& heart : G().hartslives) heart->alpha = 1;
+    for (const auto& heart : G().hartslives) {
+        heart->alpha = 1;
+        heart->num.erase("lost");  // as the run scene's continue does
+    }
     G().gameIsActive = true;
     G().gameOverCalled = false;
     began(trap);
@@ -246,6 +250,17 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
     EXPECT_EQ(G().pushbackIs, 1000) << "the enemy was behind the hero";
     EXPECT_EQ(overs_, 1);
     EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+}
+
+TEST_F(Rules, AHeartLostWhileTheHudFadesInStaysLost) {
+    for (const auto& heart : G().hartslives) {
+        heart->alpha = 0;
+        h_->engine().transitions().to(heart, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
+    }
+    h_->step(30);
+    began(box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    h_->step(80);
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
 }
 
 TEST_F(Rules, StarPowerLetsEnemiesFlyOffAndOnlyTheBirdPushes) {
