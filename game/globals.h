@@ -118,6 +118,21 @@ struct Globals {
     // health text, health bar (points of bar per hit in healthbarsize), throw icon and count.
     engine::ObjectRef bosshealth, bosshealthbar, througherz, througherznmbr;
     double healthbarsize = 10;
+
+    // ---- wardrobe shop (the shop screen of the hero showing; its create sets them, its hide
+    // clears the objects)
+    engine::ObjectRef whitebgItems, itemsBG;          // white backdrop, the large menu picture
+    engine::ObjectRef itemsbgtable, itemstableribbon;  // table panel and its ribbon
+    engine::ObjectRef putitleTXT;                      // the shop's title on the ribbon
+    engine::ObjectRef itemspoweruptable, coinicon, cointxt;  // currency panel, its diamond, the count
+    engine::ObjectRef companionstitle, legstitle, accessoriestitle;  // column titles
+    engine::ObjectRef levelSelectGroup1, levelSelectGroup2;  // scroll views: head items, legs
+    engine::ObjectRef newcharacterBtn;                       // change-hero button
+    engine::ObjectRef dcointable, itemsdcointable1, itemsdcointable2;  // last row pad: tops, head, legs
+    // Row updates of the showing shop's tops, head-items and legs columns (row number); they do
+    // nothing once that shop is gone.
+    std::function<void(int)> changeButtonFunction, changeButtonFunction1, changeButtonFunction2;
+    int makeitnumber = 0, makeitnumber1 = 0, makeitnumber2 = 0;  // row last touched: tops, head, legs
 };
 
 Globals& G();

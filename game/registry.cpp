@@ -7,6 +7,7 @@
 #include "modules/controllermodule.h"
 #include "scenes/game.h"
 #include "scenes/heroes.h"
+#include "scenes/items.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void registerModules(engine::ModuleCache& cache) {
     registerWorldBuilders(cache);
     registerRunController(cache);
     registerRunScenes(cache);
+    registerWardrobeShop(cache);
 }
 
 }  // namespace game
