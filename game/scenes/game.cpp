@@ -190,7 +190,8 @@ void GameScene::cancelOwn() {
     for (const auto& t : transitions_) t.cancel();
     timers_.clear();
     transitions_.clear();
-    G().repeatGestureTimer.cancel();
+    // The hint pulse's timer is among the scene's own; the global handle is only cleared when
+    // the scene hides (a later scene may hold one of its own by the time this one is destroyed).
     losePulseTimer_.cancel();
     memoryTimer_.cancel();
     winTimer_.cancel();
@@ -557,6 +558,7 @@ void GameScene::hide(const engine::SceneEvent& e) {
         g.tutorialGesture.reset();
         g.tutorialmessagetxt.reset();
         g.repeatGesture = nullptr;
+        g.repeatGestureTimer = {};
     } else if (e.phase == "did") {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);
