@@ -7,6 +7,7 @@
 #include "modules/controllermodule.h"
 #include "scenes/game.h"
 #include "scenes/heroes.h"
+#include "scenes/levelmaker.h"
 #include "scenes/items.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void registerModules(engine::ModuleCache& cache) {
     registerWorldBuilders(cache);
     registerRunController(cache);
     registerRunScenes(cache);
+    registerLevelEditor(cache);
     registerWardrobeShop(cache);
 }
 

@@ -1,0 +1,345 @@
+#include "scenes/levelmaker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/shapes.h"
+#include "engine/text.h"
+#include "globals.h"
+#include "levelformat/levelcache.h"
+#include "levelmakerscripts/catalogue.h"
+#include "levelmakerscripts/editorkinds.h"
+#include "levelmakerscripts/loadlevel.h"
+#include "levelmakerscripts/removeitem.h"
+#include "modules/audiomodule.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using editor::Kind;
+
+constexpr int kTiles = 24;
+constexpr int kGridRows = 8, kGridColumns = 254;
+constexpr double kColumnWidth = 150;
+
+struct ColumnButton {
+    const char* label;
+    const char* id;  // "" for the caption
+    double labelSize;
+    double height;
+    engine::ObjectRef Globals::*global;
+};
+// Place 10 holds both the caption and REMOVE, REMOVE in front.
+const ColumnButton kColumn[] = {
+    {"SAVE", "createlevel", 30, 50, &Globals::createLevelButton},
+    {"LOAD", "loadlevel", 30, 45, &Globals::loadLevelButton},
+    {"REPOSITION", "positionscenegroup", 20, 45, &Globals::repoSceneGroupButton},
+    {"BLOCKS", "showblocks", 30, 45, &Globals::showblocksButton},
+    {"ENVIROMENT", "showenviroment", 18, 45, &Globals::showenviromentButton},
+    {"COLLECTABLES", "showcoins", 18, 45, &Globals::showcoinsButton},
+    {"TRAPS", "showspikes", 30, 45, &Globals::showspikesButton},
+    {"ENEMIES", "showenemies", 30, 45, &Globals::showenemiesButton},
+    {"FLAGS", "showflags", 30, 45, &Globals::showflagsButton},
+    {"SAVE / LOAD TO\n ENABLE REMOVE", "", 16, 45, &Globals::saveloadremoveButton},
+    {"REMOVE", "removeanitem", 30, 45, &Globals::removeitemButton},
+};
+
+std::optional<Kind> catalogueOf(const std::string& id) {
+    for (Kind kind : editor::kEditorOrder)
+        if (id == editor::info(kind).buttonId) return kind;
+    return std::nullopt;
+}
+
+// Writes the whole text beside the file and renames it over, so the file holds the old level or
+// the new one, never a part. On failure `error` holds the reason and the file is untouched.
+bool writeWhole(const fs::path& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const char* p = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            error = std::strerror(errno);
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}
+
+}  // namespace
+
+LevelMakerScene::LevelMakerScene() {
+    // The editor's state starts afresh on every visit; the stored level, the last text built and
+    // the scripts' folder listings are kept.
+    Globals& g = G();
+    g.slideactive = true;
+    g.spawnitemposition = 0;
+    for (Kind kind : editor::kEditorOrder) {
+        editor::KindState st = editor::state(kind);
+        st.placed.clear();
+        st.listCounter = 1;
+        st.entries.clear();
+        st.entryCounter = 1;
+        st.joined.clear();
+    }
+    g.gridsize = 64;
+    g.levelsize = 20000;
+    g.levelDataThisVisit = false;
+    // An item touched in an earlier visit is not in this one: REMOVE waits for a new touch.
+    g.anyitemNumber = 0;
+    g.anyitemId.clear();
+    g.removeAnyItem = [](const engine::DisplayObject& item, int& numberI, std::string& id) {
+        numberI = static_cast<int>(item.getNum("numberI"));
+        id = item.id;
+    };
+
+    auto& cache = engine::Engine::get().modules();
+    cache.require(editor::LoadLevelScript::kName);  // takes the stored level on its first load
+    for (Kind kind : editor::kEditorOrder) cache.require(editor::info(kind).script);
+    cache.require(editor::RemoveItemScript::kName);
+}
+
+std::string LevelMakerScene::saveFile() {
+    return (engine::files::documentsDir() / editor::savedLevelRelativePath()).string();
+}
+
+void LevelMakerScene::create(const engine::SceneEvent&) {
+    const Globals& g = G();
+    engine::Group& v = view();
+
+    back_ = engine::newGroup(&v);
+    back_->name = "backLayer";
+    items_ = engine::newGroup(&v);
+    items_->name = "itemsGroup";
+    front_ = engine::newGroup(&v);
+    front_->name = "frontLayer";
+
+    // The floor, in front of the items.
+    for (int i = 0; i < kTiles; ++i) {
+        auto tile = engine::newImageRect(front_.get(), "graphics/levelsgfx/floor/floor.png", 960, 128);
+        tile->setPosition(g._W - g.acw + 960.0 * i, g.bottom - 64);
+    }
+    // The background, standing on the floor's top edge.
+    for (int i = 0; i < kTiles; ++i) {
+        auto tile = engine::newImageRect(back_.get(),
+                                         "graphics/levelsgfx/backgrounds/forest/bgsingle.png", 960, 720);
+        tile->anchorX = 0;
+        tile->anchorY = 1;
+        tile->setPosition(g.left + 960.0 * i, g.bottom - 128);
+    }
+    // The grid: two coincident layers of squares, the first outlined.
+    for (int layer = 0; layer < 2; ++layer) {
+        auto grid = engine::newGroup(back_.get());
+        grid->name = layer == 0 ? "gridOutlined" : "grid";
+        for (int row = 0; row < kGridRows; ++row) {
+            for (int col = 0; col < kGridColumns; ++col) {
+                auto sq = engine::newRect(grid.get(), g.gridsize, g.gridsize);
+                sq->anchorX = sq->anchorY = 0;
+                sq->fill = {1, 1, 1, 1};
+                sq->alpha = 0.2f;
+                if (layer == 0) {
+                    sq->stroke = {0, 0, 0, 1};
+                    sq->strokeWidth = 1;
+                }
+                sq->setPosition(g.left + g.gridsize * col, g.top - 18 + g.gridsize * row);
+            }
+        }
+    }
+
+    startX_ = v.x();
+    startY_ = v.y();
+    v.onTouch = [this](const engine::TouchEvent& e) { return scroll(e); };
+
+    buildColumn();
+
+    engine::ButtonOptions mo;
+    mo.id = "makertomenu";
+    mo.width = 100;
+    mo.height = 45;
+    mo.defaultFile = "graphics/menugfx/greenButton.png";
+    mo.label = "Menu";
+    mo.font = "";
+    mo.fontSize = 18;
+    mo.labelColorDefault = {0, 0, 0, 1};
+    mo.labelColorOver = {0, 0, 0, 0.5f};
+    mo.onRelease = [this](const engine::TouchEvent&) {
+        if (!G().gameActive || leaving_) return;
+        leaving_ = true;
+        if (auto* a = G().audiomodule.get()) a->clicksound();
+        engine::Engine::get().scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 200);
+    };
+    menu_ = engine::newButton(&engine::Engine::get().aboveLayer(), std::move(mo));
+    menu_->name = "makertomenu";
+    menu_->setPosition(g.right - 60, g.bottom - 30);
+}
+
+void LevelMakerScene::buildColumn() {
+    Globals& g = G();
+    engine::Group& screen = engine::Engine::get().aboveLayer();
+    double y = g.top + 40, previousHeight = 0;
+    for (std::size_t i = 0; i < std::size(kColumn); ++i) {
+        const ColumnButton& c = kColumn[i];
+        // The caption and REMOVE share the tenth place.
+        if (i != std::size(kColumn) - 1 && i > 0) y += previousHeight + 10;
+        engine::ButtonOptions bo;
+        bo.id = c.id;
+        bo.width = kColumnWidth;
+        bo.height = c.height;
+        bo.cornerRadius = 8;
+        bo.fillDefault = engine::rgb255(220, 30, 30);
+        bo.fillOver = engine::rgb255(170, 20, 20);
+        bo.strokeDefault = bo.strokeOver = engine::rgb255(255, 150, 0);
+        bo.strokeWidth = 3;
+        bo.label = c.label;
+        bo.font = "default-bold";
+        bo.fontSize = c.labelSize;
+        bo.labelColorDefault = {0, 0, 0, 1};
+        bo.labelColorOver = {0, 0, 0, 0.6f};
+        const std::string id = c.id;
+        if (!id.empty()) bo.onRelease = [this, id](const engine::TouchEvent&) { columnRelease(id); };
+        auto button = engine::newButton(&screen, std::move(bo));
+        button->name = id.empty() ? "saveloadremove" : id;
+        button->setPosition(g.left + 100, y);
+        if (auto* t = button->labelText()) t->setAlign(engine::TextAlign::Center);
+        g.*(c.global) = button;
+        previousHeight = c.height;
+    }
+}
+
+engine::ButtonRef LevelMakerScene::columnButton(const std::string& id) const {
+    const Globals& g = G();
+    for (const ColumnButton& c : kColumn) {
+        if (id == c.id || (id == "saveloadremove" && *c.id == '\0'))
+            return std::dynamic_pointer_cast<engine::Button>(g.*(c.global));
+    }
+    return nullptr;
+}
+
+void LevelMakerScene::columnRelease(const std::string& id) {
+    Globals& g = G();
+    if (!g.slideactive || !items_) return;
+    auto& cache = engine::Engine::get().modules();
+    if (id == "createlevel") {
+        save();
+    } else if (id == "loadlevel") {
+        if (auto s = cache.require<editor::LoadLevelScript>(editor::LoadLevelScript::kName))
+            s->create(*items_);
+    } else if (id == "positionscenegroup") {
+        view().setPosition(startX_, startY_);
+        // New items go to the middle of what is shown again.
+        g.spawnitemposition = startX_;
+    } else if (id == "removeanitem") {
+        if (auto s = cache.require<editor::RemoveItemScript>(editor::RemoveItemScript::kName))
+            s->create(*items_);
+    } else if (std::optional<Kind> kind = catalogueOf(id)) {
+        if (auto s = cache.require<editor::CatalogueScript>(editor::info(*kind).script))
+            s->create(*items_);
+        if (g.removeitemButton) g.removeitemButton->isVisible = false;
+    }
+}
+
+void LevelMakerScene::save() {
+    const Globals& g = G();
+    if (!g.levelDataThisVisit) {
+        // Nothing placed, moved, loaded or removed yet in this visit: the stored level stays.
+        engine::log("level editor: nothing to save yet; the stored level is left as it was");
+        return;
+    }
+    std::string error;
+    if (!writeWhole(saveFile(), g.levelData, error)) engine::log("File error: " + error);
+}
+
+bool LevelMakerScene::scroll(const engine::TouchEvent& e) {
+    Globals& g = G();
+    engine::Input& input = engine::Engine::get().input();
+    engine::Group& v = view();
+    if (e.phase == "began") {
+        if (!g.slideactive) return true;
+        input.setFocus(&v, e.finger);
+        scrolling_ = true;
+        scrollFinger_ = e.finger;
+        scrollMarkX_ = v.x();
+        return true;
+    }
+    if (!scrolling_ || e.finger != scrollFinger_) return true;
+    if (e.phase == "moved") {
+        if (!g.slideactive) return true;
+        v.setX(editor::displayValue(scrollMarkX_ + (e.x - e.xStart)));
+        // Where the view now stands, so the next item lands in the middle of what is shown.
+        g.spawnitemposition = v.x();
+    } else if (e.phase == "ended" || e.phase == "cancelled") {
+        input.setFocus(nullptr, e.finger);
+        scrolling_ = false;
+    }
+    return true;
+}
+
+void LevelMakerScene::hide(const engine::SceneEvent& e) {
+    Globals& g = G();
+    if (e.phase == "will") {
+        leaving_ = true;
+        // A panel left open goes with the editor.
+        editor::closeCatalogue();
+        g.slideactive = true;
+        for (const ColumnButton& c : kColumn) {
+            if (g.*(c.global)) (g.*(c.global))->removeSelf();
+            (g.*(c.global)).reset();
+        }
+        if (menu_) menu_->removeSelf();
+        menu_.reset();
+    } else if (e.phase == "did") {
+        engine::Engine::get().scenes().removeScene(kName);
+    }
+}
+
+void registerLevelEditor(engine::ModuleCache& cache) {
+    editor::registerCatalogueScripts(cache);
+    cache.define(editor::LoadLevelScript::kName,
+                 [] { return std::make_shared<editor::LoadLevelScript>(); });
+    cache.define(editor::RemoveItemScript::kName,
+                 [] { return std::make_shared<editor::RemoveItemScript>(); });
+    cache.define(LevelMakerScene::kName, [] { return std::make_shared<LevelMakerScene>(); });
+}
+
+}  // namespace game

@@ -1,0 +1,645 @@
+// The level editor headless: the column and its two modes, placing from each catalogue, dragging,
+// scrolling, the level text, SAVE (and a failed one), LOAD of the stored level, and REMOVE.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/scenes.h"
+#include "engine/testing.h"
+#include "engine/widgets.h"
+#include "globals.h"
+#include "levelformat/levelfile.h"
+#include "levelmakerscripts/catalogue.h"
+#include "levelmakerscripts/editorkinds.h"
+#include "levelmakerscripts/loadlevel.h"
+#include "registry.h"
+#include "scenes/levelmaker.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace levels = game::levels;
+using game::G;
+using game::editor::Kind;
+
+constexpr const char* kFlag = "graphics/levelsgfx/flags/flag.png";
+constexpr const char* kCrate = "graphics/levelsgfx/forest/crate.png";
+constexpr const char* kCoin = "graphics/levelsgfx/collectables/coin.png";
+constexpr const char* kStar = "graphics/levelsgfx/collectables/star.png";
+
+class MenuStub : public engine::Scene {
+public:
+    void hide(const engine::SceneEvent& e) override {
+        if (e.phase == "did") engine::Engine::get().scenes().removeScene(sceneName());
+    }
+};
+
+// The stored level LOAD takes: one of nearly everything, some stored otherwise than the editor
+// writes (a "pushable" block, a star typed "coin", a bird at -0.7), one left of the origin.
+const char* kStoredLevel =
+    "--[[begin always]]local M = {} M = { {blocks = {"
+    "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'pushable',position ={ 300 , 512 },},"
+    "{filename = 'graphics/levelsgfx/forest/5x2blocks.png',type = 'plain',position ={ -57.173309326171875 , 520 },},"
+    "},coins = {"
+    "{filename = 'graphics/levelsgfx/collectables/coin.png',type = 'coin',position ={ 600 , 300 },},"
+    "{filename = 'graphics/levelsgfx/collectables/star.png',type = 'coin',position ={ 700 , 300 },},"
+    "{filename = 'graphics/levelsgfx/collectables/heart.png',type = 'heart',position ={ 800 , 300 },},"
+    "{filename = 'graphics/levelsgfx/collectables/throwed.png',type = 'thrower',position ={ 900 , 300 },},"
+    "}, spikes = {"
+    "{filename = 'graphics/levelsgfx/traps/roundtrap.png',type = 'roundtrap',position ={ 1100 , 512 },},"
+    "},enviroment = {"
+    "{filename = 'graphics/levelsgfx/enviroment/junglegrass.png',type = 'enviroment',position ={ 1200 , 515 },},"
+    "}, enemies = {"
+    "{filename = 'graphics/spritesheets/enemies/bird.png',type = 'enemybee',position ={ 1300 , 320 },allowedMovement = 90,speed = -0.7},"
+    "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 1500 , 512 },allowedMovement = 180,speed = -2.4},"
+    "}, flags = {"
+    "{filename = 'graphics/levelsgfx/flags/flag.png',type = 'flag',position ={ 2000 , 516.26666259766 },},"
+    "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 2100 , 512 },},"
+    "}, }} --[[end always]]M.screenBounds = {0,20000} return M";
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::resetGlobals();
+        h = std::make_unique<engine::Harness>();
+        game::registerModules(h->engine().modules());
+        h->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
+        engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        h.reset();
+        game::resetGlobals();
+    }
+
+    // The stored level, for a test that loads it, goes in before the editor's first visit.
+    void storeLevel(const std::string& text) {
+        writeFile(h->documents() / "createdlevels" / "levelcreated", text);
+    }
+    void enter() {
+        h->engine().scenes().gotoScene(game::LevelMakerScene::kName);
+        h->step(2);
+        ASSERT_TRUE(editor());
+    }
+    std::shared_ptr<game::LevelMakerScene> editor() {
+        return std::dynamic_pointer_cast<game::LevelMakerScene>(
+            h->engine().scenes().loaded(game::LevelMakerScene::kName));
+    }
+    void tapObject(const engine::DisplayObject& obj) {
+        const engine::Vec2 p = engine::Harness::centreOf(obj);
+        h->tap(p.x, p.y);
+    }
+    void press(const std::string& id) {
+        auto b = editor()->columnButton(id);
+        ASSERT_TRUE(b) << id;
+        tapObject(*b);
+    }
+    // Opens the kind's catalogue and taps the thumbnail of `path`.
+    void place(Kind kind, const std::string& path) {
+        press(game::editor::info(kind).buttonId);
+        for (const auto& t : G().catalogueThumbnails) {
+            if (t->id == path) {
+                tapObject(*t);
+                return;
+            }
+        }
+        FAIL() << "no thumbnail for " << path;
+    }
+    engine::ObjectRef last(Kind kind) {
+        auto& placed = game::editor::state(kind).placed;
+        return placed.empty() ? nullptr : placed.back();
+    }
+    // Drags an item by (dx, dy) from a point inside it.
+    void dragItem(const engine::DisplayObject& item, double dx, double dy) {
+        const engine::Vec2 p = engine::Harness::centreOf(item);
+        h->drag(p.x, p.y, p.x + dx, p.y + dy, 4);
+    }
+    // Scrolls the world with a finger on an empty part of it.
+    void scrollBy(double dx) { h->drag(700, 150, 700 + dx, 150, 8); }
+    levels::Level readBack() {
+        levels::ReadResult r = levels::readLevelText(G().levelData);
+        EXPECT_TRUE(r.ok()) << r.error.describe() << "\n" << G().levelData;
+        return r.ok() ? *r.level : levels::Level{};
+    }
+
+    std::unique_ptr<engine::Harness> h;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(Editor, TheColumnStandsAtTheLeftWithRemoveOverItsCaption) {
+    enter();
+    struct Row {
+        const char* id;
+        const char* label;
+        double y, height;
+    };
+    const Row rows[] = {{"createlevel", "SAVE", 40, 50},
+                        {"loadlevel", "LOAD", 100, 45},
+                        {"positionscenegroup", "REPOSITION", 155, 45},
+                        {"showblocks", "BLOCKS", 210, 45},
+                        {"showenviroment", "ENVIROMENT", 265, 45},
+                        {"showcoins", "COLLECTABLES", 320, 45},
+                        {"showspikes", "TRAPS", 375, 45},
+                        {"showenemies", "ENEMIES", 430, 45},
+                        {"showflags", "FLAGS", 485, 45},
+                        {"saveloadremove", "SAVE / LOAD TO\n ENABLE REMOVE", 540, 45},
+                        {"removeanitem", "REMOVE", 540, 45}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        auto b = editor()->columnButton(r.id);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->label(), r.label);
+        EXPECT_DOUBLE_EQ(b->x(), 100);
+        EXPECT_DOUBLE_EQ(b->y(), r.y);
+        EXPECT_DOUBLE_EQ(b->width(), 150);
+        EXPECT_DOUBLE_EQ(b->height(), r.height);
+    }
+    auto remove = editor()->columnButton("removeanitem");
+    auto hits = h->engine().input().hitTest(100, 540);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().get(), remove.get()) << "REMOVE covers the caption";
+    EXPECT_EQ(editor()->menuButton()->x(), 900);
+    EXPECT_EQ(editor()->menuButton()->y(), 610);
+    EXPECT_EQ(editor()->menuButton()->label(), "Menu");
+
+    // A catalogue hides REMOVE for the rest of the visit, LOAD and SAVE included.
+    place(Kind::flags, kFlag);
+    press("loadlevel");
+    press("createlevel");
+    EXPECT_FALSE(editor()->columnButton("removeanitem")->isVisible);
+    EXPECT_EQ(h->engine().input().hitTest(100, 540).front().get(),
+              editor()->columnButton("saveloadremove").get());
+    // The next visit starts with it shown, and with empty lists.
+    tapObject(*editor()->menuButton());
+    h->step(30);
+    EXPECT_EQ(h->engine().scenes().currentName(), "scenes.menu");
+    EXPECT_FALSE(G().createLevelButton) << "the column went with the editor";
+    enter();
+    EXPECT_TRUE(editor()->columnButton("removeanitem")->isVisible);
+    EXPECT_TRUE(G().flagz.empty());
+    EXPECT_EQ(G().flagznumber, 1);
+    EXPECT_EQ(G().allblocksforlevelFlags, "");
+}
+
+TEST_F(Editor, ATappedThumbnailPlacesItsItemInTheMiddleOfTheView) {
+    struct Case {
+        Kind kind;
+        const char* path;
+        double anchorY, scale, rotation;
+        const char* entry;  // at (480, 320)
+        const char* textBegins;
+    };
+    const Case cases[] = {
+        {Kind::blocks, kCrate, 1, 1, 0,
+         "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 480 , 320 },},",
+         "--[[begin always]]M = {} M = { {blocks = {{"},
+        {Kind::collectables, "graphics/levelsgfx/collectables/throwed.png", 0.5, 0.5, 0,
+         "{filename = 'graphics/levelsgfx/collectables/throwed.png',type = 'thrower',position ={ 480 , 320 },},",
+         "--[[begin always]]M = {}"},
+        {Kind::traps, "graphics/levelsgfx/traps/spikegear.png", 1, 1, 0,
+         "{filename = 'graphics/levelsgfx/traps/spikegear.png',type = 'spikegear',position ={ 480 , 320 },},",
+         "--[[begin always]]M = {}"},
+        {Kind::scenery, "graphics/levelsgfx/enviroment/junglegrass.png", 1, 1, 0,
+         "{filename = 'graphics/levelsgfx/enviroment/junglegrass.png',type = 'enviroment',position ={ 480 , 320 },},",
+         "--[[begin always]]M = {}"},
+        {Kind::flags, "graphics/levelsgfx/flags/collisionsensor.png", 1, 1, 0,
+         "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 480 , 320 },},",
+         "local M = {}"},
+        {Kind::enemies, "graphics/spritesheets/enemies/bird.png", 1, 0.2, 90,
+         "{filename = 'graphics/spritesheets/enemies/bird.png',type = 'enemybee',position ={ 480 , 320 },allowedMovement = 180,speed = -2.2},",
+         "local M = {}"},
+        {Kind::enemies, "graphics/spritesheets/enemies/turtle.png", 1, 0.2, 0,
+         "{filename = 'graphics/spritesheets/enemies/turtle.png',type = 'mouse',position ={ 480 , 320 },allowedMovement = 180,speed = -0.7},",
+         "local M = {}"},
+        {Kind::enemies, "graphics/spritesheets/enemies/boar.png", 1, 0.1, 0,
+         "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 480 , 320 },allowedMovement = 180,speed = -2.4},",
+         "local M = {}"},
+    };
+    enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto st = game::editor::state(c.kind);
+        const int number = st.entryCounter;
+        place(c.kind, c.path);
+        EXPECT_TRUE(G().slideactive);
+        EXPECT_EQ(G().createLevelButton->alpha, 1.0f);
+        EXPECT_TRUE(G().catalogueThumbnails.empty());
+        auto item = last(c.kind);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->parent(), editor()->itemsGroup().get());
+        EXPECT_EQ(item->id, c.path);
+        EXPECT_EQ(item->getNum("numberI"), number);
+        EXPECT_EQ(item->x(), 480);
+        EXPECT_EQ(item->y(), 320);
+        EXPECT_EQ(item->anchorY, c.anchorY);
+        EXPECT_EQ(item->xScale, c.scale);
+        EXPECT_EQ(item->rotation, c.rotation);
+        EXPECT_EQ(st.entries.at(number - 1), c.entry);
+        EXPECT_EQ(st.entryCounter, number + 1);
+        EXPECT_EQ(st.listCounter, number + 1);
+        EXPECT_EQ(G().levelData.rfind(c.textBegins, 0), 0u) << G().levelData;
+        // Out of the way of the next one.
+        dragItem(*item, 0, -120);
+        EXPECT_EQ(item->y(), 200);
+    }
+    // Scenery writes its blank before "enviroment"; a later drag writes the form without it.
+    enter();
+    place(Kind::scenery, "graphics/levelsgfx/enviroment/treeone.png");
+    EXPECT_NE(G().levelData.find("}, enviroment = {"), std::string::npos);
+    dragItem(*last(Kind::scenery), 10, 0);
+    EXPECT_NE(G().levelData.find("},enviroment = {"), std::string::npos);
+    EXPECT_EQ(G().levelData.rfind("--[[begin always]]local M = {}", 0), 0u);
+}
+
+TEST_F(Editor, AScrolledViewPlacesTheNextItemWhereTheScreenShowsItsMiddle) {
+    enter();
+    scrollBy(-1000);
+    EXPECT_EQ(editor()->view().x(), -1000);
+    EXPECT_EQ(G().spawnitemposition, -1000);
+    place(Kind::collectables, kCoin);
+    auto coin = last(Kind::collectables);
+    EXPECT_EQ(coin->x(), 480 + 1000);
+    EXPECT_EQ(coin->y(), 320);
+    EXPECT_EQ(coin->xScale, 0.5);
+    EXPECT_EQ(G().sendtolevelfileCOLLECT.at(0),
+              "{filename = 'graphics/levelsgfx/collectables/coin.png',type = 'coin',position ={ 1480 , 320 },},");
+    EXPECT_NEAR(engine::Harness::centreOf(*coin).x, 480, 1e-9) << "on screen: the middle";
+
+    // A finger that moves only up and down leaves the view where it was.
+    h->drag(700, 150, 700, 400, 4);
+    EXPECT_EQ(editor()->view().x(), -1000);
+    EXPECT_EQ(editor()->view().y(), 0);
+    // A scroll that comes back to where it began leaves it there too, and places items there.
+    h->touch("began", 700, 150);
+    h->touch("moved", 600, 150);
+    h->touch("moved", 700, 150);
+    h->touch("ended", 700, 150);
+    EXPECT_EQ(editor()->view().x(), -1000);
+    EXPECT_EQ(G().spawnitemposition, -1000);
+
+    // REPOSITION shows the start of the world again, and the next item lands in its middle.
+    press("positionscenegroup");
+    EXPECT_EQ(editor()->view().x(), 0);
+    place(Kind::collectables, kCoin);
+    EXPECT_EQ(last(Kind::collectables)->x(), 480);
+}
+
+TEST_F(Editor, DraggingRewritesOnlyTheDraggedEntryAndKeepsEntryOrder) {
+    enter();
+    place(Kind::blocks, kCrate);
+    dragItem(*last(Kind::blocks), -300, 0);
+    place(Kind::blocks, kCrate);
+    place(Kind::blocks, kCrate);
+    dragItem(*last(Kind::blocks), 300, 0);
+    auto& g = G();
+    ASSERT_EQ(g.leftup.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(g.leftup[i - 1]->getNum("numberI"), i);
+    const std::string first = g.sendtolevelfile[0], third = g.sendtolevelfile[2];
+    dragItem(*g.leftup[1], 0, -100);
+    EXPECT_EQ(g.sendtolevelfile[0], first);
+    EXPECT_EQ(g.sendtolevelfile[2], third);
+    EXPECT_EQ(g.sendtolevelfile[1],
+              "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 480 , 220 },},");
+    // The first dragged last is still written first.
+    dragItem(*g.leftup[0], 0, 10);
+    const levels::Level lv = readBack();
+    ASSERT_EQ(lv.blocks.size(), 3u);
+    EXPECT_EQ(lv.blocks[0].position, (levels::Position{180, 330}));
+    EXPECT_EQ(lv.blocks[1].position, (levels::Position{480, 220}));
+    EXPECT_EQ(lv.blocks[2].position, (levels::Position{780, 320}));
+    EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {} M = { {blocks = {", 0), 0u);
+    // Let go where it began: rewritten, same place.
+    h->tap(engine::Harness::centreOf(*g.leftup[2]).x, engine::Harness::centreOf(*g.leftup[2]).y);
+    EXPECT_EQ(g.sendtolevelfile[2], third);
+    EXPECT_EQ(g.anyitemNumber, 3);
+    EXPECT_EQ(g.anyitemId, kCrate);
+    // A fractional drag is written as the display keeps it, in single precision.
+    h->drag(780, 300, 780.3, 300, 1);
+    EXPECT_EQ(g.sendtolevelfile[2], "{filename = 'graphics/levelsgfx/forest/crate.png',type = "
+                                    "'plain',position ={ 780.29998779297 , 320 },},");
+}
+
+TEST_F(Editor, OneFlagDraggedTo500And320GivesExactlyThisLevelText) {
+    enter();
+    place(Kind::flags, kFlag);
+    dragItem(*last(Kind::flags), 20, 0);
+    EXPECT_EQ(G().levelData,
+              "--[[begin always]]local M = {} M = { {blocks = {},coins = {}, spikes = {},enviroment = {}, "
+              "enemies = {}, flags = {{filename = 'graphics/levelsgfx/flags/flag.png',type = 'flag',"
+              "position ={ 500 , 320 },},}, }} --[[end always]]M.screenBounds = {0,20000} return M");
+    const levels::Level lv = readBack();
+    ASSERT_EQ(lv.flags.size(), 1u);
+    EXPECT_EQ(lv.flags[0].filename, kFlag);
+    EXPECT_EQ(lv.flags[0].type, "flag");
+    EXPECT_EQ(lv.flags[0].position, (levels::Position{500, 320}));
+    EXPECT_TRUE(lv.blocks.empty() && lv.coins.empty() && lv.spikes.empty() &&
+                lv.enviroment.empty() && lv.enemies.empty());
+    EXPECT_EQ(lv.screenBounds[1], 20000);
+}
+
+TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveOnlyLogs) {
+    enter();
+    const fs::path file = game::LevelMakerScene::saveFile();
+    // Before the first change of a visit there is nothing to save: the stored level stays.
+    press("createlevel");
+    EXPECT_FALSE(fs::exists(file));
+
+    place(Kind::blocks, kCrate);
+    place(Kind::enemies, "graphics/spritesheets/enemies/snail.png");
+    dragItem(*last(Kind::enemies), 150, 0);
+    place(Kind::collectables, kStar);
+    press("createlevel");
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(readFile(file), G().levelData) << "nothing before or after the level text";
+    const levels::ReadResult r = levels::readLevelText(readFile(file));
+    ASSERT_TRUE(r.ok()) << r.error.describe();
+    ASSERT_EQ(r.level->blocks.size(), 1u);
+    ASSERT_EQ(r.level->enemies.size(), 1u);
+    ASSERT_EQ(r.level->coins.size(), 1u);
+    EXPECT_EQ(r.level->enemies[0].type, "shadow");
+    EXPECT_EQ(r.level->enemies[0].speed, -2);
+    EXPECT_EQ(r.level->enemies[0].allowedMovement, 180);
+    EXPECT_EQ(r.level->enemies[0].position, (levels::Position{630, 320}));
+    EXPECT_EQ(r.level->coins[0].type, "star");
+
+    // A save that cannot write: the file stays whole, one "File error: " line, the editor as it was.
+    const std::string saved = readFile(file);
+    place(Kind::flags, kFlag);
+    const std::string text = G().levelData;
+    fs::remove(file);
+    fs::create_directories(file / "blocked");  // a folder where the file should go
+    logLines.clear();
+    press("createlevel");
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_EQ(logLines.back().rfind("File error: ", 0), 0u) << logLines.back();
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(G().levelData, text);
+    EXPECT_EQ(editor()->itemsGroup()->numChildren(), 4u);
+    EXPECT_TRUE(G().slideactive);
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no leftovers";
+    (void)saved;
+}
+
+TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
+    storeLevel(kStoredLevel);
+    enter();
+    scrollBy(-500);  // the view's scroll does not shift loaded items
+    press("loadlevel");
+    auto& g = G();
+    ASSERT_EQ(g.leftup.size(), 2u);
+    ASSERT_EQ(g.coinz.size(), 4u);
+    ASSERT_EQ(g.enemybee.size(), 2u);
+    ASSERT_EQ(g.flagz.size(), 2u);
+    EXPECT_EQ(g.leftup[1]->x(), static_cast<double>(-57.173309326171875f));
+    EXPECT_EQ(g.leftup[0]->x(), 300);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(g.coinz[i - 1]->getNum("numberI"), i);
+    EXPECT_EQ(g.coinznumber, 5);
+    EXPECT_EQ(g.sendtolevelfileCOLLECTNum, 5);
+    EXPECT_EQ(g.coinz[1]->xScale, 0.5);
+    EXPECT_EQ(g.enemybee[0]->rotation, 0) << "a loaded bird is not turned";
+    EXPECT_EQ(g.enemybee[1]->xScale, 0.2) << "a loaded boar shows at 0.2";
+    EXPECT_TRUE(g.removeitemButton->isVisible) << "LOAD changes no button";
+    EXPECT_EQ(g.anyitemNumber, 0);
+
+    EXPECT_EQ(g.sendtolevelfile[0],
+              "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 300 , 512 },},");
+    EXPECT_EQ(g.sendtolevelfile[1], "{filename = 'graphics/levelsgfx/forest/5x2blocks.png',type = "
+                                    "'plain',position ={ -57.173309326172 , 520 },},");
+    EXPECT_EQ(g.sendtolevelfileCOLLECT[1], "{filename = 'graphics/levelsgfx/collectables/star.png',type = "
+                                           "'star',position ={ 700 , 300 },},");
+    EXPECT_EQ(g.sendtolevelfileENEMY[0], "{filename = 'graphics/spritesheets/enemies/bird.png',type = "
+                                         "'enemybee',position ={ 1300 , 320 },allowedMovement = 180,speed = -2},");
+    EXPECT_EQ(g.levelData.rfind("local M = {} M = { {blocks = {", 0), 0u) << "enemies come last";
+
+    const levels::Level lv = readBack();
+    EXPECT_EQ(lv.blocks[0].type, "plain");
+    EXPECT_EQ(lv.coins[3].type, "thrower");
+    EXPECT_EQ(lv.enemies[1].speed, -2);
+    EXPECT_EQ(lv.flags[1].type, "collsensor");
+    EXPECT_EQ(lv.enviroment.size(), 1u);
+    EXPECT_EQ(lv.spikes[0].type, "roundtrap");
+
+    // A loaded collectable dragged and let go keeps its own type.
+    auto thrower = g.coinz[3];
+    const engine::Vec2 p = engine::Harness::centreOf(*thrower);
+    h->drag(p.x, p.y, p.x + 10, p.y + 10, 2);
+    EXPECT_EQ(thrower->x(), 910);
+    EXPECT_EQ(g.sendtolevelfileCOLLECT[3], "{filename = 'graphics/levelsgfx/collectables/throwed.png',"
+                                           "type = 'thrower',position ={ 910 , 310 },},");
+    EXPECT_EQ(editor()->view().x(), -500) << "a drag on an item does not scroll";
+    EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {}", 0), 0u);
+}
+
+TEST_F(Editor, LoadAfterSaveInTheSameRunPlacesTheLevelFromTheFirstVisit) {
+    storeLevel(kStoredLevel);
+    enter();
+    place(Kind::flags, kFlag);
+    press("createlevel");
+    const std::string saved = readFile(game::LevelMakerScene::saveFile());
+    // Leave and come back: LOAD still places what the first visit found.
+    tapObject(*editor()->menuButton());
+    h->step(30);
+    enter();
+    press("loadlevel");
+    EXPECT_EQ(G().leftup.size(), 2u);
+    EXPECT_EQ(G().flagz.size(), 2u);
+
+    // The next start of the game takes the saved level.
+    h.reset();
+    game::resetGlobals();
+    h = std::make_unique<engine::Harness>();
+    storeLevel(saved);
+    game::registerModules(h->engine().modules());
+    h->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
+    enter();
+    press("loadlevel");
+    EXPECT_TRUE(G().leftup.empty());
+    ASSERT_EQ(G().flagz.size(), 1u);
+    EXPECT_EQ(G().flagz[0]->x(), 480);
+}
+
+TEST_F(Editor, LoadOfALevelWithoutEnemiesLeavesTheBeginMarker) {
+    storeLevel("local M = {} M = { {blocks = {},coins = {}, spikes = {},enviroment = {}, enemies = {}, "
+               "flags = {{filename = 'graphics/levelsgfx/flags/flag.png',type = 'whatever',position ={ 10 , 20 },},}, }} "
+               "M.screenBounds = {0,20000} return M");
+    enter();
+    press("loadlevel");
+    EXPECT_EQ(G().levelData.rfind("--[[begin always]]local M = {} M = { {blocks = {", 0), 0u);
+    EXPECT_NE(G().levelData.find("type = 'flag'"), std::string::npos);
+}
+
+TEST_F(Editor, LoadAfterPlacementsKeepsEveryItemInTheLevelText) {
+    storeLevel(kStoredLevel);
+    enter();
+    place(Kind::flags, kFlag);
+    press("loadlevel");
+    auto& g = G();
+    ASSERT_EQ(g.flagz.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(g.flagz[i - 1]->getNum("numberI"), i);
+    EXPECT_EQ(readBack().flags.size(), 3u) << "what the screen shows, SAVE writes";
+    press("loadlevel");
+    EXPECT_EQ(readBack().flags.size(), 5u);
+    EXPECT_EQ(g.flagznumber, 6);
+}
+
+TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
+    storeLevel(kStoredLevel);
+    enter();
+    // Nothing touched yet: nothing changes.
+    press("loadlevel");
+    const std::string before = G().levelData;
+    press("removeanitem");
+    EXPECT_EQ(G().levelData, before);
+    EXPECT_EQ(editor()->itemsGroup()->numChildren(), 12u);
+
+    auto& g = G();
+    auto star = g.coinz[1];
+    tapObject(*star);
+    EXPECT_EQ(g.anyitemNumber, 2);
+    EXPECT_EQ(g.anyitemId, kStar);
+    const std::string bird = g.sendtolevelfileENEMY[0];
+    press("removeanitem");
+    EXPECT_TRUE(star->removed());
+    EXPECT_FALSE(g.coinz[1]);
+    EXPECT_EQ(g.sendtolevelfileCOLLECT[1], "");
+    EXPECT_EQ(g.allblocksforlevelCoins, g.sendtolevelfileCOLLECT[0] + g.sendtolevelfileCOLLECT[2] +
+                                            g.sendtolevelfileCOLLECT[3]);
+    EXPECT_NE(g.allblocksforlevelCoins.find("'heart'"), std::string::npos);
+    EXPECT_NE(g.allblocksforlevelCoins.find("'thrower'"), std::string::npos);
+    EXPECT_EQ(g.levelData.rfind("local M = {} M = { {blocks = {", 0), 0u);
+    EXPECT_NE(g.levelData.find("}, }} M.screenBounds = {0,20000} return M"), std::string::npos);
+    EXPECT_NE(g.levelData.find("}, enviroment = {"), std::string::npos);
+    const std::string once = g.levelData;
+    press("removeanitem");
+    EXPECT_EQ(g.levelData, once) << "a second REMOVE removes nothing more";
+    EXPECT_EQ(editor()->itemsGroup()->numChildren(), 11u);
+
+    // Another enemy and the sensor keep their entries when the bird and the flag go.
+    tapObject(*g.enemybee[0]);
+    press("removeanitem");
+    EXPECT_EQ(g.sendtolevelfileENEMY[0], "");
+    EXPECT_NE(g.sendtolevelfileENEMY[1], "");
+    EXPECT_NE(bird, "");
+    tapObject(*g.flagz[0]);
+    press("removeanitem");
+    EXPECT_EQ(g.sendtolevelfileFLAG[0], "");
+    EXPECT_NE(g.sendtolevelfileFLAG[1].find("'collsensor'"), std::string::npos);
+    // A block's removal writes the form with every switch on.
+    tapObject(*g.leftup[0]);
+    press("removeanitem");
+    EXPECT_EQ(g.levelData.rfind("--[[begin always]]local M = {}", 0), 0u);
+    EXPECT_NE(g.levelData.find("}, enviroment = {"), std::string::npos);
+    EXPECT_NE(g.levelData.find("--[[end always]]M.screenBounds"), std::string::npos);
+
+    // A drag of another collectable joins without the removed one; a fresh one takes slot 5.
+    dragItem(*g.coinz[0], 5, 0);
+    EXPECT_EQ(readBack().coins.size(), 3u);
+    place(Kind::collectables, kCoin);
+    EXPECT_EQ(last(Kind::collectables)->getNum("numberI"), 5);
+    EXPECT_EQ(g.coinz.size(), 5u);
+    EXPECT_EQ(readBack().coins.size(), 4u);
+}
+
+TEST_F(Editor, WhileAPanelIsOpenOnlyItsThumbnailsAndMenuAct) {
+    enter();
+    place(Kind::blocks, kCrate);
+    auto crate = last(Kind::blocks);
+    G().anyitemNumber = 0;
+    G().anyitemId.clear();
+    press("showflags");
+    EXPECT_FALSE(G().slideactive);
+    EXPECT_TRUE(G().flagsBGrectangle);
+    EXPECT_EQ(G().createLevelButton->alpha, 0.0f);
+    EXPECT_EQ(G().saveloadremoveButton->alpha, 0.0f);
+    // The crate lies under the panel: touches there reach neither it nor the world.
+    const std::string text = G().levelData;
+    h->drag(480, 300, 380, 300, 4);
+    EXPECT_EQ(crate->x(), 480);
+    EXPECT_EQ(G().anyitemNumber, 0);
+    EXPECT_EQ(editor()->view().x(), 0);
+    G().createLevelButton->alpha = 1;  // even a visible column does nothing now
+    editor()->columnRelease("showblocks");
+    EXPECT_TRUE(G().flagsBGrectangle);
+    EXPECT_FALSE(G().blocksBGrectangle);
+    G().createLevelButton->alpha = 0;
+    EXPECT_EQ(G().levelData, text);
+    // Menu leaves, and the panel goes with the editor.
+    tapObject(*editor()->menuButton());
+    h->step(30);
+    EXPECT_EQ(h->engine().scenes().currentName(), "scenes.menu");
+    EXPECT_FALSE(G().flagsBGrectangle);
+    EXPECT_TRUE(G().catalogueThumbnails.empty());
+    EXPECT_EQ(h->engine().aboveLayer().numChildren(), 0u);
+}
+
+TEST_F(Editor, CataloguesListOnlyImagesAndFitThePanel) {
+    enter();
+    auto& cache = h->engine().modules();
+    for (Kind kind : game::editor::kEditorOrder) {
+        SCOPED_TRACE(game::editor::info(kind).label);
+        auto script = cache.require<game::editor::CatalogueScript>(game::editor::info(kind).script);
+        ASSERT_TRUE(script);
+        EXPECT_FALSE(script->catalogue().empty());
+        for (const std::string& p : script->catalogue()) EXPECT_EQ(p.substr(p.size() - 4), ".png") << p;
+        press(game::editor::info(kind).buttonId);
+        using S = game::editor::CatalogueScript;
+        for (const auto& t : G().catalogueThumbnails) {
+            const engine::Vec2 c = engine::Harness::centreOf(*t);
+            const double w = t->width() * t->xScale, hgt = t->height() * t->yScale;
+            EXPECT_GE(c.x - w / 2, S::panelLeft()) << t->id;
+            EXPECT_LE(c.x + w / 2, S::panelLeft() + S::panelWidth()) << t->id;
+            EXPECT_GE(c.y - hgt / 2, S::panelTop()) << t->id;
+            EXPECT_LE(c.y + hgt / 2, S::panelTop() + S::panelHeight()) << t->id;
+        }
+        tapObject(*G().catalogueThumbnails.front());
+        dragItem(*last(kind), 0, -150);  // out of the way of the next one
+    }
+    // A few items spread over the world, for a look at the editor.
+    struct Shot {
+        Kind kind;
+        const char* path;
+        double x, y;
+    };
+    const Shot shots[] = {
+        {Kind::blocks, "graphics/levelsgfx/forest/4x2blocks.png", 300, 512},
+        {Kind::collectables, kCoin, 300, 360},
+        {Kind::traps, "graphics/levelsgfx/traps/spikes.png", 480, 512},
+        {Kind::scenery, "graphics/levelsgfx/enviroment/treeone.png", 620, 515},
+        {Kind::enemies, "graphics/spritesheets/enemies/snail.png", 470, 420},
+        {Kind::flags, kFlag, 860, 512},
+    };
+    for (const Shot& s : shots) {
+        place(s.kind, s.path);
+        auto item = last(s.kind);
+        dragItem(*item, s.x - item->x(), s.y - item->y());
+        EXPECT_EQ(item->x(), s.x) << s.path;
+        EXPECT_EQ(item->y(), s.y) << s.path;
+    }
+    EXPECT_EQ(editor()->view().x(), 0);
+    fs::create_directories(EDITOR_SCREENSHOTS);
+    EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / "editor-items.png"));
+    press("showenemies");
+    EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / "editor-enemies-panel.png"));
+    press("showenemies");
+}
+
+}  // namespace
