@@ -348,6 +348,10 @@ TEST_F(Shop, RowsShowPriceOwnedOrWornFromTheStoredRecords) {
     EXPECT_EQ(column(ShopColumn::tops).prices[0]->font(), "fonts/Roboto-Italic");
     EXPECT_EQ(column(ShopColumn::tops).prices[1]->font(), "fonts/Roboto-Regular");
     EXPECT_EQ(countText(), "2500");
+    // Buying in the column with nothing lit lights that row only.
+    tapRow(ShopColumn::legs, 3);
+    EXPECT_EQ(states(ShopColumn::legs), (V{"owned", "price", "worn", "price", "price", "price"}));
+    EXPECT_EQ(states(ShopColumn::tops)[2], "worn");
     // The tops column's last row scrolls into view: its content reaches past the declared area.
     auto view = column(ShopColumn::tops).view;
     view->scrollTo(0, -5000);
@@ -662,6 +666,11 @@ TEST_F(Shop, ScreenshotsInGreekAndEnglish) {
         store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, c.hero), 2);
         enter(c.hero);
         h_->step(30);
+        if (c.language == 1) {
+            EXPECT_EQ(std::dynamic_pointer_cast<engine::Text>(game::G().putitleTXT)->text(), "ΝΤΟΥΛΑΠΑ ΤΟΥ ΜΠΡΕΚ");
+            EXPECT_EQ(column(ShopColumn::tops).prices[2]->text(), "ΔΙΚΟ ΣΟΥ");
+            EXPECT_EQ(scene()->wheelButton()->label(), "ΚΕΡΔΙΣΕ ΔΙΑΜΑΝΤΙΑ!");
+        }
         EXPECT_TRUE(h_->screenshot(dir / c.file));
         tapButton(scene()->homeButton());
         h_->step(12);
