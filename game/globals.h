@@ -47,6 +47,15 @@ struct Globals {
     std::shared_ptr<AudioModule> audiomodule;  // set by the intro when it loads
     engine::TimerHandle delayNameAbitTimer;    // the audio module's 5 ms wait before a hero's name
 
+    // ---- menus: story intro, main menu, level select
+    std::vector<engine::ObjectRef> introground1, introbg1, introbg2, introtop1, introblock1,
+        intrograss1;                          // the intro's scrolling strips
+    double introlevelspeed = 0;               // the intro's scroll step per tick (-4)
+    engine::TimerHandle moveAllIntroTimer;    // the intro's 1 ms scroll tick
+    engine::TimerHandle makeHeroRunStopTimer; // the menu's 10 ms run-in tick
+    engine::ObjectRef lvlselectGesture;       // level select's pulsing hand
+    engine::TimerHandle repeatLvLGestureTimer;  // its 2500 ms pulse
+
     // ---- hero avatar (layer builders, hero selection screen)
     // The appearance table of the hero being built: set by each layer builder at its load and by
     // the top builder's intro mode; read by every layer builder's create.

@@ -9,6 +9,7 @@
 #include "scenes/heroes.h"
 #include "scenes/levelmaker.h"
 #include "scenes/items.h"
+#include "scenes/menu.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void registerModules(engine::ModuleCache& cache) {
     registerRunScenes(cache);
     registerLevelEditor(cache);
     registerWardrobeShop(cache);
+    registerMenus(cache);
 }
 
 }  // namespace game
