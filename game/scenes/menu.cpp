@@ -190,8 +190,8 @@ void MenuScene::create(const engine::SceneEvent&) {
         return p;
     };
     prop("graphics/levelsgfx/enviroment/treeone.png", 272, 360, g.cx + 250);
-    prop("graphics/levelsgfx/forest/crate.png", 64, 64, g.cx + 40);
-    prop("graphics/levelsgfx/forest/crate.png", 64, 64, g.cx + 104);
+    prop("graphics/levelsgfx/forest/crate.png", 64, 64, g.cx + 100);
+    prop("graphics/levelsgfx/forest/crate.png", 64, 64, g.cx + 164);
     for (int i = 0; i < 3; ++i) prop("graphics/levelsgfx/enviroment/junglegrass.png", 64, 41, g.left + 40 + 70 * i);
 
     // 5. Two coins in the top-left corner, a platform under the lower one.
@@ -251,11 +251,10 @@ void MenuScene::create(const engine::SceneEvent&) {
     looksIcon->setPosition(looks->x(), looks->y() + 18);
 
     // 8. Six still heroes on the heroes card, hero 1 leftmost; every legs layer 5 points lower.
-    const double previewW = 284 * LayerBuilder::kPreviewScale;
-    const double spacing = previewW / 10;
     for (int i = 1; i <= 6; ++i) {
         Avatar p = buildPreview(v, i, kMenuPreviewLegsOffset, 3);
         if (!p.complete()) continue;
+        const double spacing = p.top->width() / 10;  // the frame's own width
         p.top->setPosition(heroes->x() + (i - 3.5) * spacing, heroes->y() + kCardH / 2 + 12);
         p.place(kMenuPreviewLegsOffset);
         previews_.push_back(p);
@@ -263,7 +262,7 @@ void MenuScene::create(const engine::SceneEvent&) {
 
     // 9. The wheel and its pulse, the first 3000 ms from now.
     auto wheel = addButton("wheelmenu", kWheelSize, kWheelSize, "graphics/fortunewheel/wheel_imagemenut.png",
-                           texts_->text("touchwheelmenu"), texts_->size("touchwheelmenusize"), g.right - 90,
+                           texts_->text("touchwheelmenu"), texts_->size("touchwheelmenusize"), g.right - 100,
                            g.bottom - 115, kWheelSize / 2 + 12,
                            [this] { leaveOnce("scenes.fortunewheelmenu", menus::kWheelFadeMs); });
     wheel->labelText()->color = {1, 0.95f, 0.3f, 1};
