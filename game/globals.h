@@ -170,6 +170,10 @@ struct Globals {
     engine::ObjectRef bosshealth, bosshealthbar, througherz, througherznmbr;
     double healthbarsize = 10;
 
+    // ---- settings screen and fortune wheels
+    int64_t nowchecktime = 0;                   // the daily wheel's reading of the calendar clock
+    std::function<void()> waitForCompleteLoad;  // the showing coin wheel's availability check
+
     // ---- wardrobe shop (the shop screen of the hero showing; its create sets them, its hide
     // clears the objects)
     engine::ObjectRef whitebgItems, itemsBG;          // white backdrop, the large menu picture

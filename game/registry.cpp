@@ -7,6 +7,7 @@
 #include "modules/controllermodule.h"
 #include "scenes/game.h"
 #include "scenes/heroes.h"
+#include "scenes/settings.h"
 #include "scenes/levelmaker.h"
 #include "scenes/items.h"
 #include "scenes/menu.h"
@@ -21,6 +22,7 @@ void registerModules(engine::ModuleCache& cache) {
     registerWorldBuilders(cache);
     registerRunController(cache);
     registerRunScenes(cache);
+    registerSettingsAndWheels(cache);
     registerLevelEditor(cache);
     registerWardrobeShop(cache);
     registerMenus(cache);

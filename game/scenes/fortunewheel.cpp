@@ -1,0 +1,425 @@
+#include "scenes/fortunewheel.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/transitions.h"
+#include "globals.h"
+#include "libraries/gameclock.h"
+#include "modules/audiomodule.h"
+
+namespace game {
+
+// ---- the wheel's arithmetic --------------------------------------------------------------------
+
+namespace wheel {
+namespace {
+
+std::function<int()>& drawOverride() {
+    static std::function<int()> d;
+    return d;
+}
+
+}  // namespace
+
+std::vector<int> segmentStarts(int segments) {
+    std::vector<int> starts;
+    const int width = 360 / segments;
+    for (int i = 0; i < segments; ++i) starts.push_back(i * width);
+    return starts;
+}
+
+int restingAngle(double rotation) {
+    const int64_t whole = std::llround(rotation);
+    int a = static_cast<int>(whole % 360);
+    return a < 0 ? a + 360 : a;
+}
+
+int segmentFor(int angle, const std::vector<int>& starts) {
+    const int width = 360 / static_cast<int>(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i] <= angle && angle < starts[i] + width) return static_cast<int>(i) + 1;
+    return 1;  // not reached for angles 0-359
+}
+
+int prizeFor(int angle) {
+    static const std::vector<int> starts = segmentStarts();
+    return kPrizes[segmentFor(angle, starts) - 1];
+}
+
+std::string countdownLine(const texts::TextTable& t, int64_t left) {
+    return t.text("fortunetimehours") + std::to_string(left / 3600) + t.text("fortunetimeminutes") +
+           std::to_string((left % 3600) / 60) + t.text("fortunetimeseconds") + std::to_string(left % 60);
+}
+
+int drawSpin() {
+    if (drawOverride()) return drawOverride()();
+    return std::rand() % 360 + 1;
+}
+
+void setSpinDraw(std::function<int()> draw) { drawOverride() = std::move(draw); }
+
+}  // namespace wheel
+
+// ---- the screen --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kMenu = "scenes.menu";
+constexpr const char* kShops[] = {"scenes.itemsbrek",   "scenes.itemstalvo",  "scenes.itemspindle",
+                                  "scenes.itemshurlan", "scenes.itemslumika", "scenes.itemsferolin"};
+constexpr double kWheelSize = 400, kPointerSize = 500, kHomeSize = 80, kIconSize = 70;
+constexpr double kTitleSize = 30, kSubtitleSize = 20, kHintSize = 25, kCountdownSize = 25;
+constexpr double kTitleFromTop = 32, kHintFromBottom = 34, kIconMargin = 12, kCountdownGap = 10;
+constexpr int kLastEffectChannel = 9;  // the wheels set channels 2 to 9
+const engine::Color kBlack{0, 0, 0, 1};
+
+engine::Engine& eng() { return engine::Engine::get(); }
+
+}  // namespace
+
+FortuneWheelScene::FortuneWheelScene(Kind kind) : kind_(kind) {
+    if (kind_ == Kind::twoHourly) extra_ = data::read(data::RecordId::extra);
+    game_ = data::read(data::RecordId::game);
+    checks_ = data::read(data::RecordId::checks);
+    texts_ = texts::pickTable(eng().modules(), number(checks_, "languagechosen"));
+}
+
+const char* FortuneWheelScene::name() const {
+    switch (kind_) {
+        case Kind::daily: return FortuneWheelIntro::kName;
+        case Kind::twoHourly: return FortuneWheelMenu::kName;
+        case Kind::diamond: break;
+    }
+    return FortuneWheelItems::kName;
+}
+
+int FortuneWheelScene::number(const data::Record& r, const char* key, int fallback) const {
+    auto it = r.find(key);
+    return it != r.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
+}
+
+int64_t FortuneWheelScene::stamp(const data::Record& r, const char* key) const {
+    auto it = r.find(key);
+    return it != r.end() && it->is_number() ? static_cast<int64_t>(it->get<double>()) : 0;
+}
+
+std::shared_ptr<engine::Scene> FortuneWheelScene::self() const { return eng().scenes().loaded(name()); }
+
+bool FortuneWheelScene::wheelShown() const { return wheel_ && wheel_->alpha == 1; }
+
+std::string FortuneWheelScene::homeTarget() const {
+    if (kind_ != Kind::diamond) return kMenu;
+    // Any hero number other than 1 to 6 (7 among them) leads to the menu.
+    const int hero = number(game_, "playerschosen", 1);
+    return hero >= 1 && hero <= 6 ? kShops[hero - 1] : kMenu;
+}
+
+void FortuneWheelScene::create(const engine::SceneEvent&) {
+    engine::Group& v = view();
+    const Globals& g = G();
+    const bool diamond = kind_ == Kind::diamond;
+    const float startAlpha = diamond ? 1.0f : 0.0f;  // the coin wheels show once they are due
+
+    backdrop_ = engine::newRect(&v, g.right - g.left, g.bottom - g.top);
+    backdrop_->setPosition((g.left + g.right) / 2, (g.top + g.bottom) / 2);
+    backdrop_->fill = {1, 1, 1, 1};
+    backdrop_->name = "wheelBackdrop";
+
+    title_ = engine::newText(&v, texts_->text(diamond ? "fortunetitlei" : "fortunetitle"), kFont, kTitleSize, kBlack);
+    title_->setPosition(g.cx, g.top + kTitleFromTop);
+    title_->alpha = startAlpha;
+    title_->name = "wheelTitle";
+
+    hint_ = engine::newText(&v, texts_->text(diamond ? "fortunehowtoplayi" : "fortunehowtoplay"), kFont, kHintSize,
+                            kBlack);
+    hint_->setPosition(g.cx, g.bottom - kHintFromBottom);
+    hint_->alpha = startAlpha;
+    hint_->name = "wheelHint";
+
+    segments_ = wheel::segmentStarts(wheel::kSegments);
+    wheel_ = engine::newImageRect(&v, "graphics/fortunewheel/wheel_imagemenu.png", kWheelSize, kWheelSize);
+    wheel_->setPosition(g.cx, g.cy);
+    wheel_->rotation = 0;
+    wheel_->alpha = startAlpha;
+    wheel_->name = "wheel";
+    pointer_ = engine::newImageRect(
+        &v, diamond ? "graphics/fortunewheel/pointeri.png" : "graphics/fortunewheel/pointerm.png", kPointerSize,
+        kPointerSize);
+    pointer_->setPosition(g.cx, g.cy);
+    pointer_->alpha = startAlpha;
+    pointer_->name = "wheelPointer";
+    wheel_->onTouch = [this](const engine::TouchEvent& e) { return touchWheel(e); };
+    pointer_->onTouch = [this](const engine::TouchEvent& e) { return touchWheel(e); };
+
+    if (diamond) {
+        subtitle_ = engine::newText(&v,
+                                    texts_->text("fortunetitleti") + " " + std::to_string(wheel::kDiamondSpinCost) +
+                                        " " + texts_->text("fortunecoinstwo"),
+                                    kFont, kSubtitleSize, kBlack);
+        subtitle_->setPosition(g.cx, title_->y() + title_->height() / 2 + subtitle_->height() / 2);
+        subtitle_->name = "wheelSubtitle";
+
+        auto counter = [&](engine::ImageRef& icon, engine::TextRef& text, const char* file, double top,
+                           const char* iconName, const char* textName) {
+            icon = engine::newImageRect(&v, file, kIconSize, kIconSize);
+            icon->setPosition(g.left + kIconMargin + kIconSize / 2, top + kIconSize / 2);
+            icon->name = iconName;
+            text = engine::newText(&v, "", kFont, kHintSize, kBlack);
+            text->anchorX = 0;
+            text->anchorY = 1;
+            text->setPosition(icon->x() + kIconSize / 2 + 6, icon->y() + kIconSize / 2);
+            text->name = textName;
+        };
+        counter(diamondIcon_, diamondsText_, "graphics/ui/fragment.png", g.top + kIconMargin, "wheelDiamondIcon",
+                "wheelDiamonds");
+        counter(coinIcon_, coinsText_, "graphics/ui/coin.png", g.top + 2 * kIconMargin + kIconSize, "wheelCoinIcon",
+                "wheelCoins");
+        rewriteCounters();
+    }
+
+    engine::ButtonOptions ho;
+    ho.id = "backtomenu";
+    ho.width = ho.height = kHomeSize;
+    ho.defaultFile = "graphics/ui/whiteButtonHome.png";
+    ho.overFile = "graphics/ui/whiteButtonHomeOver.png";
+    ho.onRelease = [this](const engine::TouchEvent&) { home(); };
+    home_ = engine::newButton(&v, std::move(ho));
+    home_->name = "backtomenu";
+    home_->setPosition(g.right - kHomeSize / 1.5, g.top + kHomeSize / 1.5);
+
+    applySwitches(false);
+}
+
+void FortuneWheelScene::applySwitches(bool effectsToo) {
+    engine::Audio& audio = soundChannels();
+    if (number(checks_, "musiconoff") == 0) audio.resume(AudioModule::kMusic);
+    else audio.pause(AudioModule::kMusic);
+    if (!effectsToo) return;
+    const double effects = number(checks_, "soundsonoff") == 0 ? 1 : 0;
+    for (int ch = 2; ch <= kLastEffectChannel; ++ch) audio.setVolume(ch, effects);
+}
+
+void FortuneWheelScene::show(const engine::SceneEvent& e) {
+    if (e.phase != "did") return;
+    applySwitches(true);
+    if (kind_ == Kind::diamond) return;
+    // Each coin wheel defines the check as its own and runs it at once.
+    std::weak_ptr<engine::Scene> weak = self();
+    G().waitForCompleteLoad = [weak] {
+        auto s = std::dynamic_pointer_cast<FortuneWheelScene>(weak.lock());
+        if (!s || !s->hasView()) return;
+        if (s->kind_ == Kind::daily) s->checkDaily();
+        else s->checkTwoHourly();
+    };
+    G().waitForCompleteLoad();
+}
+
+void FortuneWheelScene::hide(const engine::SceneEvent& e) {
+    if (e.phase == "will") {
+        // The spin and its result go on: the result is kept even when it comes after the screen.
+        hiding_ = true;
+        leaveTimer_.cancel();
+        countdownTimer_.cancel();
+        if (wheel_) wheel_->onTouch = nullptr;
+        if (pointer_) pointer_->onTouch = nullptr;
+    } else if (e.phase == "did") {
+        eng().scenes().removeScene(name());
+    }
+}
+
+// A tap: pressed on the wheel or its frame and lifted there.
+bool FortuneWheelScene::touchWheel(const engine::TouchEvent& e) {
+    if (e.phase == "began") {
+        fingersOnWheel_.insert(e.finger);
+    } else if (e.phase == "ended") {
+        if (fingersOnWheel_.erase(e.finger)) requestSpin();
+    } else if (e.phase == "cancelled") {
+        fingersOnWheel_.erase(e.finger);
+    }
+    return true;
+}
+
+// ---- availability
+
+bool FortuneWheelScene::storeShowing(data::RecordId id, data::Record& copy, const char* key, int64_t now) {
+    data::Record changed = copy;
+    changed[key] = now;
+    const bool stored = data::write(id, changed);
+    copy = data::read(id);
+    if (!stored) engine::log("wheel: the time of this showing could not be stored; the wheel stays hidden");
+    return stored;
+}
+
+void FortuneWheelScene::toMenuAtOnce() {
+    leaving_ = true;
+    eng().scenes().gotoScene(kMenu);
+}
+
+void FortuneWheelScene::checkDaily() {
+    const int64_t now = gameclock::nowSeconds();
+    G().nowchecktime = now;
+    if (number(checks_, "enablefortune", 1) != 1) {  // skips one showing
+        checks_["enablefortune"] = 1;
+        data::saveAndReadBack(data::RecordId::checks, checks_);
+        toMenuAtOnce();
+        return;
+    }
+    const int64_t last = stamp(checks_, "keeptimefortune");
+    if (last > now) {
+        // The clock went back behind the last showing: the day counts from now.
+        storeShowing(data::RecordId::checks, checks_, "keeptimefortune", now);
+        toMenuAtOnce();
+        return;
+    }
+    if (wheel::remaining(now, last, wheel::kDailyWait) <= 0 &&
+        storeShowing(data::RecordId::checks, checks_, "keeptimefortune", now)) {
+        showWheel();
+        return;
+    }
+    toMenuAtOnce();
+}
+
+int64_t FortuneWheelScene::menuWaitLeft(int64_t now) {
+    int64_t last = stamp(extra_, "keeptimefortunemenu");
+    if (last > now) {
+        // The clock went back behind the last showing: the two hours count from now.
+        storeShowing(data::RecordId::extra, extra_, "keeptimefortunemenu", now);
+        last = now;
+    }
+    return wheel::remaining(now, last, wheel::kMenuWait);
+}
+
+void FortuneWheelScene::checkTwoHourly() {
+    const int64_t now = gameclock::nowSeconds();
+    const int64_t left = menuWaitLeft(now);
+    if (left <= 0) {
+        if (storeShowing(data::RecordId::extra, extra_, "keeptimefortunemenu", now)) showWheel();
+        return;
+    }
+    startCountdown(left);
+}
+
+void FortuneWheelScene::showWheel() {
+    for (const engine::ObjectRef& o : {engine::ObjectRef(title_), engine::ObjectRef(hint_),
+                                       engine::ObjectRef(wheel_), engine::ObjectRef(pointer_)})
+        o->alpha = 1;
+}
+
+void FortuneWheelScene::startCountdown(int64_t left) {
+    engine::Group& v = view();
+    const Globals& g = G();
+    const char* keys[] = {"fortunetimepassnot", "fortunetimeremaining", nullptr};
+    for (int i = 0; i < 3; ++i) {
+        const std::string s = keys[i] ? texts_->text(keys[i]) : wheel::countdownLine(*texts_, left);
+        countdown_[i] = engine::newText(&v, s, kFont, kCountdownSize, kBlack);
+        countdown_[i]->name = "wheelCountdown" + std::to_string(i + 1);
+        if (i == 0) {
+            countdown_[i]->setPosition(g.cx, g.cy - countdown_[i]->height());
+        } else {
+            const engine::Text& above = *countdown_[i - 1];
+            countdown_[i]->setPosition(
+                g.cx, above.y() + above.height() / 2 + kCountdownGap + countdown_[i]->height() / 2);
+        }
+    }
+    engine::TimerOptions o;
+    o.iterations = 0;
+    o.keepAlive = self();
+    countdownTimer_ = eng().timers().start(
+        wheel::kCountdownMs, [this](const engine::TimerEvent&) { countdownTick(); }, o);
+}
+
+void FortuneWheelScene::countdownTick() {
+    const int64_t now = gameclock::nowSeconds();
+    const int64_t left = menuWaitLeft(now);
+    if (left > 0) {
+        countdown_[2]->setText(wheel::countdownLine(*texts_, left));
+        return;
+    }
+    countdownTimer_.cancel();
+    for (auto& t : countdown_) t->alpha = 0;
+    if (storeShowing(data::RecordId::extra, extra_, "keeptimefortunemenu", now)) showWheel();
+}
+
+// ---- spinning
+
+void FortuneWheelScene::requestSpin() {
+    if (spinFlag_ == 1) return;
+    if (kind_ == Kind::diamond && number(game_, "playerscoins") < wheel::kDiamondSpinCost) {
+        hint_->setText(texts_->text("fortunehowtoplayti"));
+        return;
+    }
+    spinFlag_ = 1;
+    home_->alpha = 0;
+    const double target = wheel_->rotation + wheel::kFullTurns + wheel::drawSpin();
+    eng().transitions().to(
+        wheel_, engine::TransitionSpec().toRotation(target).over(wheel::kSpinMs).eased(engine::Easing::outQuad));
+    engine::TimerOptions o;
+    o.keepAlive = self();
+    resultTimer_ =
+        eng().timers().start(wheel::kResultMs, [this, target](const engine::TimerEvent&) { applyResult(target); }, o);
+}
+
+void FortuneWheelScene::applyResult(double target) {
+    const int angle = wheel::restingAngle(target);
+    const int prize = wheel::kPrizes[wheel::segmentFor(angle, segments_) - 1];
+    lastPrize_ = prize;
+    home_->alpha = 1;
+
+    // The prize (and on the diamond wheel the price) in one save of the game record.
+    data::Record changed = game_;
+    const bool diamond = kind_ == Kind::diamond;
+    if (diamond) {
+        changed["playersdiamonds"] = number(game_, "playersdiamonds") + prize;
+        changed["playerscoins"] = number(game_, "playerscoins") - wheel::kDiamondSpinCost;
+    } else {
+        changed["playerscoins"] = number(game_, "playerscoins") + prize;
+    }
+    const bool stored = data::write(data::RecordId::game, changed);
+    game_ = data::read(data::RecordId::game);
+    if (stored) {
+        hint_->setText(texts_->text(diamond ? "fortunecoinsonei" : "fortunecoinsone") + std::to_string(prize) +
+                       texts_->text(diamond ? "fortunecoinstwoi" : "fortunecoinstwo"));
+    } else {
+        // Nothing was paid (or taken): the wheel says so by showing its invitation again.
+        engine::log("wheel: the prize could not be stored");
+        hint_->setText(texts_->text(diamond ? "fortunehowtoplayi" : "fortunehowtoplay"));
+    }
+
+    if (diamond) {
+        rewriteCounters();
+        spinFlag_ = 0;
+        return;
+    }
+    if (hiding_) return;
+    engine::TimerOptions o;
+    o.keepAlive = self();
+    leaveTimer_ = eng().timers().start(
+        wheel::kLeaveMs,
+        [this](const engine::TimerEvent&) {
+            leaving_ = true;
+            eng().scenes().gotoScene(kMenu, engine::SceneEffect::fade, 100);
+        },
+        o);
+}
+
+void FortuneWheelScene::rewriteCounters() {
+    diamondsText_->setText("x " + std::to_string(number(game_, "playersdiamonds")));
+    coinsText_->setText("x " + std::to_string(number(game_, "playerscoins")));
+}
+
+void FortuneWheelScene::home() {
+    if (leaving_) return;
+    leaving_ = true;
+    eng().scenes().gotoScene(homeTarget(), engine::SceneEffect::fade, 100);
+}
+
+void registerFortuneWheels(engine::ModuleCache& cache) {
+    cache.define(FortuneWheelIntro::kName, [] { return std::make_shared<FortuneWheelIntro>(); });
+    cache.define(FortuneWheelMenu::kName, [] { return std::make_shared<FortuneWheelMenu>(); });
+    cache.define(FortuneWheelItems::kName, [] { return std::make_shared<FortuneWheelItems>(); });
+}
+
+}  // namespace game

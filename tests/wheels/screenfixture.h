@@ -1,0 +1,132 @@
+#pragma once
+// A headless engine with the settings screen and the three wheels defined, stand-ins for the
+// screens they lead to, a recording sound backend behind the audio module, the tests' own save
+// pass phrase and an injected calendar clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/scenes.h"
+#include "engine/testing.h"
+#include "engine/widgets.h"
+#include "globals.h"
+#include "libraries/gameclock.h"
+#include "modules/audiomodule.h"
+#include "scenes/fortunewheel.h"
+#include "scenes/languagez.h"
+#include "scenes/settings.h"
+
+namespace screens {
+
+namespace data = game::data;
+using data::RecordId;
+
+inline std::shared_ptr<const engine::SaveCodec> testCodec() {
+    static auto c = std::make_shared<const engine::SaveCodec>("tests-only:wheels+settings27");
+    return c;
+}
+
+// Counts how often it came on screen.
+class StandIn : public engine::Scene {
+public:
+    void show(const engine::SceneEvent& e) override {
+        if (e.phase == "did") ++shown;
+    }
+    int shown = 0;
+};
+
+inline const char* kStandIns[] = {"scenes.menu",        "scenes.itemsbrek",   "scenes.itemstalvo",
+                                  "scenes.itemspindle", "scenes.itemshurlan", "scenes.itemslumika",
+                                  "scenes.itemsferolin"};
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::resetGlobals();
+        data::setSaveCodec(testCodec());
+        h_ = std::make_unique<engine::Harness>();
+        backend_ = std::make_shared<engine::RecordingAudioBackend>();
+        audio_ = std::make_unique<engine::Audio>(backend_);
+        game::setSoundChannels(audio_.get());
+        engine::ModuleCache& cache = h_->engine().modules();
+        data::bootstrap(cache);
+        game::registerSettingsAndWheels(cache);
+        cache.define(game::LanguageScene::kName, [] { return std::make_shared<game::LanguageScene>(); });
+        for (const char* n : kStandIns) cache.define(n, [] { return std::make_shared<StandIn>(); });
+        game::G().audiomodule = std::make_shared<game::AudioModule>();
+        game::gameclock::setSource([this] { return now_; });
+    }
+    void TearDown() override {
+        game::wheel::setSpinDraw(nullptr);
+        game::gameclock::setSource(nullptr);
+        game::resetGlobals();
+        h_.reset();
+        game::setSoundChannels(nullptr);
+        audio_.reset();
+        data::setSaveCodec(nullptr);
+    }
+
+    engine::Scenes& scenes() { return h_->engine().scenes(); }
+    // Changes a field of a stored record.
+    template <class V>
+    void store(RecordId id, const char* key, V value) {
+        data::Record r = data::read(id);
+        r[key] = value;
+        ASSERT_TRUE(data::write(id, r));
+    }
+    static int stored(RecordId id, const char* key) { return data::read(id).at(key).get<int>(); }
+    static int64_t storedTime(RecordId id, const char* key) { return data::read(id).at(key).get<int64_t>(); }
+
+    // Frames until `name` is on screen with no change running; -1 when it does not come.
+    int framesUntil(const std::string& name, int maxFrames = 120) {
+        for (int f = 0; f <= maxFrames; ++f) {
+            if (scenes().currentName() == name && !scenes().busy()) return f;
+            h_->step();
+        }
+        return -1;
+    }
+    // Enters a screen the way a scene change without effect does, up to its show "did".
+    void enter(const std::string& name) {
+        scenes().gotoScene(name);
+        ASSERT_GE(framesUntil(name), 0) << "ended in " << scenes().currentName();
+    }
+    template <class T>
+    std::shared_ptr<T> loaded(const std::string& name) {
+        return std::dynamic_pointer_cast<T>(scenes().loaded(name));
+    }
+    void tapOn(const engine::DisplayObject& obj) {
+        engine::Vec2 c = engine::Harness::centreOf(obj);
+        h_->tap(c.x, c.y);
+    }
+    // Makes every store of a record fail (its temporary file's place is taken by a folder).
+    void breakStores(RecordId id) {
+        std::filesystem::create_directory(h_->documents() / ("." + data::fileName(id) + ".tmp"));
+    }
+    bool screenshot(const std::string& file) {
+        const std::filesystem::path out = std::filesystem::path(ZINNOA_TEST_OUTPUT_DIR) / file;
+        std::filesystem::create_directories(out.parent_path());
+        return h_->screenshot(out);
+    }
+
+    std::unique_ptr<engine::Harness> h_;
+    std::shared_ptr<engine::RecordingAudioBackend> backend_;
+    std::unique_ptr<engine::Audio> audio_;
+    int64_t now_ = 1'800'000'000;  // the injected calendar clock, in seconds
+};
+
+inline int testMain(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("ZINNOA_LOG");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+}  // namespace screens
