@@ -7,10 +7,10 @@
 #include "modules/controllermodule.h"
 #include "scenes/game.h"
 #include "scenes/heroes.h"
-#include "scenes/settings.h"
 #include "scenes/levelmaker.h"
 #include "scenes/items.h"
 #include "scenes/menu.h"
+#include "scenes/settings.h"
 
 namespace game {
 
@@ -22,10 +22,10 @@ void registerModules(engine::ModuleCache& cache) {
     registerWorldBuilders(cache);
     registerRunController(cache);
     registerRunScenes(cache);
-    registerSettingsAndWheels(cache);
     registerLevelEditor(cache);
     registerWardrobeShop(cache);
     registerMenus(cache);
+    registerSettingsAndWheels(cache);
 }
 
 }  // namespace game
