@@ -392,6 +392,7 @@ void GameScene::buttonReleased(const std::string& id) {
         // Once the level is won the run no longer pauses (the won screen needs `gameActive`).
         if (!g.gameActive || won_) return;
         g.gameActive = false;
+        eng().transitions().cancelAll(*pause_);  // a press during its fade-in: it stays hidden
         pause_->alpha = 0;
         play_->alpha = 1;
         homePause_->alpha = 1;
