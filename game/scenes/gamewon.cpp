@@ -82,7 +82,7 @@ void GameWonScene::create(const engine::SceneEvent&) {
     no.onRelease = [this](const engine::TouchEvent&) { nextLevel(); };
     next_ = engine::newButton(&v, std::move(no));
     next_->name = "nextlevel";
-    next_->setPosition(g.cx, g.cy + 20);
+    next_->setPosition(g.cx, g.cy);
 
     engine::ButtonOptions so;
     so.id = "settings";

@@ -292,6 +292,18 @@ TEST_F(RunScene, PauseStopsTheWorldAndPlayResumesIt) {
     EXPECT_FALSE(G().bossstage);
 }
 
+TEST_F(RunScene, APausePressedWhileItsButtonFadesInKeepsItHidden) {
+    levels[5] = level();
+    enterRun(5);
+    ASSERT_GT(framesUntil([&] { return run()->pauseButton()->alpha > 0.3f; }, 120), 0);
+    ASSERT_LT(run()->pauseButton()->alpha, 1.0f);
+    tap(run()->pauseButton());
+    h->step(20);
+    EXPECT_FALSE(G().gameActive);
+    EXPECT_EQ(run()->pauseButton()->alpha, 0.0f);
+    EXPECT_EQ(run()->playButton()->alpha, 1.0f);
+}
+
 // Leaving the scene while something of it is pending: nothing fires later, nothing dangles.
 TEST(RunSceneLeaving, LeavingWithSomethingPendingLeavesNothingBehind) {
     enum What { midStomp, loseFade, winDelay, jumpForce };
