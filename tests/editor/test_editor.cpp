@@ -14,6 +14,7 @@
 #include "engine/testing.h"
 #include "engine/widgets.h"
 #include "globals.h"
+#include "levelformat/levelcache.h"
 #include "levelformat/levelfile.h"
 #include "levelmakerscripts/catalogue.h"
 #include "levelmakerscripts/editorkinds.h"
@@ -179,6 +180,13 @@ TEST_F(Editor, TheColumnStandsAtTheLeftWithRemoveOverItsCaption) {
     EXPECT_EQ(editor()->menuButton()->x(), 900);
     EXPECT_EQ(editor()->menuButton()->y(), 610);
     EXPECT_EQ(editor()->menuButton()->label(), "Menu");
+    // Back to front: the background and grid, the items, the floor (which covers low items).
+    const auto& layers = editor()->view().children();
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_EQ(layers[0], editor()->backLayer());
+    EXPECT_EQ(layers[1], editor()->itemsGroup());
+    EXPECT_EQ(layers[2], editor()->frontLayer());
+    EXPECT_EQ(editor()->frontLayer()->numChildren(), 24u);
 
     // A catalogue hides REMOVE for the rest of the visit, LOAD and SAVE included.
     place(Kind::flags, kFlag);
@@ -300,6 +308,24 @@ TEST_F(Editor, AScrolledViewPlacesTheNextItemWhereTheScreenShowsItsMiddle) {
     EXPECT_EQ(editor()->view().x(), 0);
     place(Kind::collectables, kCoin);
     EXPECT_EQ(last(Kind::collectables)->x(), 480);
+}
+
+TEST_F(Editor, OneFingerScrollsTheWorldWhileAnotherDragsAnItem) {
+    enter();
+    place(Kind::blocks, kCrate);  // 448..512 by 256..320 on the screen
+    auto crate = last(Kind::blocks);
+    h->touch("began", 480, 300, 1);
+    h->touch("began", 700, 150, 2);
+    h->touch("moved", 500, 280, 1);
+    h->touch("moved", 600, 150, 2);
+    h->touch("ended", 500, 280, 1);
+    h->touch("ended", 600, 150, 2);
+    EXPECT_EQ(editor()->view().x(), -100);
+    EXPECT_EQ(G().spawnitemposition, -100);
+    EXPECT_EQ(crate->x(), 500);
+    EXPECT_EQ(crate->y(), 300);
+    EXPECT_EQ(G().sendtolevelfile[0],
+              "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 500 , 300 },},");
 }
 
 TEST_F(Editor, DraggingRewritesOnlyTheDraggedEntryAndKeepsEntryOrder) {
@@ -475,6 +501,36 @@ TEST_F(Editor, LoadAfterSaveInTheSameRunPlacesTheLevelFromTheFirstVisit) {
     EXPECT_TRUE(G().leftup.empty());
     ASSERT_EQ(G().flagz.size(), 1u);
     EXPECT_EQ(G().flagz[0]->x(), 480);
+}
+
+TEST_F(Editor, WithoutASavedCopyLoadPlacesTheShippedLevelAsTheCacheHoldsIt) {
+    enter();
+    press("loadlevel");
+    const levels::LevelLoad shipped = levels::levelCache().require(levels::kCreatedLevelModule);
+    auto script = h->engine().modules().require<game::editor::LoadLevelScript>(
+        game::editor::LoadLevelScript::kName);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->level(), shipped.level) << "the one value the cache holds";
+    if (!shipped) {
+        EXPECT_EQ(editor()->itemsGroup()->numChildren(), 0u);
+        return;
+    }
+    auto& g = G();
+    EXPECT_EQ(g.leftup.size(), shipped->blocks.size());
+    EXPECT_EQ(g.coinz.size(), shipped->coins.size());
+    EXPECT_EQ(g.spikez.size(), shipped->spikes.size());
+    EXPECT_EQ(g.enviromentz.size(), shipped->enviroment.size());
+    EXPECT_EQ(g.flagz.size(), shipped->flags.size());
+    EXPECT_EQ(g.enemybee.size(), shipped->enemies.size());
+    const levels::Level lv = readBack();
+    ASSERT_EQ(lv.blocks.size(), shipped->blocks.size());
+    for (std::size_t i = 0; i < lv.blocks.size(); ++i) {
+        EXPECT_EQ(lv.blocks[i].filename, shipped->blocks[i].filename);
+        EXPECT_EQ(levels::formatNumber(lv.blocks[i].position.x),
+                  levels::formatNumber(game::editor::displayValue(shipped->blocks[i].position.x)));
+    }
+    fs::create_directories(EDITOR_SCREENSHOTS);
+    EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / "editor-loaded.png"));
 }
 
 TEST_F(Editor, LoadOfALevelWithoutEnemiesLeavesTheBeginMarker) {
