@@ -534,13 +534,20 @@ TEST_F(Editor, WithoutASavedCopyLoadPlacesTheShippedLevelAsTheCacheHoldsIt) {
 }
 
 TEST_F(Editor, LoadOfALevelWithoutEnemiesLeavesTheBeginMarker) {
-    storeLevel("local M = {} M = { {blocks = {},coins = {}, spikes = {},enviroment = {}, enemies = {}, "
+    storeLevel("local M = {} M = { {blocks = {},coins = {{filename = 'graphics/levelsgfx/traps/spikes.png',"
+               "type = 'coin',position ={ 1 , 2 },},}, spikes = {},enviroment = {}, enemies = {}, "
                "flags = {{filename = 'graphics/levelsgfx/flags/flag.png',type = 'whatever',position ={ 10 , 20 },},}, }} "
                "M.screenBounds = {0,20000} return M");
     enter();
     press("loadlevel");
     EXPECT_EQ(G().levelData.rfind("--[[begin always]]local M = {} M = { {blocks = {", 0), 0u);
     EXPECT_NE(G().levelData.find("type = 'flag'"), std::string::npos);
+    // A collectable whose image the collectables do not name is placed and numbered, unwritten.
+    ASSERT_EQ(G().coinz.size(), 1u);
+    EXPECT_EQ(G().coinz[0]->id, "graphics/levelsgfx/traps/spikes.png");
+    EXPECT_EQ(G().coinznumber, 2);
+    EXPECT_EQ(G().sendtolevelfileCOLLECT.at(0), "");
+    EXPECT_TRUE(readBack().coins.empty());
 }
 
 TEST_F(Editor, LoadAfterPlacementsKeepsEveryItemInTheLevelText) {
@@ -613,6 +620,11 @@ TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
     EXPECT_EQ(last(Kind::collectables)->getNum("numberI"), 5);
     EXPECT_EQ(g.coinz.size(), 5u);
     EXPECT_EQ(readBack().coins.size(), 4u);
+    // Each item keeps the handler it was given, though the catalogue has defined the global anew.
+    dragItem(*g.coinz[0], 5, 0);
+    EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {}", 0), 0u) << "a loaded coin's drag";
+    dragItem(*last(Kind::collectables), 0, 50);
+    EXPECT_EQ(g.levelData.rfind("--[[begin always]]local M = {}", 0), 0u) << "a fresh coin's drag";
 }
 
 TEST_F(Editor, WhileAPanelIsOpenOnlyItsThumbnailsAndMenuAct) {
