@@ -494,6 +494,10 @@ void GameScene::continueGame() {
     g.gameIsActive = true;
     g.gameOverCalled = false;
     g.movementAllowed = true;
+    // A loss during a pause: the run goes on unpaused, so the pause overlay goes too.
+    play_->alpha = 0;
+    homePause_->alpha = 0;
+    pause_->alpha = 1;
     forEachLayer([](engine::Sprite& s) {
         s.setSequence("run");
         s.play();

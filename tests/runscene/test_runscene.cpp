@@ -304,6 +304,24 @@ TEST_F(RunScene, APausePressedWhileItsButtonFadesInKeepsItHidden) {
     EXPECT_EQ(run()->playButton()->alpha, 1.0f);
 }
 
+TEST_F(RunScene, ALossDuringAPauseIsContinuedUnpaused) {
+    levels[5] = level({}, {}, {spike(-250)});
+    enterRun(5);
+    untilRunning();
+    tap(run()->pauseButton());
+    G().herostar = false;
+    // The spike comes to the hero while the run is paused (as a falling hero would reach one).
+    engine::ObjectRef trap = G().trapsGroup->child(0);
+    trap->setPosition(G().hero->x(), G().hero->y());
+    ASSERT_GT(framesUntil([] { return G().gameOverCalled; }, 10), 0);
+    ASSERT_GT(framesUntil([] { return G().continuegameBtn->alpha == 1.0f; }, 300), 0);
+    tap(G().continuegameBtn);
+    EXPECT_TRUE(G().gameActive);
+    EXPECT_EQ(run()->playButton()->alpha, 0.0f);
+    EXPECT_EQ(run()->homeButton()->alpha, 0.0f);
+    EXPECT_EQ(run()->pauseButton()->alpha, 1.0f);
+}
+
 // Leaving the scene while something of it is pending: nothing fires later, nothing dangles.
 TEST(RunSceneLeaving, LeavingWithSomethingPendingLeavesNothingBehind) {
     enum What { midStomp, loseFade, winDelay, jumpForce };
