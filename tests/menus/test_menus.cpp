@@ -363,6 +363,8 @@ TEST_F(Menus, MenuShowsTheStoredHeroInItsOutfitRunningInAndTheSixPreviews) {
                 EXPECT_GT(p.top->x(), menu->previews()[i - 2].top->x());
             }
         }
+        EXPECT_EQ(menu->previews()[4].top->sheet()->path(), "graphics/spritesheets/heroes/lumika/blousegreener.png")
+            << "each preview in the outfit stored for its hero";
         EXPECT_EQ(menu->streak()->alpha, 0.1f);
         h_->engine().scenes().gotoScene("scenes.heroes");
         h_->step(3);
@@ -667,6 +669,9 @@ TEST(MenusRoad, FromAFreshStartThroughTheMenusIntoLevelOne) {
         h.step(60);
         tapName("heroestomenu");  // skip
         ASSERT_TRUE(h.runUntil([&] { return !scenes.busy() && scenes.currentName() != game::IntroScene::kName; }, 120));
+        if (cache.defined("scenes.fortunewheelintro")) {
+            EXPECT_EQ(scenes.currentName(), "scenes.fortunewheelintro") << "a first start: the daily wheel is due";
+        }
         if (scenes.currentName() == "scenes.fortunewheelintro") {
             // A first start: the daily wheel is due; home leads on to the menu.
             h.step(30);
