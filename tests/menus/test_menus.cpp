@@ -70,11 +70,22 @@ const char* kFolders[] = {"", "brek", "talvo", "pindle", "hurlan", "lumika", "fe
 
 class Menus : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start(960, 640); }
+    // A fresh game on a screen of this size (in window pixels).
+    void start(int windowW, int windowH) {
+        if (h_) {
+            h_->engine().scenes().gotoScene("scenes.achievements");
+            h_->step(3);
+            h_.reset();
+        }
         game::resetGlobals();
         data::setSaveCodec(testCodec());
         engine::setLogSink([this](const std::string& l) { log_.push_back(l); });
-        h_ = std::make_unique<engine::Harness>();
+        engine::Engine::Options o = engine::Harness::defaultOptions();
+        o.windowWidth = windowW;
+        o.windowHeight = windowH;
+        h_ = std::make_unique<engine::Harness>(o);
+        game::setScreenGlobals(h_->engine().screen());
         backend_ = std::make_shared<engine::RecordingAudioBackend>();
         audio_ = std::make_unique<engine::Audio>(backend_);
         game::setSoundChannels(audio_.get());
@@ -473,6 +484,38 @@ TEST_F(Menus, AHeroChosenElsewhereRunsInAtTheNextVisit) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(folderOf(menu->runner().top), "ferolin");
     EXPECT_EQ(menu->runner().top->y(), 512 + 30);
+}
+
+TEST_F(Menus, OnWideAndTallScreensTheHeroStartsBeyondTheEdgeAndStopsBesideStart) {
+    struct Case {
+        int w, h;
+        const char* name;
+    };
+    for (const Case c : {Case{1136, 640, "wide"}, Case{1024, 768, "tall"}}) {
+        SCOPED_TRACE(c.name);
+        start(c.w, c.h);
+        afterIntro();
+        store(RecordId::level, "completedlevel", 5);
+        auto menu = enter<game::MenuScene>(game::MenuScene::kName);
+        ASSERT_TRUE(menu);
+        const game::Avatar& r = menu->runner();
+        EXPECT_EQ(r.top->x(), G().left - 2 * 284 + 2 * 4) << "two ticks in";
+        EXPECT_EQ(r.top->y(), G().bottom - 128 + 25);
+        ASSERT_TRUE(h_->runUntil([&] { return r.top->sequence() == "stand"; }, 600));
+        h_->step(30);
+        const double threshold = menu->button("startgame")->x() - 125 - 60;
+        EXPECT_GE(r.top->x(), threshold + 4);
+        EXPECT_LT(r.top->x(), threshold + 8);
+        EXPECT_TRUE(h_->screenshot(shot(std::string("menu-") + c.name)));
+        enter<game::LevelSelectScene>(game::LevelSelectScene::kName, 30);
+        EXPECT_TRUE(h_->screenshot(shot(std::string("levelselect-") + c.name)));
+        G().introison = true;  // as at a start
+        G().introheronumber = 1;
+        enter<game::IntroScene>(game::IntroScene::kName, 300);
+        EXPECT_TRUE(h_->screenshot(shot(std::string("intro-") + c.name)));
+        enter<game::AchievementsScene>(game::AchievementsScene::kName, 30);
+        EXPECT_TRUE(h_->screenshot(shot(std::string("achievements-") + c.name)));
+    }
 }
 
 TEST(MenuPieces, AScreenThatIsNotInTheGameIsNotLeftFor) {
