@@ -26,8 +26,10 @@
 #include "modules/audiomodule.h"
 #include "modules/avatarglue.h"
 #include "modules/modulegpgs.h"
+#include "registry.h"
 #include "scenes/heroes.h"
 #include "scenes/items.h"
+#include "scenes/menu.h"
 
 namespace {
 
@@ -646,6 +648,38 @@ TEST_F(Shop, TheWheelButtonPulsesEveryThreeSecondsAndSoundsFollowTheSwitches) {
     EXPECT_EQ(wheel->xScale, 1);
     ASSERT_TRUE(h_->runUntil([&] { return wheel->xScale < 1; }, 200));
     EXPECT_NEAR(static_cast<double>(h_->engine().frame() - start), 360, 3);
+}
+
+// The whole road with the game's own screens: the menu's looks button opens the chosen hero's
+// shop, a purchase there, the diamond wheel and back, and the menu's hero wears the new item.
+TEST_F(Shop, TheRoadFromTheMenuThroughTheShopAndTheDiamondWheel) {
+    game::registerModules(h_->engine().modules());
+    store(RecordId::game, "playerschosen", 3);
+    setDiamonds(1000);
+    h_->engine().scenes().gotoScene(game::MenuScene::kName);
+    h_->step(3);
+    auto looks = std::dynamic_pointer_cast<engine::Button>(h_->find("looksscene"));
+    ASSERT_TRUE(looks);
+    tapButton(looks);
+    h_->step(20);
+    ASSERT_EQ(h_->engine().scenes().currentName(), "scenes.itemspindle");
+    tapRow(ShopColumn::tops, 2);
+    EXPECT_EQ(storedDiamonds(), 0);
+    tapButton(scene()->wheelButton());
+    h_->step(20);
+    ASSERT_EQ(h_->engine().scenes().currentName(), "scenes.fortunewheelitems");
+    auto back = std::dynamic_pointer_cast<engine::Button>(h_->find("backtomenu"));
+    ASSERT_TRUE(back);
+    tapButton(back);
+    h_->step(20);
+    ASSERT_EQ(h_->engine().scenes().currentName(), "scenes.itemspindle");
+    EXPECT_EQ(rowState(ShopColumn::tops, 2), "worn");
+    tapButton(scene()->homeButton());
+    h_->step(20);
+    ASSERT_EQ(h_->engine().scenes().currentName(), game::MenuScene::kName);
+    auto menu = std::dynamic_pointer_cast<game::MenuScene>(h_->engine().scenes().loaded(game::MenuScene::kName));
+    ASSERT_TRUE(menu && menu->runner().complete());
+    EXPECT_EQ(menu->runner().top->sheet()->path(), "graphics/spritesheets/heroes/pindle/blouseblack.png");
 }
 
 // ---- screenshots -------------------------------------------------------------------------------
