@@ -89,8 +89,11 @@ std::optional<std::string> readText(const fs::path& path) {
 }
 
 bool writeTextAtomic(const fs::path& path, const std::string& text) {
-    // The new text goes into a file beside the target; only a complete, synced copy is renamed
-    // over it, so a reader (or the next start after a kill) sees the old or the new text whole.
+    // The new text goes into a file beside the target; only a complete copy is renamed over it,
+    // so a reader (or the next start after a kill) sees the old or the new text whole. There is
+    // no fsync: a coin pickup stores a record inside a frame, and a sync costs several
+    // milliseconds on a slow disk. The kernel already holds the written data when the process is
+    // killed, and renaming over an existing file makes the file system write the data first.
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     fs::path temp = folder / ("." + path.filename().string() + ".tmp");
@@ -102,10 +105,6 @@ bool writeTextAtomic(const fs::path& path, const std::string& text) {
     }
     bool ok = writeAll(fd, text);
     int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -120,8 +119,6 @@ bool writeTextAtomic(const fs::path& path, const std::string& text) {
         log("files: cannot write " + path.filename().string() + ": " + std::strerror(err));
         return false;
     }
-    // The folder itself is not synced: after a power cut the rename may be lost, which leaves the
-    // old text whole; syncing it too would double the cost of every store.
     return true;
 }
 
