@@ -92,6 +92,47 @@ std::string memoryInUse() {
     return std::string(buf) + "MB";
 }
 
+void resetRunStartValues() {
+    Globals& g = G();
+    g.movementAllowed = true;
+    g.moveSide = "right";
+    g.distChange = 0;
+    g.leftcollision = g.rightcollision = false;
+    g.bg1.clear();
+    g.bg2.clear();
+    g.ground1.clear();
+    g.extra1.clear();
+    g.countjumps = 0;
+    g.playerontheground = true;
+    g.gameIsActive = true;
+    g.gameOverCalled = false;
+    g.stopMovement = false;
+    g.moving = false;
+    g.singleJump = false;
+    g.hartslives.clear();
+    g.herolives.clear();
+    g.herostar = false;
+    g.bosshitson = 0;
+}
+
+engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,
+                                          std::function<void()> onRelease) {
+    engine::ButtonOptions so;
+    so.id = "settings";
+    so.width = 200;
+    so.height = 60;
+    so.defaultFile = "graphics/menugfx/redButton.png";
+    so.label = "Settings";
+    so.font = font;
+    so.fontSize = 18;
+    so.labelColorDefault = {1, 1, 1, 1};
+    so.onRelease = [fn = std::move(onRelease)](const engine::TouchEvent&) { fn(); };
+    auto button = engine::newButton(&parent, std::move(so));
+    button->name = "settings";
+    button->alpha = 0;
+    return button;
+}
+
 engine::TextRef newMemoryText(engine::Group& view) {
     const Globals& g = G();
     auto mem = engine::newText(&view, "MemUsage: ", "", 16, {1, 1, 1, 1});
@@ -135,26 +176,7 @@ GameScene::GameScene()
     if (named != game_.end() && named->is_number_integer())
         levels::levelCache().requireLevel(named->get<int>());
 
-    Globals& g = G();
-    g.movementAllowed = true;
-    g.moveSide = "right";
-    g.distChange = 0;
-    g.leftcollision = g.rightcollision = false;
-    g.bg1.clear();
-    g.bg2.clear();
-    g.ground1.clear();
-    g.extra1.clear();
-    g.countjumps = 0;
-    g.playerontheground = true;
-    g.gameIsActive = true;
-    g.gameOverCalled = false;
-    g.stopMovement = false;
-    g.moving = false;
-    g.singleJump = false;
-    g.hartslives.clear();
-    g.herolives.clear();
-    g.herostar = false;
-    g.bosshitson = 0;
+    resetRunStartValues();
 }
 
 GameScene::~GameScene() { cancelOwn(); }
@@ -260,20 +282,8 @@ void GameScene::buildHud() {
     play_->setPosition(g.cx - 100, g.cy);
     play_->alpha = 0;
 
-    engine::ButtonOptions so;
-    so.id = "settings";
-    so.width = 200;
-    so.height = 60;
-    so.defaultFile = "graphics/menugfx/redButton.png";
-    so.label = "Settings";
-    so.font = kFont;
-    so.fontSize = 18;
-    so.labelColorDefault = {1, 1, 1, 1};
-    so.onRelease = [this](const engine::TouchEvent&) { openSettings(); };
-    settings_ = engine::newButton(hud, std::move(so));
-    settings_->name = "settings";
+    settings_ = newHiddenSettingsButton(*hud, kFont, [this] { openSettings(); });
     settings_->setPosition(homePause_->x(), homePause_->y() + kBigButton / 2 + 40);
-    settings_->alpha = 0;
 
     auto cont = bigButton(hud, "continuegame", "whiteButtonHeart", onButton);
     cont->setPosition(play_->x(), play_->y());

@@ -112,6 +112,13 @@ engine::TextRef newMemoryText(engine::Group& view);
 // The pointing hand's pulse: scale 1, eased to 0.7 over 2000 ms.
 engine::TransitionHandle pulseHand(const engine::ObjectRef& hand);
 
+// The run state's start values, as the run scene sets them when it loads.
+void resetRunStartValues();
+// The "Settings" button of the run, won and lost screens, created fully transparent (it is never
+// shown, yet takes no touch while at alpha 0). `font` empty: the default face.
+engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,
+                                          std::function<void()> onRelease);
+
 // Defines `modules.collisionmodule`, `scenes.game`, `scenes.gamewon` and `scenes.gameover`.
 void registerRunScenes(engine::ModuleCache& cache);
 

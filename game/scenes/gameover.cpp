@@ -81,19 +81,8 @@ void GameOverScene::create(const engine::SceneEvent&) {
     menu_ = greenButton(v, "movetoMenu", "Μενού!", onButton);
     menu_->setPosition(g.cx, levels_->y() + 77 + 10);
 
-    engine::ButtonOptions so;
-    so.id = "settings";
-    so.width = 200;
-    so.height = 60;
-    so.defaultFile = "graphics/menugfx/redButton.png";
-    so.label = "Settings";
-    so.fontSize = 18;
-    so.labelColorDefault = {1, 1, 1, 1};
-    so.onRelease = [this](const engine::TouchEvent&) { openSettings(); };
-    settings_ = engine::newButton(&v, std::move(so));
-    settings_->name = "settings";
+    settings_ = newHiddenSettingsButton(v, "", [this] { openSettings(); });
     settings_->setPosition(g.right - 110, g.top + 40);
-    settings_->alpha = 0;
 
     memory_ = newMemoryText(v);
 

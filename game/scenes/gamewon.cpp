@@ -84,19 +84,8 @@ void GameWonScene::create(const engine::SceneEvent&) {
     next_->name = "nextlevel";
     next_->setPosition(g.cx, g.cy);
 
-    engine::ButtonOptions so;
-    so.id = "settings";
-    so.width = 200;
-    so.height = 60;
-    so.defaultFile = "graphics/menugfx/redButton.png";
-    so.label = "Settings";
-    so.fontSize = 18;
-    so.labelColorDefault = {1, 1, 1, 1};
-    so.onRelease = [this](const engine::TouchEvent&) { openSettings(); };
-    settings_ = engine::newButton(&v, std::move(so));
-    settings_->name = "settings";
+    settings_ = newHiddenSettingsButton(v, "", [this] { openSettings(); });
     settings_->setPosition(g.right - 110, g.top + 40);
-    settings_->alpha = 0;
 
     auto hand = engine::newImageRect(&v, "graphics/gestures/handgesture04.png", 100, 113);
     hand->name = "hand";

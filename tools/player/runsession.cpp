@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "modules/bgbuilder.h"
 #include "modules/controllermodule.h"
+#include "scenes/game.h"
 #include "modules/enemiesbuilder.h"
 #include "modules/extrabuilder.h"
 #include "modules/floorbuilder.h"
@@ -103,31 +104,12 @@ RunSession::~RunSession() {
 int64_t RunSession::frame() const { return harness_->engine().frame(); }
 
 void RunSession::startBare() {
-    auto& g = G();
     if (options_.physics) {
         engine().physics().setGravity(0, 30);
         engine().physics().start();
     }
     // The run scene's start values.
-    g.movementAllowed = true;
-    g.moveSide = "right";
-    g.distChange = 0;
-    g.leftcollision = g.rightcollision = false;
-    g.bg1.clear();
-    g.bg2.clear();
-    g.ground1.clear();
-    g.extra1.clear();
-    g.countjumps = 0;
-    g.playerontheground = true;
-    g.gameIsActive = true;
-    g.gameOverCalled = false;
-    g.stopMovement = false;
-    g.moving = false;
-    g.singleJump = false;
-    g.hartslives.clear();
-    g.herolives.clear();
-    g.herostar = false;
-    g.bosshitson = 0;
+    game::resetRunStartValues();
     controller_ = engine().modules().require<game::ControllerModule>(game::ControllerModule::kName);
     if (controller_) controller_->create();
     installStandIns();
