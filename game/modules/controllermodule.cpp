@@ -26,16 +26,13 @@
 #include "modules/levelbuilder.h"
 #include "modules/trapsbuilder.h"
 
-#if __has_include("modules/collisionmodule.h")
 #include "modules/collisionmodule.h"
-#define ZINNOA_RUN_HAS_COLLISION_RULES 1
-#endif
 
 namespace game {
 
 namespace {
 
-constexpr const char* kCollisionModule = "modules.collisionmodule";
+constexpr const char* kCollisionModule = CollisionModule::kName;
 
 // The run's modules in the order of loading, and of dropping at the end.
 constexpr const char* kRunModules[] = {
@@ -44,33 +41,12 @@ constexpr const char* kRunModules[] = {
     TrapsBuilder::kName,   CameraModule::kName,     kCollisionModule,      BulletBuilder::kName,
 };
 
-#ifdef ZINNOA_RUN_HAS_COLLISION_RULES
-// The collision rules take the hero's top layer; accept the forms its create may take.
-template <class Rules>
-void createRules(Rules& rules, const engine::ObjectRef& hero) {
-    if constexpr (requires { rules.create(hero); }) rules.create(hero);
-    else if constexpr (requires { rules.create(*hero); }) rules.create(*hero);
-    else if constexpr (requires { rules.create(std::dynamic_pointer_cast<engine::Sprite>(hero)); })
-        rules.create(std::dynamic_pointer_cast<engine::Sprite>(hero));
-    else rules.create();
-}
-#endif
-
 void createCollisionRules(const std::shared_ptr<engine::Module>& m, const engine::ObjectRef& hero) {
-#ifdef ZINNOA_RUN_HAS_COLLISION_RULES
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) createRules(*rules, hero);
-#else
-    (void)m;
-    (void)hero;
-#endif
+    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->create(hero);
 }
 
 void removeCollisionRules(const std::shared_ptr<engine::Module>& m) {
-#ifdef ZINNOA_RUN_HAS_COLLISION_RULES
     if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->removecollision();
-#else
-    (void)m;
-#endif
 }
 
 long long numberOr(const data::Record& r, const char* key, long long fallback) {
