@@ -170,6 +170,24 @@ struct Globals {
     engine::ObjectRef bosshealth, bosshealthbar, througherz, througherznmbr;
     double healthbarsize = 10;
 
+    // ---- boss stage (boss scene, boss controller, boss builder and its behaviour)
+    bool blockLinearVel = false;       // the boss controller clears it at create; nothing sets it
+    int fragmentsgot = 0;              // the boss arena holds no fragments: stays 0
+    engine::ObjectRef fragmentstxt;    // the boss scene's never-shown fragment count
+    engine::ObjectRef actionButton, leftButton, rightButton, leftrightButtonSensor;  // boss controls
+    std::function<bool(const engine::TouchEvent&)> moveButtonSensor;  // the steering sensor's handler
+    std::function<void()> hitEnds;     // re-arms the throw button
+    engine::TimerHandle hitEndstimer;  // 200 ms after a throw
+    std::function<engine::ObjectRef()> bossBulletMaker;  // makes one boss projectile (after create)
+    engine::ObjectRef bossbullet;      // the boss projectile in flight, or none
+    engine::TimerHandle moveBulletTimer;  // moves the boss projectile, 10 ms ticks
+    std::function<void()> moveBoss1, moveBoss2, bossReady;  // walk tick, second movement, push-back end
+    double imageSpeed = 10;            // the flight guide's step per flight tick
+    int imageDirection = 1;            // 1 downward, -1 upward
+    int timecountnumber = 0;           // flight ticks counted
+    int randomstopbossfly = 0;         // flight ticks before walking (drawn once per fight)
+    double bossXpositionb = 0, bossYpositionb = 0;  // last reading of the boss's x and middle height
+
     // ---- settings screen and fortune wheels
     int64_t nowchecktime = 0;                   // the daily wheel's reading of the calendar clock
     std::function<void()> waitForCompleteLoad;  // the showing coin wheel's availability check

@@ -5,6 +5,7 @@
 #include "modules/audiomodule.h"
 #include "modules/levelbuilder.h"
 #include "modules/controllermodule.h"
+#include "modules/controllermoduleboss.h"
 #include "scenes/game.h"
 #include "scenes/heroes.h"
 #include "scenes/levelmaker.h"
@@ -26,6 +27,7 @@ void registerModules(engine::ModuleCache& cache) {
     registerWardrobeShop(cache);
     registerMenus(cache);
     registerSettingsAndWheels(cache);
+    registerBossStage(cache);
 }
 
 }  // namespace game

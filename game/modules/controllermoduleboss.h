@@ -1,0 +1,80 @@
+#pragma once
+// `modules.controllermoduleboss`: the arena and the controls of the boss stage.
+//
+//   auto c = cache.require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
+//   c->create();    // play groups, hero, floor and backdrop, the level's enemies and traps,
+//                   // arrows with their steering sensor, jump, throw, star, collision rules
+//   ...
+//   c->destroy();   // everything above gone, every timer of it cancelled, modules dropped
+//
+// One fixed screen: nothing scrolls, the hero walks between the screen's edges (`moveAll` on a
+// 1 ms timer, started by the steering sensor). The sensor spans both arrows; its centre line
+// divides steering left from steering right. Throws spend `throwed` and launch one projectile
+// each, at least 200 ms apart; a star gives twenty seconds of star power.
+#include <cstdint>
+#include <memory>
+
+#include "engine/display.h"
+#include "engine/modules.h"
+#include "engine/timers.h"
+#include "engine/transitions.h"
+
+namespace game {
+
+class HeroBuilder;
+class LayerBuilder;
+class BulletBuilder;
+
+class ControllerModuleBoss : public engine::Module, public std::enable_shared_from_this<ControllerModuleBoss> {
+public:
+    static constexpr const char* kName = "modules.controllermoduleboss";
+    static constexpr double kJumpForceY = -90, kPushForceY = 80;
+    static constexpr int kPushDelayMs = 200, kThrowLockMs = 200;
+    static constexpr double kButton = 128, kStarButton = 70;
+    static constexpr int kStarIdle = 21, kStarSeconds = 20, kBlinkHalfMs = 250;
+
+    ControllerModuleBoss();
+    ~ControllerModuleBoss() override;
+
+    void create();
+    void destroy();
+
+    void moveAll();
+    bool sensorTouch(const engine::TouchEvent& e);
+    bool jumpTouch(const engine::TouchEvent& e);
+    bool throwTouch(const engine::TouchEvent& e);
+    bool starTouch(const engine::TouchEvent& e);
+
+    int currentlevel() const { return currentlevel_; }
+    int starCountdown() const { return countdown_; }
+    bool throwLocked() const { return throwLock_; }
+    bool created() const { return created_; }
+    bool destroyed() const { return destroyed_; }
+    const engine::GroupRef& controllerGroup() const { return group_; }
+
+private:
+    void startSteering(bool right, const engine::TouchEvent& e);
+    void countdownStep();
+    void blink(int layer, bool out);
+    void stopBlinking();
+
+    int currentlevel_ = 1;
+    engine::GroupRef group_;
+    std::shared_ptr<HeroBuilder> top_;
+    std::shared_ptr<LayerBuilder> head_, legs_;
+    std::shared_ptr<engine::Module> floor_, bg_, extra_, enemies_, traps_, collision_;
+    std::shared_ptr<BulletBuilder> bullets_;
+    bool throwLock_ = false;
+    int countdown_ = kStarIdle;
+    bool rightStart_ = true, leftStart_ = true;
+    engine::TimerHandle jumpPush_;
+    bool blinking_ = false;
+    engine::TransitionHandle blinkFade_[3];
+    int64_t glue_ = 0;
+    bool created_ = false, destroyed_ = false;
+};
+
+// Defines the boss stage: scenes.boss1, modules.controllermoduleboss and modules.bossbuilder.
+void registerBossStage(engine::ModuleCache& cache);
+
+}  // namespace game

@@ -1,0 +1,321 @@
+#include "scenes/boss1.h"
+
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/physics.h"
+#include "engine/shapes.h"
+#include "engine/sprite.h"
+#include "engine/text.h"
+#include "globals.h"
+#include "modules/audiomodule.h"
+#include "modules/bossbuilder.h"
+#include "modules/collisionmodule.h"
+#include "modules/controllermoduleboss.h"
+#include "modules/modulesettings.h"
+#include "scenes/game.h"
+#include "scenes/gameover.h"
+#include "scenes/gamewon.h"
+
+namespace game {
+
+namespace {
+
+engine::Engine& eng() { return engine::Engine::get(); }
+AudioModule* sounds() { return G().audiomodule.get(); }
+constexpr engine::Color kBlack{0, 0, 0, 1};
+
+bool alive(const engine::ObjectRef& o) { return o && !o->removed(); }
+
+// A count's x right of its icon, further right the more digits it has.
+double countX(const engine::ObjectRef& icon, long long n, const engine::ObjectRef& text) {
+    return CollisionModule::throwCountX(*icon, n, text->x());
+}
+
+}  // namespace
+
+// ---- load ------------------------------------------------------------------------------------
+
+Boss1Scene::Boss1Scene() : game_(data::read(data::RecordId::game)), checks_(data::read(data::RecordId::checks)) {
+    eng().physics().start();
+    eng().physics().setGravity(0, 30);
+    Globals& g = G();
+    // The shared run state, before anything is built.
+    g.movementAllowed = true;
+    g.moveSide = "right";
+    g.distChange = 0;
+    g.leftcollision = g.rightcollision = false;
+    g.bg1.clear();
+    g.bg2.clear();
+    g.ground1.clear();
+    g.extra1.clear();
+    g.countjumps = 0;
+    g.playerontheground = true;
+    g.gameIsActive = true;
+    g.gameOverCalled = false;
+    g.stopMovement = false;
+    g.moving = false;
+    g.singleJump = false;
+    g.fragmentsgot = 0;
+    g.fragmentstxt.reset();
+    g.hartslives.clear();
+    g.herolives.clear();
+    g.herostar = false;
+    g.bosshitson = 0;
+    g.bossdefeated = false;
+    auto& cache = eng().modules();
+    cache.require(ControllerModuleBoss::kName);
+    cache.require(ModuleSettings::kName);
+    cache.require(BossBuilder::kName);
+}
+
+Boss1Scene::~Boss1Scene() {
+    if (!engine::Engine::exists()) return;
+    for (const auto& t : timers_) t.cancel();
+    for (const auto& t : transitions_) t.cancel();
+    if (patrol_ != 0) eng().removeFrameListener(patrol_);
+}
+
+engine::TimerHandle Boss1Scene::after(int64_t ms, std::function<void()> fn) {
+    std::weak_ptr<int> life = life_;
+    auto h = eng().timers().after(ms, [life, fn = std::move(fn)](const engine::TimerEvent&) {
+        if (!life.expired()) fn();
+    });
+    timers_.push_back(h);
+    return h;
+}
+
+// ---- create ----------------------------------------------------------------------------------
+
+void Boss1Scene::create(const engine::SceneEvent&) {
+    auto& cache = eng().modules();
+    if (auto c = cache.require<ControllerModuleBoss>(ControllerModuleBoss::kName)) c->create();
+    buildHud();
+    Globals& g = G();
+    if (auto b = cache.require<BossBuilder>(BossBuilder::kName); b && g.buttonsGroup) {
+        b->create(*g.buttonsGroup, g.cx, g.cy);
+        b->bossAI();
+    }
+}
+
+void Boss1Scene::buildHud() {
+    Globals& g = G();
+    engine::Group* hud = g.buttonsGroup ? g.buttonsGroup.get() : &view();
+    auto fadeIn = [this](const engine::ObjectRef& o) {
+        o->alpha = 0;
+        transitions_.push_back(eng().transitions().to(o, engine::TransitionSpec().toAlpha(1).over(100).after(1000)));
+    };
+    const double rowY = g.top + 25;
+    for (int i = 0; i < 3; ++i) {
+        auto heart = engine::newImageRect(hud, "graphics/ui/heart.png", 40, 35);
+        heart->name = "heart" + std::to_string(i + 1);
+        heart->setPosition(g.left + 30 + 45 * i, rowY);
+        fadeIn(heart);
+        g.hartslives.push_back(heart);
+    }
+    auto coinIcon = engine::newImageRect(hud, "graphics/ui/coin.png", 40, 35);
+    coinIcon->name = "coinicon";
+    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
+    fadeIn(coinIcon);
+    const long long coins = game_.value("playerscoins", 0LL);
+    auto coinText = engine::newText(hud, "x" + std::to_string(coins), kFont, 30, kBlack);
+    coinText->name = "coincount";
+    coinText->setPosition(coinIcon->x(), rowY);
+    coinText->setX(countX(coinIcon, coins, coinText) + coinText->width() / 2);
+    fadeIn(coinText);
+    g.herolives = {coinIcon, coinText};
+
+    auto throwIcon = engine::newImageRect(hud, "graphics/ui/throwed.png", 40, 40);
+    throwIcon->name = "througherz";
+    throwIcon->setPosition(coinText->x() + coinText->width() / 2 + 40, rowY);
+    fadeIn(throwIcon);
+    g.througherz = throwIcon;
+    const long long throws = game_.value("throwed", 0LL);
+    auto throwText = engine::newText(hud, "x" + std::to_string(throws), kFont, 30, kBlack);
+    throwText->name = "througherznmbr";
+    throwText->setPosition(throwIcon->x(), rowY);
+    throwText->setX(countX(throwIcon, throws, throwText));
+    fadeIn(throwText);
+    g.througherznmbr = throwText;
+
+    auto fragments = engine::newText(hud, std::to_string(g.fragmentsgot) + " / 6", kFont, 30, kBlack);
+    fragments->name = "fragmentstxt";
+    fragments->setPosition(g.cx, rowY);
+    fragments->alpha = 0;
+    g.fragmentstxt = fragments;
+
+    engine::ButtonOptions ho;
+    ho.id = "tomenu";
+    ho.width = ho.height = 70;
+    ho.defaultFile = "graphics/ui/pauseButton.png";
+    std::weak_ptr<int> life = life_;
+    ho.onRelease = [this, life](const engine::TouchEvent&) {
+        if (life.expired() || !G().gameActive || leaving_) return;
+        leaving_ = true;
+        if (auto* a = sounds()) a->clicksound();
+        G().bossstage = false;
+        eng().scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 200);
+    };
+    home_ = engine::newButton(hud, std::move(ho));
+    home_->name = "tomenu";
+    home_->setPosition(g.right - 60, g.top + 60);
+    fadeIn(home_);
+
+    engine::ButtonOptions so;
+    so.id = "settings";
+    so.width = 200;
+    so.height = 60;
+    so.defaultFile = "graphics/menugfx/redButton.png";
+    so.label = "Settings";
+    so.font = kFont;
+    so.fontSize = 18;
+    so.onRelease = [life](const engine::TouchEvent&) {
+        if (life.expired() || !G().gameActive) return;
+        if (auto* a = sounds()) a->clicksound();
+        G().gameActive = false;
+        if (auto box = eng().modules().require<ModuleSettings>(ModuleSettings::kName)) box->setbox();
+    };
+    settings_ = engine::newButton(hud, std::move(so));
+    settings_->name = "settings";
+    settings_->setPosition(home_->x(), home_->y() + 60 + 35);
+    settings_->alpha = 0;
+
+    // Never shown: the elapsed time and the bottom bar with its caption.
+    auto elapsed = engine::newText(hud, "0", kFont, 20, kBlack);
+    elapsed->setPosition(g.left + 80, rowY + 40);
+    elapsed->alpha = 0;
+    auto bar = engine::newRect(hud, g.acw, 128);
+    bar->fill = kBlack;
+    bar->setPosition(g.cx, g.bottom - 64);
+    bar->alpha = 0;
+    auto caption = engine::newText(hud, "", kFont, 20);
+    caption->setPosition(g.cx, g.bottom - 64);
+    caption->alpha = 0;
+}
+
+// ---- show ------------------------------------------------------------------------------------
+
+void Boss1Scene::show(const engine::SceneEvent& e) {
+    if (e.phase != "did") return;
+    if (auto* a = sounds()) a->levelmusic();
+    applySoundSwitches(checks_);
+    std::weak_ptr<int> life = life_;
+    patrol_ = eng().addFrameListener([this, life](const engine::FrameEvent&) {
+        if (!life.expired()) patrol();
+    });
+    Globals& g = G();
+    g.gameOver = [this, life] {
+        if (!life.expired()) gameOver();
+    };
+    g.gameWon = [this, life] {
+        if (!life.expired()) gameWon();
+    };
+}
+
+void Boss1Scene::patrol() {
+    const Globals& g = G();
+    if (!g.gameIsActive || !g.enemyGroup) return;
+    const auto enemies = g.enemyGroup->children();
+    for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
+        engine::DisplayObject& en = **it;
+        if (en.removed()) continue;
+        const double speed = en.getNum("speed");
+        en.setX(en.x() + speed);
+        en.num["travelled"] = en.getNum("travelled") + speed;
+        const double allowed = en.getNum("allowedMovement");
+        if (en.num["travelled"] >= allowed || en.num["travelled"] <= -allowed) {
+            en.num["speed"] = -speed;
+            en.xScale = -en.xScale;
+            en.num["travelled"] = 0;
+        }
+    }
+}
+
+// ---- the end of a fight ----------------------------------------------------------------------
+
+void Boss1Scene::gameOver() {
+    if (auto* a = sounds()) a->aretrompeta();
+    Globals& g = G();
+    g.gameIsActive = false;
+    g.gameOverCalled = true;
+    g.movementAllowed = false;
+    g.moveTimer.cancel();
+    g.moveTimer = {};
+    auto started = std::make_shared<bool>(false);
+    std::weak_ptr<int> life = life_;
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+        auto* s = alive(layer) ? dynamic_cast<engine::Sprite*>(layer.get()) : nullptr;
+        if (!s) continue;
+        eng().transitions().cancelAll(*s);  // a star's blinking gives way to the fade
+        s->setSequence("herolose");
+        s->play();
+        transitions_.push_back(eng().transitions().to(
+            layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, life, started](engine::DisplayObject&) {
+                if (life.expired() || *started) return;
+                *started = true;
+                change_ = after(kLoseDelayMs, [] {
+                    eng().scenes().gotoScene(GameOverScene::kName, engine::SceneEffect::slideLeft, kSlideMs);
+                });
+            })));
+    }
+}
+
+void Boss1Scene::gameWon() {
+    if (auto* a = sounds()) a->aplafapvoice();
+    Globals& g = G();
+    g.gameIsActive = false;
+    g.gameOverCalled = true;
+    g.movementAllowed = false;
+    g.moveTimer.cancel();
+    g.moveTimer = {};
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+        if (auto* s = alive(layer) ? dynamic_cast<engine::Sprite*>(layer.get()) : nullptr) {
+            s->setSequence("stand");
+            s->play();
+        }
+    change_ = after(kWinDelayMs, [] {
+        eng().scenes().gotoScene(GameWonScene::kName, engine::SceneEffect::slideLeft, kSlideMs);
+    });
+}
+
+// ---- hide ------------------------------------------------------------------------------------
+
+void Boss1Scene::hide(const engine::SceneEvent& e) {
+    auto& cache = eng().modules();
+    if (e.phase == "will") {
+        if (patrol_ != 0) eng().removeFrameListener(patrol_);
+        patrol_ = 0;
+        if (cache.isLoaded(ControllerModuleBoss::kName))
+            if (auto c = cache.require<ControllerModuleBoss>(ControllerModuleBoss::kName)) c->destroy();
+        if (cache.isLoaded(BossBuilder::kName))
+            if (auto b = cache.require<BossBuilder>(BossBuilder::kName)) b->removebossgtm();
+        cache.drop(ControllerModuleBoss::kName);
+        cache.drop(BossBuilder::kName);
+        eng().physics().stop();
+        change_.cancel();
+        for (const auto& t : timers_) t.cancel();
+        for (const auto& t : transitions_) t.cancel();
+        timers_.clear();
+        transitions_.clear();
+        Globals& g = G();
+        g.hartslives.clear();
+        g.herolives.clear();
+        g.througherz.reset();
+        g.througherznmbr.reset();
+        g.fragmentstxt.reset();
+        g.gameOver = nullptr;
+        g.gameWon = nullptr;
+    } else if (e.phase == "did") {
+        if (auto* a = sounds()) a->stopall();
+        eng().scenes().removeScene(kName);
+    }
+}
+
+// ---- registry --------------------------------------------------------------------------------
+
+void registerBossStage(engine::ModuleCache& cache) {
+    cache.define(Boss1Scene::kName, [] { return std::make_shared<Boss1Scene>(); });
+    cache.define(ControllerModuleBoss::kName, [] { return std::make_shared<ControllerModuleBoss>(); });
+    cache.define(BossBuilder::kName, [] { return std::make_shared<BossBuilder>(); });
+}
+
+}  // namespace game
