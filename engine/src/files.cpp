@@ -88,7 +88,7 @@ std::optional<std::string> readText(const fs::path& path) {
     return text;
 }
 
-bool writeTextAtomic(const fs::path& path, const std::string& text) {
+bool writeTextAtomic(const fs::path& path, const std::string& text, std::string& error) {
     // The new text goes into a file beside the target; only a complete copy is renamed over it,
     // so a reader (or the next start after a kill) sees the old or the new text whole. There is
     // no fsync: a coin pickup stores a record inside a frame, and a sync costs several
@@ -100,7 +100,7 @@ bool writeTextAtomic(const fs::path& path, const std::string& text) {
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("files: cannot write " + path.filename().string() + ": " + std::strerror(errno));
+        error = std::strerror(errno);
         return false;
     }
     bool ok = writeAll(fd, text);
@@ -116,10 +116,17 @@ bool writeTextAtomic(const fs::path& path, const std::string& text) {
     if (!ok) {
         std::error_code ec;
         fs::remove(temp, ec);
-        log("files: cannot write " + path.filename().string() + ": " + std::strerror(err));
+        error = std::strerror(err);
         return false;
     }
     return true;
+}
+
+bool writeTextAtomic(const fs::path& path, const std::string& text) {
+    std::string error;
+    if (writeTextAtomic(path, text, error)) return true;
+    log("files: cannot write " + path.filename().string() + ": " + error);
+    return false;
 }
 
 std::vector<std::string> listResourceFolder(const std::string& relative) {

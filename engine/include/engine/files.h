@@ -26,6 +26,8 @@ std::optional<std::string> readText(const std::filesystem::path& path);
 // Writes a whole text file atomically: beside the file, flush, rename over it. After a kill at any
 // moment the file holds the old or the new text. Returns false when the write failed.
 bool writeTextAtomic(const std::filesystem::path& path, const std::string& text);
+// The same, logging nothing: on failure `error` holds the reason, for the caller to report.
+bool writeTextAtomic(const std::filesystem::path& path, const std::string& text, std::string& error);
 
 // Names of the regular files in a resource sub-folder, sorted.
 std::vector<std::string> listResourceFolder(const std::string& relative);
