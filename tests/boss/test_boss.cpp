@@ -1,0 +1,374 @@
+// The boss stage headless: which boss each level brings, stomps that beat it, a hero that loses,
+// a throw, and leaving the stage (also mid-fight) with nothing left running. Touches go through
+// the engine's input; collisions with the boss go through the collision rules' own listener.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "data/bossesinfo.h"
+#include "data/records.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/savecodec.h"
+#include "engine/scenes.h"
+#include "engine/sprite.h"
+#include "engine/testing.h"
+#include "engine/text.h"
+#include "globals.h"
+#include "levelformat/levelcache.h"
+#include "modules/audiomodule.h"
+#include "modules/bossbuilder.h"
+#include "modules/collisionmodule.h"
+#include "modules/controllermoduleboss.h"
+#include "modules/enemiesbuilder.h"
+#include "modules/levelbuilder.h"
+#include "modules/trapsbuilder.h"
+#include "registry.h"
+#include "scenes/boss1.h"
+#include "scenes/gameover.h"
+#include "scenes/gamewon.h"
+
+namespace {
+
+namespace data = game::data;
+namespace levels = game::levels;
+using game::G;
+
+class StubScene : public engine::Scene {
+public:
+    explicit StubScene(int* entries) : entries_(entries) {}
+    void create(const engine::SceneEvent&) override { ++*entries_; }
+    void hide(const engine::SceneEvent& e) override {
+        if (e.phase == "did") engine::Engine::get().scenes().removeScene(sceneName());
+    }
+
+private:
+    int* entries_;
+};
+
+std::shared_ptr<const engine::SaveCodec> testCodec() {
+    static auto c = std::make_shared<const engine::SaveCodec>("test-only:bossstage/phrase#2");
+    return c;
+}
+
+class Boss : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::Harness> h;
+    std::shared_ptr<engine::RecordingAudioBackend> backend;
+    std::unique_ptr<engine::Audio> audio;
+    std::vector<std::string> log;
+    int menuEntries = 0;
+    bool emptyArena = true;  // the arena without the level's enemies and traps
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        game::resetGlobals();
+        G().introison = false;
+        data::setSaveCodec(testCodec());
+        engine::setLogSink([this](const std::string& l) { log.push_back(l); });
+        h = std::make_unique<engine::Harness>();
+        backend = std::make_shared<engine::RecordingAudioBackend>();
+        audio = std::make_unique<engine::Audio>(backend);
+        audio->reserveChannels(1);
+        game::setSoundChannels(audio.get());
+        auto& cache = h->engine().modules();
+        game::registerModules(cache);
+        data::bootstrap(cache);
+        cache.define("scenes.menu", [this] { return std::make_shared<StubScene>(&menuEntries); });
+        auto content = [this](int n) -> levels::LevelLoad {
+            if (emptyArena) {
+                levels::Level lv;
+                lv.screenBounds = {0, 20000};
+                return {std::make_shared<const levels::Level>(std::move(lv)), ""};
+            }
+            return levels::levelCache().requireLevel(n);
+        };
+        cache.define(game::EnemiesBuilder::kName, [content] {
+            const int n = game::readCurrentLevel();
+            return std::make_shared<game::EnemiesBuilder>(n, content(n));
+        });
+        cache.define(game::TrapsBuilder::kName, [content] {
+            const int n = game::readCurrentLevel();
+            return std::make_shared<game::TrapsBuilder>(n, content(n));
+        });
+        G().audiomodule = std::make_shared<game::AudioModule>();
+    }
+    void TearDown() override {
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(2);
+        game::resetGlobals();
+        h.reset();
+        game::setSoundChannels(nullptr);
+        audio.reset();
+        engine::setLogSink(nullptr);
+        data::setSaveCodec(nullptr);
+    }
+
+    void store(data::RecordId id, const std::string& key, data::Record value) {
+        data::Record r = data::read(id);
+        r[key] = std::move(value);
+        data::write(id, r);
+    }
+    // Enters the stage for `level` (no effect) and steps until the fight is set up.
+    void enter(int level) {
+        store(data::RecordId::level, "currentlevel", level);
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);
+        h->step(2);
+        // The hero out of the boss's way (it walks to the centre, where the hero starts).
+        if (G().hero) G().hero->setX(120);
+    }
+    std::string current() const { return h->engine().scenes().currentName(); }
+    std::shared_ptr<game::BossBuilder> builder() const {
+        auto& cache = h->engine().modules();
+        return cache.isLoaded(game::BossBuilder::kName) ? cache.require<game::BossBuilder>(game::BossBuilder::kName)
+                                                         : nullptr;
+    }
+    std::shared_ptr<game::CollisionModule> rules() const {
+        return h->engine().modules().require<game::CollisionModule>(game::CollisionModule::kName);
+    }
+    engine::ObjectRef boss() const { return builder() ? builder()->boss() : nullptr; }
+    // One contact of the hero with the boss, from above (a stomp) or from the side.
+    void touchBoss(bool fromAbove) {
+        auto b = boss();
+        ASSERT_TRUE(b && G().hero);
+        G().hero->setPosition(b->x() - 40, fromAbove ? b->y() - b->height() : b->y());
+        engine::CollisionEvent e;
+        e.phase = "began";
+        e.object1 = G().hero.get();
+        e.object2 = b.get();
+        e.weak1 = G().hero;
+        e.weak2 = b;
+        rules()->onCollision(e);
+    }
+    int framesUntil(const std::function<bool()>& pred, int maxFrames) {
+        for (int i = 1; i <= maxFrames; ++i) {
+            h->step(1);
+            if (pred()) return i;
+        }
+        return -1;
+    }
+    int plays(int channel) const {
+        int n = 0;
+        for (const auto& c : backend->calls) n += c.what == "play" && c.channel == channel;
+        return n;
+    }
+    int bullets() const {
+        int n = 0;
+        if (G().heroGroup)
+            for (const auto& o : G().heroGroup->children()) n += !o->removed() && o->name == "bullet";
+        return n;
+    }
+    void press(const engine::ObjectRef& o, int finger = 1) {
+        const engine::Vec2 p = engine::Harness::centreOf(*o);
+        h->touch("began", p.x, p.y, finger);
+    }
+    void release(const engine::ObjectRef& o, int finger = 1) {
+        const engine::Vec2 p = engine::Harness::centreOf(*o);
+        h->touch("ended", p.x, p.y, finger);
+    }
+};
+
+TEST_F(Boss, EachLevelBringsItsBossAndAnyOtherLevelBoss1) {
+    struct Case {
+        int level, chosen, boss, hits;
+        const char* sheet;
+        bool logged;
+    };
+    const Case cases[] = {
+        {3, 1, 1, 4, "franboss.png", false},   {6, 2, 2, 6, "bosshands.png", false},
+        {9, 3, 3, 9, "shieldboss.png", false}, {12, 4, 4, 24, "hatboss.png", false},
+        {1, 5, 1, 4, "franboss.png", true},    {7, 5, 1, 4, "franboss.png", true},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        enter(c.level);
+        auto b = builder();
+        ASSERT_TRUE(b) << c.level;
+        EXPECT_EQ(b->chosenNumber(), c.chosen) << c.level;
+        EXPECT_EQ(b->bossNumber(), c.boss) << c.level;
+        auto roster = h->engine().modules().require<data::BossesInfo>(data::BossesInfo::kName);
+        EXPECT_EQ(roster->bossessettings.nowfrombosses, c.boss) << c.level;
+        EXPECT_EQ(roster->current().hits, c.hits) << c.level;
+        EXPECT_EQ(std::filesystem::path(b->entry().imagesheet).filename(), c.sheet) << c.level;
+        ASSERT_TRUE(G().bosshealthbar);
+        EXPECT_EQ(G().bosshealthbar->width(), 10.0 * c.hits) << c.level;
+        auto* s = dynamic_cast<engine::Sprite*>(boss().get());
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->sequence(), "walk") << c.level;
+        EXPECT_EQ(s->name, "boss");
+        EXPECT_TRUE(s->body());
+        bool sawLine = false;
+        for (const auto& l : log) sawLine |= l.find("boss 1 fights") != std::string::npos;
+        EXPECT_EQ(sawLine, c.logged) << c.level;
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+TEST_F(Boss, Boss1TurnsAtTheCentreAndNearTheRightEdgeOnly) {
+    enter(3);
+    auto b = boss();
+    const double w = b->width();
+    double minX = 1e9, maxX = -1e9;
+    int turns = 0, dir = builder()->direction();
+    for (int i = 0; i < 400; ++i) {
+        h->step(1);
+        minX = std::min(minX, b->x());
+        maxX = std::max(maxX, b->x());
+        if (builder()->direction() != dir) ++turns, dir = builder()->direction();
+    }
+    EXPECT_GE(turns, 2);
+    EXPECT_GE(minX, G().cx - 4 - 1e-6);
+    EXPECT_LE(maxX, G().acw - w / 8 + 4 + 1e-6);
+    // The bar keeps 10 points above the boss's top, placed before the tick's step.
+    EXPECT_NEAR(G().bosshealthbar->y(), b->y() - b->height() - 10, 1e-3);
+    EXPECT_NEAR(std::abs(G().bosshealthbar->x() - b->x()), 4, 1e-3);
+}
+
+TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
+    for (const int level : {3, 12}) {
+        enter(level);
+        h->step(70);
+        const int hits = builder()->entry().hits;
+        for (int i = 1; i <= hits; ++i) {
+            touchBoss(true);
+            EXPECT_EQ(G().bosshitson, i);
+            EXPECT_EQ(dynamic_cast<engine::Text*>(G().bosshealth.get())->text(),
+                      std::to_string(i) + " / " + std::to_string(hits));
+            EXPECT_EQ(G().bosshealthbar->width(), 10.0 * (hits - i));
+            if (i < hits) h->step(1);
+        }
+        EXPECT_FALSE(G().bossdefeated) << "decided 10 ms after the last stomp";
+        const int toWin = framesUntil([] { return G().bossdefeated; }, 5);
+        EXPECT_EQ(toWin, 1);
+        EXPECT_TRUE(G().bossstage);
+        EXPECT_TRUE(G().gameOverCalled);
+        EXPECT_FALSE(G().movementAllowed);
+        const double x = boss()->x();
+        h->step(10);
+        EXPECT_EQ(boss()->x(), x) << "a beaten boss stands";
+        const int toChange = framesUntil([&] { return current() == game::GameWonScene::kName; }, 200);
+        EXPECT_NEAR(toChange, 108 - 10, 2);
+        EXPECT_TRUE(h->engine().scenes().effectRunning()) << "slides in";
+        h->step(30);
+        EXPECT_FALSE(h->engine().scenes().loaded(game::Boss1Scene::kName));
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
+    enter(3);
+    h->step(70);
+    for (int i = 0; i < 3; ++i) touchBoss(false);
+    ASSERT_TRUE(G().gameOverCalled);
+    EXPECT_FALSE(G().gameIsActive);
+    EXPECT_TRUE(G().gameActive) << "the boss goes on moving";
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(G().hero.get())->sequence(), "herolose");
+    const double x = boss()->x();
+    h->step(30);
+    EXPECT_NE(boss()->x(), x) << "after a loss the boss walks on";
+    const int toChange = framesUntil([&] { return current() == game::GameOverScene::kName; }, 400);
+    EXPECT_NEAR(30 + toChange, 60 + 84, 3);
+    EXPECT_FALSE(G().bossstage);
+}
+
+TEST_F(Boss, ThrowMakesOneProjectileSpendsOneThrowAndPlaysTheThrowSound) {
+    store(data::RecordId::game, "throwed", 3);
+    enter(3);
+    h->step(70);
+    const int before = plays(game::AudioModule::kThrow);
+    press(G().actionButton);
+    EXPECT_EQ(bullets(), 1);
+    engine::ObjectRef meat;
+    for (const auto& o : G().heroGroup->children())
+        if (o->name == "bullet") meat = o;
+    ASSERT_TRUE(meat && meat->body());
+    EXPECT_EQ(meat->body()->options().filter.categoryBits, 4);
+    EXPECT_EQ(meat->body()->options().filter.maskBits, 11);
+    EXPECT_EQ(plays(game::AudioModule::kThrow), before + 1);
+    EXPECT_EQ(data::read(data::RecordId::game).value("throwed", -1), 2);
+    EXPECT_EQ(dynamic_cast<engine::Text*>(G().througherznmbr.get())->text(), "x2");
+    release(G().actionButton);
+    press(G().actionButton);  // within 200 ms: locked
+    release(G().actionButton);
+    EXPECT_EQ(bullets(), 1);
+    h->step(13);
+    press(G().actionButton);
+    release(G().actionButton);
+    EXPECT_EQ(bullets(), 2);
+    EXPECT_EQ(data::read(data::RecordId::game).value("throwed", -1), 1);
+}
+
+TEST_F(Boss, LeavingMidFightLeavesNoTimerListenerOrPhysics) {
+    auto& eng = h->engine();
+    for (const int level : {3, 6, 9, 12}) {
+        store(data::RecordId::game, "stars", 2);
+        store(data::RecordId::game, "throwed", 2);
+        const std::size_t listeners = eng.frameListenerCount();
+        enter(level);
+        h->step(70);
+        // A finger steering right, a star running, a projectile in flight.
+        const engine::Vec2 s = engine::Harness::centreOf(*G().leftrightButtonSensor);
+        h->touch("began", s.x + 60, s.y, 2);
+        h->step(5);
+        EXPECT_TRUE(G().moveTimer.active());
+        press(G().starButton, 3);
+        EXPECT_TRUE(G().herostar);
+        press(G().actionButton, 4);
+        h->step(level == 12 ? 120 : 30);
+        eng.scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 200);
+        h->step(20);
+        EXPECT_EQ(current(), "scenes.menu") << level;
+        EXPECT_FALSE(eng.physics().isStarted()) << level;
+        EXPECT_EQ(eng.timers().size(), 0u) << level;
+        EXPECT_EQ(eng.frameListenerCount(), listeners) << level;
+        EXPECT_FALSE(eng.modules().isLoaded(game::BossBuilder::kName));
+        EXPECT_FALSE(eng.modules().isLoaded(game::ControllerModuleBoss::kName));
+        EXPECT_FALSE(eng.modules().isLoaded(data::BossesInfo::kName));
+        EXPECT_FALSE(eng.modules().isLoaded(game::CollisionModule::kName));
+        EXPECT_FALSE(eng.scenes().loaded(game::Boss1Scene::kName));
+        EXPECT_FALSE(G().bossstage);
+        EXPECT_FALSE(G().bosshealthbar);
+        h->touch("ended", s.x + 60, s.y, 2);
+        h->step(2);
+    }
+}
+
+TEST_F(Boss, HomeDuringTheWinWaitLeadsToTheMenuOnly) {
+    enter(3);
+    h->step(70);
+    for (int i = 0; i < 4; ++i) {
+        touchBoss(true);
+        h->step(1);
+    }
+    h->step(5);
+    ASSERT_TRUE(G().bossdefeated);
+    auto home = engine::Harness::centreOf(*dynamic_cast<game::Boss1Scene&>(*h->engine().scenes().current()).homeButton());
+    h->tap(home.x, home.y);
+    h->step(200);
+    EXPECT_EQ(current(), "scenes.menu");
+    EXPECT_EQ(menuEntries, 1);
+    EXPECT_FALSE(G().bossstage);
+}
+
+TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
+    emptyArena = false;
+    store(data::RecordId::checks, "languagechosen", 2);
+    enter(12);
+    const engine::Vec2 s = engine::Harness::centreOf(*G().leftrightButtonSensor);
+    h->step(60);
+    h->touch("began", s.x + 60, s.y, 2);
+    h->step(40);
+    h->touch("ended", s.x + 60, s.y, 2);
+    h->step(30);
+    std::filesystem::create_directories(BOSS_SCREENSHOTS);
+    EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "arena_midfight.png"));
+}
+
+}  // namespace
