@@ -467,6 +467,9 @@ void ControllerModuleBoss::blink(int i, bool out) {
 void ControllerModuleBoss::stopBlinking() {
     blinking_ = false;
     for (auto& t : blinkFade_) t.cancel();
+    // A hero that has lost stays faded out; otherwise the layers are whole again.
+    const Globals& g = G();
+    if (g.gameOverCalled && !g.bossdefeated) return;
     eachLayer([](engine::DisplayObject& l) { l.alpha = 1; });
 }
 

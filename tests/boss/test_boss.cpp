@@ -357,6 +357,62 @@ TEST_F(Boss, HomeDuringTheWinWaitLeadsToTheMenuOnly) {
     EXPECT_FALSE(G().bossstage);
 }
 
+TEST_F(Boss, SteeringHeldMovesTheHeroToItsLimitAndLiftingStopsIt) {
+    struct Case {
+        double dx;  // from the sensor's centre
+        const char* side;
+        double scale;
+    };
+    for (const Case c : {Case{60, "right", 0.65}, Case{-60, "left", -0.65}}) {
+        enter(3);
+        h->step(70);
+        builder()->removeboss();  // the arena to the hero alone
+        G().hero->setX(G().cx);
+        const engine::Vec2 s = engine::Harness::centreOf(*G().leftrightButtonSensor);
+        h->touch("began", s.x + c.dx, s.y, 2);
+        EXPECT_EQ(G().moveSide, c.side);
+        EXPECT_EQ(G().hero->xScale, c.scale);
+        EXPECT_EQ((c.dx > 0 ? G().rightButton : G().leftButton)->alpha, 1.0f);
+        h->step(400);
+        const double w = G().hero->width();
+        if (c.dx > 0) {
+            EXPECT_GE(G().hero->x(), G().acw - w / 2 - 1e-3);
+            EXPECT_LE(G().hero->x(), G().acw - w / 2 + G().runSpeed + 1e-3);
+        } else {
+            EXPECT_EQ(G().hero->x(), 0);
+        }
+        EXPECT_NEAR(G().heroh->x(), G().hero->x(), 1e-9);
+        EXPECT_NEAR(G().herol->y(), G().hero->y(), 1e-9) << "no legs offset in the stage";
+        h->touch("ended", s.x + c.dx, s.y, 2);
+        EXPECT_FALSE(G().moving);
+        EXPECT_FALSE(G().moveTimer.active());
+        EXPECT_EQ(dynamic_cast<engine::Sprite*>(G().hero.get())->sequence(), "stand");
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+TEST_F(Boss, AStarLastsTwentySecondsAndASecondPressMeanwhileSpendsNothing) {
+    store(data::RecordId::game, "stars", 2);
+    enter(3);
+    h->step(70);
+    press(G().starButton);
+    release(G().starButton);
+    EXPECT_TRUE(G().herostar);
+    EXPECT_EQ(data::read(data::RecordId::game).value("stars", -1), 1);
+    press(G().starButton);
+    release(G().starButton);
+    EXPECT_EQ(data::read(data::RecordId::game).value("stars", -1), 1);
+    // Side contacts cost no heart meanwhile.
+    touchBoss(false);
+    EXPECT_EQ(G().hartslives[2]->alpha, 1.0f);
+    h->step(1199);
+    EXPECT_FALSE(G().herostar);
+    auto c = h->engine().modules().require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
+    EXPECT_EQ(c->starCountdown(), 21);
+    EXPECT_EQ(G().hero->alpha, 1.0f);
+}
+
 TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
     emptyArena = false;
     store(data::RecordId::checks, "languagechosen", 2);
@@ -369,6 +425,13 @@ TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
     h->step(30);
     std::filesystem::create_directories(BOSS_SCREENSHOTS);
     EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "arena_midfight.png"));
+    h->engine().scenes().gotoScene("scenes.menu");
+    h->step(3);
+    enter(6);
+    h->step(80);
+    ASSERT_TRUE(builder()->guide());
+    EXPECT_NEAR(boss()->y(), builder()->guide()->y(), 0.5) << "held there, one step of gravity at most";
+    EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "arena_flying.png"));
 }
 
 }  // namespace
