@@ -282,7 +282,8 @@ void ControllerModuleBoss::startSteering(bool right, const engine::TouchEvent& e
     g.levelspeed = 0;
     if (g.moveButton) g.moveButton(e);
     g.moveSide = right ? "right" : "left";
-    eachLayer([right](engine::DisplayObject& l) { l.xScale = right ? 0.65 : -0.65; });
+    // The layer sheets face left, so the mirrored avatar (-0.65) faces right: it faces its way.
+    eachLayer([right](engine::DisplayObject& l) { l.xScale = right ? -0.65 : 0.65; });
     if (g.rightButton) g.rightButton->alpha = right ? 1.0f : 0.6f;
     if (g.leftButton) g.leftButton->alpha = right ? 0.6f : 1.0f;
     if (g.leftrightButtonSensor) g.leftrightButtonSensor->alpha = 0.01f;

@@ -363,7 +363,7 @@ TEST_F(Boss, SteeringHeldMovesTheHeroToItsLimitAndLiftingStopsIt) {
         const char* side;
         double scale;
     };
-    for (const Case c : {Case{60, "right", 0.65}, Case{-60, "left", -0.65}}) {
+    for (const Case c : {Case{60, "right", -0.65}, Case{-60, "left", 0.65}}) {
         enter(3);
         h->step(70);
         builder()->removeboss();  // the arena to the hero alone
@@ -421,8 +421,10 @@ TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
     h->step(60);
     h->touch("began", s.x + 60, s.y, 2);
     h->step(40);
-    h->touch("ended", s.x + 60, s.y, 2);
-    h->step(30);
+    h->touch("began", s.x - 60, s.y, 2);
+    h->step(8);
+    h->touch("ended", s.x - 60, s.y, 2);
+    h->step(22);
     std::filesystem::create_directories(BOSS_SCREENSHOTS);
     EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "arena_midfight.png"));
     h->engine().scenes().gotoScene("scenes.menu");
