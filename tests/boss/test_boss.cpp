@@ -63,6 +63,7 @@ protected:
     std::vector<std::string> log;
     int menuEntries = 0;
     bool emptyArena = true;  // the arena without the level's enemies and traps
+    std::vector<levels::LevelItem> arenaEnemies;  // what an empty arena holds all the same
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -84,6 +85,7 @@ protected:
             if (emptyArena) {
                 levels::Level lv;
                 lv.screenBounds = {0, 20000};
+                lv.enemies = arenaEnemies;
                 return {std::make_shared<const levels::Level>(std::move(lv)), ""};
             }
             return levels::levelCache().requireLevel(n);
@@ -411,6 +413,32 @@ TEST_F(Boss, AStarLastsTwentySecondsAndASecondPressMeanwhileSpendsNothing) {
     auto c = h->engine().modules().require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
     EXPECT_EQ(c->starCountdown(), 21);
     EXPECT_EQ(G().hero->alpha, 1.0f);
+}
+
+TEST_F(Boss, AnEnemyPatrolsBackAndForthEvenOffScreen) {
+    levels::LevelItem snail;
+    snail.filename = "graphics/spritesheets/enemies/snail.png";
+    snail.type = "shadow";
+    snail.position = {500, 512};
+    snail.speed = -2;
+    snail.allowedMovement = 180;
+    arenaEnemies = {snail};
+    enter(3);
+    ASSERT_EQ(G().enemyGroup->numChildren(), 1u);
+    engine::ObjectRef e = G().enemyGroup->child(0);
+    const double start = 1460;
+    double minX = 1e9, maxX = -1e9;
+    int flips = 0;
+    double scale = e->xScale;
+    for (int i = 0; i < 400; ++i) {
+        h->step(1);
+        minX = std::min(minX, e->x());
+        maxX = std::max(maxX, e->x());
+        if (e->xScale != scale) ++flips, scale = e->xScale;
+    }
+    EXPECT_NEAR(minX, start - 180, 0.05);  // positions pass through the body in single precision
+    EXPECT_NEAR(maxX, start, 0.05);
+    EXPECT_EQ(flips, 4);  // 400 frames: turns at 90, 180, 270 and 360
 }
 
 TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
