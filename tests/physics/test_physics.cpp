@@ -373,6 +373,79 @@ TEST_F(PhysicsTest, AnObjectThatDiesWithoutRemovalTakesItsBodyAlong) {
     steps(2);
 }
 
+// ---- the world's own state -------------------------------------------------------------------
+
+TEST_F(PhysicsTest, PauseHoldsTheWorldAndStopEndsItsContactsWithoutEvents) {
+    floor();
+    BodyOptions box = BodyOptions::rectangle(BodyType::Dynamic);
+    box.bounce = 0;
+    auto resting = object("resting", 300, 500, 40, 40);
+    physics.addBody(*resting, box);
+    auto falling = object("falling", 600, 100, 40, 40);
+    physics.addBody(*falling, box);
+    record();
+    steps(30);
+    ASSERT_EQ(count("began", "resting"), 1);
+    falling->body()->setLinearVelocity(0, 0);
+    falling->setY(100);
+
+    // Paused: nothing moves, no event, and the bodies stay in the world.
+    physics.pause();
+    const std::size_t inWorld = physics.worldBodyCount();
+    const std::size_t eventsBefore = events.size();
+    steps(60);
+    EXPECT_EQ(falling->y(), 100);
+    EXPECT_EQ(physics.worldBodyCount(), inWorld);
+    EXPECT_EQ(events.size(), eventsBefore);
+    physics.resume();
+    steps(5);
+    EXPECT_GT(falling->y(), 100);
+
+    // Stopped: the world goes, its contacts end without an "ended", the bodies wait unmoved.
+    steps(60);
+    ASSERT_EQ(count("began", "falling"), 1);
+    physics.stop();
+    steps(30);
+    EXPECT_EQ(count("ended", "resting"), 0);
+    EXPECT_EQ(count("ended", "falling"), 0);
+    EXPECT_FALSE(resting->body()->inWorld());
+    EXPECT_NEAR(resting->y(), 530, 1.0);
+
+    // Started again: the waiting bodies rejoin and meet the floor afresh.
+    physics.start();
+    steps(30);
+    EXPECT_TRUE(resting->body()->inWorld());
+    EXPECT_NEAR(resting->y(), 530, 1.0);
+    EXPECT_NEAR(falling->y(), 530, 1.0);
+    EXPECT_EQ(count("began", "resting"), 2);
+    EXPECT_EQ(count("began", "falling"), 2);
+    EXPECT_EQ(count("ended", "resting"), 0);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesKeepTheirVelocityAndAnImpulseActsAtOnce) {
+    // A kinematic platform moves at its own speed, gravity or not.
+    auto platform = object("platform", 100, 300, 120, 20);
+    physics.addBody(*platform, BodyOptions::rectangle(BodyType::Kinematic));
+    platform->body()->setLinearVelocity(120, 0);
+    steps(60);
+    EXPECT_NEAR(platform->x(), 220, 0.5);
+    EXPECT_NEAR(platform->y(), 300, 1e-6);
+    EXPECT_EQ(platform->body()->type(), BodyType::Kinematic);
+
+    // An impulse of mass × 300 points/s changes a resting body's velocity by 300 points/s.
+    auto ball = object("ball", 600, 100, 40, 40);
+    BodyOptions o = BodyOptions::rectangle(BodyType::Dynamic);
+    o.gravityScale = 0;
+    physics.addBody(*ball, o);
+    const double m = ball->body()->mass();
+    ASSERT_GT(m, 0);
+    ball->body()->applyLinearImpulse(m * 300, 0, ball->x(), ball->y());
+    EXPECT_NEAR(ball->body()->linearVelocity().x, 300, 1e-3);
+    steps(60);
+    EXPECT_NEAR(ball->x(), 900, 1.0);
+    EXPECT_NEAR(ball->y(), 100, 1e-3);
+}
+
 // ---- the jump ---------------------------------------------------------------------------------
 
 // The run's jump: the tap zeroes the velocity and applies (0, -70) at the sprite's position; a
