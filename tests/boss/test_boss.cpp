@@ -267,8 +267,10 @@ TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
 TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
     enter(3);
     h->step(70);
+    const int voices = plays(game::AudioModule::kVoice);
     for (int i = 0; i < 3; ++i) touchBoss(false);
     ASSERT_TRUE(G().gameOverCalled);
+    EXPECT_EQ(plays(game::AudioModule::kVoice), voices + 4) << "three ouch voices, then the loss cue";
     EXPECT_FALSE(G().gameIsActive);
     EXPECT_TRUE(G().gameActive) << "the boss goes on moving";
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(G().hero.get())->sequence(), "herolose");
