@@ -511,6 +511,72 @@ TEST(StartUpServices, AdvertsFirstThenTheGameServicesSyncWithItsGuardDown) {
     resetGlobals();
 }
 
+// The start-up over the clients the settings choose, as the game runs on these machines: with the
+// local account the three records go up as snapshot files and a later purchase follows them;
+// offline or with no account nothing goes anywhere; either way the local records stay as they
+// were. The advertising stand-in needs no consent, or, when asked, has its form shown and
+// answered at one second.
+TEST(StartUpServices, RunsTheSameWithEachStandInTheSettingsChoose) {
+    struct Case {
+        const char* games;
+        const char* consent;
+        bool uploads;
+        const char* consentAfter;
+    };
+    const Case cases[] = {{"local", "", true, "notRequired"},
+                          {"offline", "form", false, "obtained"},
+                          {"none", "", false, "notRequired"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.games);
+        engine::Harness h;
+        resetGlobals();
+        registerSoundAndServices(h->modules());
+        data::bootstrap(h->modules());
+        setenv("ZINNOA_GAME_SERVICES", c.games, 1);
+        setenv("ZINNOA_ADS_CONSENT", c.consent, 1);
+        setGameServicesClient(svc::gameServicesFromSettings());
+        setAdvertisingClient(svc::advertisingFromSettings());
+        const std::filesystem::path folder = svc::localAccountFolder();
+        std::filesystem::remove_all(folder);
+        const RecordId wardrobe[] = {RecordId::legsItems, RecordId::headItems, RecordId::topItems};
+        std::map<RecordId, std::string> before;
+        for (RecordId id : wardrobe) before[id] = *data::fetch(data::fileName(id));
+
+        startAdsAndGameServices();
+        h.step(90);  // past the 200 ms sign-in wait and the consent form at one second
+        for (RecordId id : wardrobe) {
+            EXPECT_EQ(*data::fetch(data::fileName(id)), before[id]);
+            const std::filesystem::path snap = folder / (std::string(snapshotName(id)) + ".snapshot");
+            EXPECT_EQ(std::filesystem::exists(snap), c.uploads) << snapshotName(id);
+            if (c.uploads && std::filesystem::exists(snap)) {
+                EXPECT_EQ(Record::parse(engine::files::readText(snap).value_or("")), data::read(id))
+                    << snapshotName(id);
+            }
+        }
+        ASSERT_TRUE(advertisingClient());
+        EXPECT_EQ(advertisingClient()->consentStatus(), c.consentAfter);
+
+        // A purchase afterwards: the cloud copy follows where there is one, and nothing fails.
+        const Record bought = owning(RecordId::headItems, 3, 6, true);
+        ASSERT_TRUE(data::write(RecordId::headItems, bought));
+        h->modules().require<ModuleGpgs>(ModuleGpgs::kName)->saveHeadItems(bought);
+        h.step(5);
+        const std::filesystem::path head = folder / (std::string(kHeadSnapshot) + ".snapshot");
+        if (c.uploads) {
+            EXPECT_EQ(Record::parse(engine::files::readText(head).value_or("")), bought);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
+
+        std::filesystem::remove_all(folder);
+        unsetenv("ZINNOA_GAME_SERVICES");
+        unsetenv("ZINNOA_ADS_CONSENT");
+        setAdvertisingClient(nullptr);
+        setGameServicesClient(nullptr);
+        resetGlobals();
+    }
+}
+
 TEST(CrossPromotion, CountsDownAndClosesAndOpensOnlyAnHttpsLink) {
     engine::Harness h;
     registerSoundAndServices(h->modules());
