@@ -259,6 +259,13 @@ TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
         EXPECT_TRUE(h->engine().scenes().effectRunning()) << "slides in";
         h->step(30);
         EXPECT_FALSE(h->engine().scenes().loaded(game::Boss1Scene::kName));
+        // A second fight, without a restart: the boss walks again.
+        enter(level);
+        h->step(5);
+        const double x2 = boss()->x();
+        h->step(5);
+        EXPECT_NE(boss()->x(), x2) << level;
+        EXPECT_EQ(G().bosshitson, 0);
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
