@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../startup/launch.h"
+#include "engine/dialogs.h"
 #include "engine/scenes.h"
 #include "engine/widgets.h"
 #include "scenes/howhard.h"
@@ -152,6 +153,26 @@ TEST(LanguageFlags, StandWhereTheyShouldWithTheirLabels) {
     h->touch("ended", at.x, 620);
     h->step(5);
     EXPECT_EQ(checksFileText(*h), before);
+    EXPECT_EQ((*h)->scenes().currentName(), game::LanguageScene::kName);
+}
+
+// The key handler lives beyond the splash: back on the language screen asks as well, and "No"
+// leaves the screen waiting for its flag.
+TEST(LanguageFlags, BackAsksToLeaveAndNoKeepsTheScreen) {
+    auto h = launch::startGame();
+    ASSERT_TRUE(h->runUntil(
+        [&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 300));
+    h->step(10);
+    h->keyPress("back");
+    ASSERT_EQ(engine::dialogs::openAlerts(), 1u);
+    auto no = std::dynamic_pointer_cast<engine::Button>(h->find("alert.button2"));
+    ASSERT_TRUE(no);
+    EXPECT_EQ(no->label(), "No");
+    engine::Vec2 at = engine::Harness::centreOf(*no);
+    h->tap(at.x, at.y);
+    h->step(5);
+    EXPECT_EQ(engine::dialogs::openAlerts(), 0u);
+    EXPECT_FALSE((*h)->quitRequested());
     EXPECT_EQ((*h)->scenes().currentName(), game::LanguageScene::kName);
 }
 
