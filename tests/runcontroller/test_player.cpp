@@ -7,7 +7,14 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/scenes.h"
 #include "globals.h"
+#include "modules/controllermodule.h"
+#include "modules/enemiesbuilder.h"
+#include "modules/levelbuilder.h"
+#include "modules/trapsbuilder.h"
+#include "scenes/game.h"
+#include "scenes/gamewon.h"
 #include "registry.h"
 #include "headlessplayer.h"
 #include "runsession.h"
@@ -171,6 +178,60 @@ TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
     s.pressContinue();
     EXPECT_TRUE(s.trace().has("continue")) << s.trace().str();
     for (const auto& h : G().hartslives) EXPECT_EQ(h->alpha, 1);
+}
+
+// The loop of play end to end: the player wins the course through the run scene (its script
+// replayed in one session), the won screen opens, its button starts the next level's run, and
+// that run stands on the next level's own world.
+TEST(HeadlessPlayer, AWonRunLeadsThroughTheWonScreenIntoTheNextLevelsWorld) {
+    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    player::RunOptions o = onLevel(5, course());
+    o.runScene = true;
+    player::HeadlessPlayer p;
+    ASSERT_TRUE(p.play(o, 3000).has("win"));
+
+    player::RunSession s(o);
+    std::size_t next = 0;
+    while (s.frame() < 3000 && !s.trace().has("win")) {
+        if (next < p.script().size() && p.script()[next].frame <= s.frame()) {
+            const player::Action& a = p.script()[next++];
+            if (a.kind == "continue") s.pressContinue();
+            else s.tap();
+        } else {
+            s.step(1);
+        }
+    }
+    ASSERT_TRUE(s.trace().has("win")) << s.trace().str();
+    EXPECT_FALSE(s.trace().has("death")) << s.trace().str();
+
+    // Level 6 is a world of its own: three coins and a flag.
+    game::levels::Level six;
+    for (double x : {400.0, 500.0, 600.0})
+        six.coins.push_back(item("graphics/spritesheets/collectables/coinsheet.png", "coin", x, 470));
+    six.flags.push_back(item("graphics/levelsgfx/flags/flag.png", "flag", 3000, 512));
+    six.screenBounds = {0, 20000};
+    const game::levels::LevelLoad load6 = player::levelOf(std::move(six));
+    engine::ModuleCache& cache = s.engine().modules();
+    cache.define(game::ControllerModule::kName, [load6] { return std::make_shared<game::ControllerModule>(load6); });
+    cache.define(game::LevelBuilder::kName, [load6] { return std::make_shared<game::LevelBuilder>(6, load6); });
+    cache.define(game::EnemiesBuilder::kName, [load6] { return std::make_shared<game::EnemiesBuilder>(6, load6); });
+    cache.define(game::TrapsBuilder::kName, [load6] { return std::make_shared<game::TrapsBuilder>(6, load6); });
+
+    engine::Scenes& scenes = s.engine().scenes();
+    auto won = [&] { return std::dynamic_pointer_cast<game::GameWonScene>(scenes.loaded(game::GameWonScene::kName)); };
+    ASSERT_TRUE(s.runUntil([&] { return won() && !scenes.effectRunning(); }, 300));
+    s.step(30);  // the next-level button has faded in
+    EXPECT_EQ(game::data::read(game::data::RecordId::level).value("currentlevel", -1), 6);
+    const engine::Vec2 c = engine::Harness::centreOf(*won()->nextButton());
+    s.harness().tap(c.x, c.y);
+    auto run = [&] { return std::dynamic_pointer_cast<game::GameScene>(scenes.loaded(game::GameScene::kName)); };
+    ASSERT_TRUE(s.runUntil([&] { return run() && !scenes.effectRunning(); }, 120));
+    EXPECT_EQ(scenes.currentName(), game::GameScene::kName);
+    EXPECT_EQ(run()->currentlevel(), 6);
+    EXPECT_EQ(G().levelgfxGroup->numChildren(), 4u) << "three coins and a flag: level 6's world";
+    EXPECT_EQ(run()->lossCount(), 0);
+    EXPECT_TRUE(G().gameIsActive);
+    EXPECT_EQ(G().distChange, 0);
 }
 
 }  // namespace
