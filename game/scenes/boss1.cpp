@@ -38,29 +38,11 @@ double countX(const engine::ObjectRef& icon, long long n, const engine::ObjectRe
 Boss1Scene::Boss1Scene() : game_(data::read(data::RecordId::game)), checks_(data::read(data::RecordId::checks)) {
     eng().physics().start();
     eng().physics().setGravity(0, 30);
+    // The shared run state, before anything is built, and the arena's own.
+    resetRunStartValues();
     Globals& g = G();
-    // The shared run state, before anything is built.
-    g.movementAllowed = true;
-    g.moveSide = "right";
-    g.distChange = 0;
-    g.leftcollision = g.rightcollision = false;
-    g.bg1.clear();
-    g.bg2.clear();
-    g.ground1.clear();
-    g.extra1.clear();
-    g.countjumps = 0;
-    g.playerontheground = true;
-    g.gameIsActive = true;
-    g.gameOverCalled = false;
-    g.stopMovement = false;
-    g.moving = false;
-    g.singleJump = false;
     g.fragmentsgot = 0;
     g.fragmentstxt.reset();
-    g.hartslives.clear();
-    g.herolives.clear();
-    g.herostar = false;
-    g.bosshitson = 0;
     g.bossdefeated = false;
     auto& cache = eng().modules();
     cache.require(ControllerModuleBoss::kName);
