@@ -92,7 +92,10 @@ bool DisplayObject::hitsLocal(Vec2 p) const {
 void Group::insert(const ObjectRef& child) { insertAt(children_.size(), child); }
 
 void Group::insertAt(std::size_t index, const ObjectRef& child) {
-    if (!child || child.get() == this || child->removed()) return;
+    if (!child || child->removed()) return;
+    // A group never goes inside itself or one of its own descendants: that would make a loop.
+    for (const DisplayObject* p = this; p; p = p->parent())
+        if (p == child.get()) return;
     ObjectRef keep = child;
     if (child->parent_) child->parent_->detach(child.get());
     index = std::min(index, children_.size());

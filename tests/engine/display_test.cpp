@@ -50,6 +50,9 @@ TEST(DisplayTree, ChildrenKeepTheirOrderMoveBetweenGroupsAndGoWithTheirBranch) {
     auto deep = named(*inner, "deep");
     EXPECT_EQ(a->findByName("deep"), deep);
     EXPECT_EQ(a->findByName("three"), nullptr);
+    inner->insert(a);  // nor one of its ancestors: no loop
+    EXPECT_EQ(inner->parent(), a.get());
+    EXPECT_EQ(inner->numChildren(), 1u);
 
     a->removeSelf();  // the whole branch goes
     for (const ObjectRef& o : {ObjectRef(a), one, two, ObjectRef(inner), deep}) EXPECT_TRUE(o->removed()) << o->name;

@@ -134,6 +134,7 @@ using WeakObject = std::weak_ptr<DisplayObject>;
 class Group : public DisplayObject {
 public:
     // Inserts on top; an object that already has a parent (this group or another) moves here.
+    // Inserting the group itself or one of its ancestors does nothing.
     void insert(const ObjectRef& child);
     // Inserts at a 0-based position (clamped).
     void insertAt(std::size_t index, const ObjectRef& child);
