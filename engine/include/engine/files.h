@@ -23,7 +23,7 @@ std::filesystem::path resource(const std::string& relative);
 // Reads a whole text file; nothing when it does not exist or cannot be read.
 std::optional<std::string> readText(const std::filesystem::path& path);
 
-// Writes a whole text file atomically: beside the file, flush, rename over it. After a kill at any
+// Writes a whole text file atomically: beside the file, then renamed over it (no fsync). After a kill at any
 // moment the file holds the old or the new text. Returns false when the write failed.
 bool writeTextAtomic(const std::filesystem::path& path, const std::string& text);
 // The same, logging nothing: on failure `error` holds the reason, for the caller to report.
