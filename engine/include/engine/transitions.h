@@ -74,7 +74,7 @@ public:
     Transitions(const Transitions&) = delete;
     Transitions& operator=(const Transitions&) = delete;
 
-    // Starts a transition of `object` to the spec's targets. An empty or removed object gives an
+    // Starts a transition of `object` to the targets of `spec`. An empty or removed object gives an
     // empty handle.
     TransitionHandle to(const ObjectRef& object, TransitionSpec spec);
 
