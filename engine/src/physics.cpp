@@ -68,11 +68,14 @@ double hullArea(const std::vector<Vec2>& corners, std::size_t& distinct) {
 // ---- BodyOptions ------------------------------------------------------------------------------
 
 BodyOptions BodyOptions::polygon(BodyType type, std::initializer_list<double> xy) {
+    return polygon(type, std::vector<double>(xy));
+}
+
+BodyOptions BodyOptions::polygon(BodyType type, const std::vector<double>& xy) {
     BodyOptions o;
     o.type = type;
     o.shape = BodyShape::Polygon;
-    for (auto it = xy.begin(); it != xy.end() && std::next(it) != xy.end(); it += 2)
-        o.corners.push_back({*it, *std::next(it)});
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) o.corners.push_back({xy[i], xy[i + 1]});
     return o;
 }
 

@@ -173,11 +173,7 @@ engine::SpriteRef BossBuilder::create(engine::Group& group, double, double) {
     (void)h;
     // 8, 9. The body from the hit-shape table.
     g.playerShape = bossShapeFor(bossNumber_);
-    engine::BodyOptions body;
-    body.type = engine::BodyType::Dynamic;
-    body.shape = engine::BodyShape::Polygon;
-    for (std::size_t i = 0; i + 1 < g.playerShape.size(); i += 2)
-        body.corners.push_back({g.playerShape[i], g.playerShape[i + 1]});
+    auto body = engine::BodyOptions::polygon(engine::BodyType::Dynamic, g.playerShape);
     body.friction = 1;
     body.bounce = 0;
     body.fixedRotation = true;

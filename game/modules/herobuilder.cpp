@@ -177,11 +177,7 @@ engine::SpriteRef HeroBuilder::create(engine::Group* group, double, double) {
 
     // The body follows the chosen hero, also in intro mode.
     g.playerShape = shapeOf(chosen_);
-    engine::BodyOptions body;
-    body.type = engine::BodyType::Dynamic;
-    body.shape = engine::BodyShape::Polygon;
-    for (std::size_t i = 0; i + 1 < g.playerShape.size(); i += 2)
-        body.corners.push_back({g.playerShape[i], g.playerShape[i + 1]});
+    auto body = engine::BodyOptions::polygon(engine::BodyType::Dynamic, g.playerShape);
     body.friction = 1;
     body.bounce = 0;
     body.filter.groupIndex = -1;

@@ -184,13 +184,7 @@ void Boss1Scene::show(const engine::SceneEvent& e) {
     patrol_ = eng().addFrameListener([this, life](const engine::FrameEvent&) {
         if (!life.expired()) patrol();
     });
-    Globals& g = G();
-    g.gameOver = [this, life] {
-        if (!life.expired()) gameOver();
-    };
-    g.gameWon = [this, life] {
-        if (!life.expired()) gameWon();
-    };
+    defineSceneEndings(life, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void Boss1Scene::patrol() {

@@ -92,6 +92,16 @@ std::string memoryInUse() {
     return std::string(buf) + "MB";
 }
 
+void defineSceneEndings(std::weak_ptr<int> life, std::function<void()> over, std::function<void()> won) {
+    Globals& g = G();
+    g.gameOver = [life, over = std::move(over)] {
+        if (!life.expired()) over();
+    };
+    g.gameWon = [life, won = std::move(won)] {
+        if (!life.expired()) won();
+    };
+}
+
 void resetRunStartValues() {
     Globals& g = G();
     g.movementAllowed = true;
@@ -359,13 +369,7 @@ void GameScene::show(const engine::SceneEvent& e) {
     mover_ = eng().addFrameListener([this, life](const engine::FrameEvent&) {
         if (!life.expired()) moveEnemiesAndTraps();
     });
-    Globals& g = G();
-    g.gameOver = [this, life] {
-        if (!life.expired()) gameOver();
-    };
-    g.gameWon = [this, life] {
-        if (!life.expired()) gameWon();
-    };
+    defineSceneEndings(life, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void GameScene::moveEnemiesAndTraps() {

@@ -112,6 +112,9 @@ engine::TextRef newMemoryText(engine::Group& view);
 // The pointing hand's pulse: scale 1, eased to 0.7 over 2000 ms.
 engine::TransitionHandle pulseHand(const engine::ObjectRef& hand);
 
+// Defines the global `gameOver` and `gameWon` as the showing scene's; once `life` has expired
+// (the scene is gone) they do nothing.
+void defineSceneEndings(std::weak_ptr<int> life, std::function<void()> over, std::function<void()> won);
 // The run state's start values, as the run scene sets them when it loads.
 void resetRunStartValues();
 // The "Settings" button of the run, won and lost screens, created fully transparent (it is never

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "scenes/languagez.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
 #include "scenes/game.h"
@@ -52,12 +53,7 @@ engine::ButtonRef GameOverScene::button(const std::string& id) const {
 void GameOverScene::create(const engine::SceneEvent&) {
     const Globals& g = G();
     engine::Group& v = view();
-    for (int i = 0; i < 2; ++i) {
-        auto bg = engine::newImageRect(&v, "graphics/menugfx/menuimage.png", 1152, 864);
-        bg->anchorX = 0;
-        bg->anchorY = 1;
-        bg->setPosition(g.left + 1152 * i, g.bottom);
-    }
+    addMenuPicturesFromLeft(v);
     const double windowY = g.top + 110;
     auto window = engine::newImageRect(&v, "graphics/menugfx/window01.png", 450, 200);
     window->name = "window";

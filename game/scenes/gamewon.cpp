@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "scenes/languagez.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
 #include "scenes/game.h"
@@ -16,12 +17,7 @@ engine::Engine& eng() { return engine::Engine::get(); }
 // Two menu pictures side by side, standing on the bottom edge, and the window at the top centre.
 void backgroundAndWindow(engine::Group& v, double windowY) {
     const Globals& g = G();
-    for (int i = 0; i < 2; ++i) {
-        auto bg = engine::newImageRect(&v, "graphics/menugfx/menuimage.png", 1152, 864);
-        bg->anchorX = 0;
-        bg->anchorY = 1;
-        bg->setPosition(g.left + 1152 * i, g.bottom);
-    }
+    addMenuPicturesFromLeft(v);
     auto window = engine::newImageRect(&v, "graphics/menugfx/window01.png", 450, 200);
     window->name = "window";
     window->setPosition(g.cx, windowY);

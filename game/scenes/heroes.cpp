@@ -11,6 +11,7 @@
 #include "engine/shapes.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "scenes/languagez.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
@@ -53,12 +54,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
     engine::Group& v = view();
 
     // Background: two menu pictures standing on the bottom edge, two floor tiles along it.
-    for (int i = 0; i < 2; ++i) {
-        auto bg = engine::newImageRect(&v, "graphics/menugfx/menuimage.png", 1152, 864);
-        bg->anchorX = 0;
-        bg->anchorY = 1;
-        bg->setPosition(g.left + 1152 * i, g.bottom);
-    }
+    addMenuPicturesFromLeft(v);
     for (int i = 0; i < 2; ++i) {
         auto floor = engine::newImageRect(&v, "graphics/levelsgfx/floor/floor.png", 1024, 128);
         floor->anchorX = 0;

@@ -45,6 +45,16 @@ void addMenuBackdrop(engine::Group& parent) {
     }
 }
 
+void addMenuPicturesFromLeft(engine::Group& parent) {
+    const Globals& g = G();
+    for (int i = 0; i < 2; ++i) {
+        auto bg = engine::newImageRect(&parent, "graphics/menugfx/menuimage.png", 1152, 864);
+        bg->anchorX = 0;
+        bg->anchorY = 1;
+        bg->setPosition(g.left + 1152 * i, g.bottom);
+    }
+}
+
 LanguageScene::LanguageScene() : checks_(data::read(data::RecordId::checks)) {}
 
 void LanguageScene::create(const engine::SceneEvent&) {

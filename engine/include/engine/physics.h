@@ -95,6 +95,7 @@ struct BodyOptions {
 
     // A polygon from a flat list x1, y1, x2, y2, ... (the form the game's shape tables use).
     static BodyOptions polygon(BodyType type, std::initializer_list<double> xy);
+    static BodyOptions polygon(BodyType type, const std::vector<double>& xy);
     static BodyOptions circle(BodyType type, double radius);
     static BodyOptions rectangle(BodyType type);
 };
