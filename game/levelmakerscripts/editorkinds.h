@@ -103,6 +103,11 @@ void rebuildLevelData(Writer writer);
 
 // Puts an item into slot `number` of the kind's placed list, growing the list as needed.
 void setPlaced(Kind kind, int number, const engine::ObjectRef& item);
+// Takes the item in slot `number` (from 1) out of the world with its touch listener and empties
+// the slot; nothing when the slot is empty. Its entry number is never given out again.
+void takeOut(Kind kind, int number);
+// Empties the entry text of every emptied slot of the kind's placed list.
+void forgetEmptySlots(Kind kind);
 
 // Makes the image of an item in `group` at world (x, y) with the kind's anchor, scale and turn.
 engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x,
