@@ -69,6 +69,13 @@ const char* kStoredLevel =
     "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 2100 , 512 },},"
     "}, }} --[[end always]]M.screenBounds = {0,20000} return M";
 
+// An item to put somewhere in the world: placed from its catalogue, then dragged there.
+struct Spot {
+    Kind kind;
+    const char* path;
+    double x, y;
+};
+
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -153,6 +160,15 @@ protected:
             }
         }
         FAIL() << "no thumbnail for " << path;
+    }
+    // Places the item and drags it to its spot.
+    void placeAt(const Spot& s) {
+        place(s.kind, s.path);
+        auto item = last(s.kind);
+        ASSERT_TRUE(item) << s.path;
+        dragItem(*item, s.x - item->x(), s.y - item->y());
+        EXPECT_EQ(item->x(), s.x) << s.path;
+        EXPECT_EQ(item->y(), s.y) << s.path;
     }
     engine::ObjectRef last(Kind kind) {
         auto& placed = game::editor::state(kind).placed;
@@ -849,12 +865,7 @@ TEST_F(Editor, LoadOfAnUnreadableSavedLevelSaysItTookTheShippedOne) {
 // and it reads back to the items on the screen.
 TEST_F(Editor, TheSavedLevelPassesTheCheckerAndReadsBackToTheItemsOnScreen) {
     enter();
-    struct Item {
-        Kind kind;
-        const char* path;
-        double x, y;
-    };
-    const Item items[] = {
+    const Spot items[] = {
         {Kind::scenery, "graphics/levelsgfx/enviroment/treeone.png", 250, 515},
         {Kind::blocks, kCrate, 600, 512},
         {Kind::collectables, kCoin, 600, 400},
@@ -862,11 +873,7 @@ TEST_F(Editor, TheSavedLevelPassesTheCheckerAndReadsBackToTheItemsOnScreen) {
         {Kind::enemies, "graphics/spritesheets/enemies/snail.png", 860, 512},
         {Kind::flags, kFlag, 930, 512},
     };
-    for (const Item& it : items) {
-        place(it.kind, it.path);
-        auto item = last(it.kind);
-        dragItem(*item, it.x - item->x(), it.y - item->y());
-    }
+    for (const Spot& it : items) placeAt(it);
     press("createlevel");
     ASSERT_EQ(notice(), "Level saved.");
     const std::string text = readFile(game::LevelMakerScene::saveFile());
@@ -879,7 +886,7 @@ TEST_F(Editor, TheSavedLevelPassesTheCheckerAndReadsBackToTheItemsOnScreen) {
 
     const levels::ReadResult read = levels::readLevelText(text);
     ASSERT_TRUE(read.ok()) << read.error.describe();
-    for (const Item& it : items) {
+    for (const Spot& it : items) {
         SCOPED_TRACE(it.path);
         const auto& list = read.level->list(game::editor::info(it.kind).list);
         ASSERT_EQ(list.size(), 1u);
@@ -989,12 +996,7 @@ TEST_F(Editor, CataloguesListOnlyImagesAndFitThePanel) {
         dragItem(*last(kind), 0, -150);  // out of the way of the next one
     }
     // A few items spread over the world, for a look at the editor.
-    struct Shot {
-        Kind kind;
-        const char* path;
-        double x, y;
-    };
-    const Shot shots[] = {
+    const Spot shots[] = {
         {Kind::blocks, "graphics/levelsgfx/forest/4x2blocks.png", 300, 512},
         {Kind::collectables, kCoin, 300, 360},
         {Kind::traps, "graphics/levelsgfx/traps/spikes.png", 480, 512},
@@ -1002,13 +1004,7 @@ TEST_F(Editor, CataloguesListOnlyImagesAndFitThePanel) {
         {Kind::enemies, "graphics/spritesheets/enemies/snail.png", 470, 420},
         {Kind::flags, kFlag, 860, 512},
     };
-    for (const Shot& s : shots) {
-        place(s.kind, s.path);
-        auto item = last(s.kind);
-        dragItem(*item, s.x - item->x(), s.y - item->y());
-        EXPECT_EQ(item->x(), s.x) << s.path;
-        EXPECT_EQ(item->y(), s.y) << s.path;
-    }
+    for (const Spot& s : shots) placeAt(s);
     EXPECT_EQ(editor()->view().x(), 0);
     fs::create_directories(EDITOR_SCREENSHOTS);
     EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / "editor-items.png"));
