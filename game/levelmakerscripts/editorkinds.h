@@ -118,7 +118,7 @@ engine::TouchHandler makeDragHandler(Kind kind, bool loaded);
 // The catalogue of a kind: its folder's image files (".png") as full resource paths, in the
 // listing's order, leaving out anything that is not a plain resource path.
 std::vector<std::string> listCatalogue(Kind kind);
-// Every regular file of the kind's folder as a full path (REMOVE finds an item's kind by these).
+// Every regular file of the kind's folder as a full path.
 std::vector<std::string> listFolder(Kind kind);
 
 // The eleven column buttons' alpha (0 while a catalogue panel is open).

@@ -92,8 +92,8 @@ const char* failureKey(const std::string& platformError) {
 void LevelMakerScene::setFileWriter(FileWriter writer) { fileWriter() = std::move(writer); }
 
 LevelMakerScene::LevelMakerScene() {
-    // The editor's state starts afresh on every visit; the stored level, the last text built and
-    // the scripts' folder listings are kept.
+    // The editor's state starts afresh on every visit; the last text built and the catalogues'
+    // folder listings are kept.
     Globals& g = G();
     g.slideactive = true;
     g.spawnitemposition = 0;
@@ -287,10 +287,13 @@ void LevelMakerScene::save() {
         showNotice(notSaved + texts_->text(failureKey(error)));
         return;
     }
-    // What is on screen now is the stored level: the next LOAD puts the file's items in its place.
-    for (Kind kind : editor::kEditorOrder)
-        for (const engine::ObjectRef& item : editor::state(kind).placed)
-            if (item) editor::markStored(*item);
+    // The items just written are the stored level now: the next LOAD puts the file's in their
+    // place. An item without an entry text is not in the file and stays as placed.
+    for (Kind kind : editor::kEditorOrder) {
+        const editor::KindState st = editor::state(kind);
+        for (std::size_t i = 0; i < st.placed.size() && i < st.entries.size(); ++i)
+            if (st.placed[i] && !st.entries[i].empty()) editor::markStored(*st.placed[i]);
+    }
     showNotice(texts_->text("editorsaved"));
 }
 
