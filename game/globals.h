@@ -89,9 +89,11 @@ struct Globals {
     // visits; levelDataThisVisit says whether this visit has rebuilt it yet.
     std::string levelData;
     bool levelDataThisVisit = false;
-    // The last touched placed item, on which REMOVE acts (0 and "": none).
+    // The last touched placed item, on which REMOVE acts (0 and "": none), and the kind whose
+    // lists it was placed or loaded into (editor::Kind as a number; -1: none).
     int anyitemNumber = 0;
     std::string anyitemId;
+    int anyitemKind = -1;
     // The column buttons; the catalogues make them transparent while a panel is open.
     engine::ObjectRef createLevelButton, loadLevelButton, repoSceneGroupButton, showblocksButton,
         showenviromentButton, showcoinsButton, showspikesButton, showenemiesButton,
@@ -171,6 +173,7 @@ struct Globals {
     double healthbarsize = 10;
 
     // ---- boss stage (boss scene, boss controller, boss builder and its behaviour)
+    int developerboss = 0;             // the --boss option's pick (1-4) for every fight; 0: none
     bool blockLinearVel = false;       // the boss controller clears it at create; nothing sets it
     int fragmentsgot = 0;              // the boss arena holds no fragments: stays 0
     engine::ObjectRef fragmentstxt;    // the boss scene's never-shown fragment count

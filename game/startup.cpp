@@ -19,8 +19,10 @@
 #include "engine/transitions.h"
 #include "globals.h"
 #include "libraries/ease.h"
+#include "modules/audiomodule.h"
 #include "modules/modulegpgs.h"
 #include "scenes/howhard.h"
+#include "scenes/intro.h"
 #include "scenes/languagez.h"
 
 namespace game {
@@ -70,16 +72,33 @@ bool keyConsumed(const engine::KeyEvent& key) {
     return !(volume && key.phase == "down");
 }
 
+namespace {
+// The exit dialog while it is open: one at a time.
+engine::WeakObject g_exitDialog;
+}  // namespace
+
 bool handleKey(const engine::KeyEvent& key) {
-    if (key.keyName == "back" && key.phase == "up") openExitDialog();
+    if (key.keyName == "back" && key.phase == "up") {
+        // Back while the dialog shows answers it as "No" would: it closes, nothing else.
+        if (auto open = g_exitDialog.lock(); open && !open->removed()) {
+            open->removeSelf();
+            g_exitDialog.reset();
+        } else {
+            openExitDialog();
+        }
+    }
     return keyConsumed(key);
 }
 
 engine::GroupRef openExitDialog() {
-    return engine::dialogs::showAlert("Exit", "Really?", {"Yes", "No"}, [](int button) {
+    if (auto open = g_exitDialog.lock(); open && !open->removed())
+        return std::static_pointer_cast<engine::Group>(open);
+    engine::GroupRef dialog = engine::dialogs::showAlert("Exit", "Really?", {"Yes", "No"}, [](int button) {
         if (button == 1) engine::dialogs::requestExit();
         // "No": the alert has closed; nothing else happens.
     });
+    g_exitDialog = dialog;
+    return dialog;
 }
 
 // ---- the globals
@@ -168,9 +187,58 @@ void buildSplash() {
     });
 }
 
+// ---- the developer's way in
+
+DeveloperParse developerOptions(const std::vector<engine::cli::ExtraOption>& extras,
+                                const engine::ModuleCache& registry) {
+    DeveloperParse r;
+    for (const engine::cli::ExtraOption& o : extras) {
+        if (o.name == "--scene") {
+            if (o.value.rfind("scenes.", 0) != 0 || !registry.defined(o.value)) {
+                r.ok = false;
+                r.error = "--scene wants a scene of the game (scenes.boss1, scenes.levelmaker, ...), not \"" +
+                          o.value + "\"";
+                return r;
+            }
+            r.options.scene = o.value;
+        } else if (o.name == "--boss") {
+            if (o.value.size() != 1 || o.value[0] < '1' || o.value[0] > '4') {
+                r.ok = false;
+                r.error = "--boss wants a boss from 1 to 4, not \"" + o.value + "\"";
+                return r;
+            }
+            r.options.boss = o.value[0] - '0';
+        }
+    }
+    return r;
+}
+
+std::string developerUsage() {
+    return "  --scene NAME             open that scene right after start-up (scenes.boss1,\n"
+           "                           scenes.levelmaker, ...) instead of the splash and menus\n"
+           "  --boss N                 fight boss N (1-4) in the boss stage; nothing is stored\n";
+}
+
+namespace {
+
+// Leaves the game as the story intro would before the developer's scene opens: the audio module
+// loaded, the avatar out of intro mode. The splash and its white layer are not made.
+void openDeveloperScene(const std::string& scene) {
+    engine::Engine& e = engine::Engine::get();
+    Globals& g = G();
+    if (!g.audiomodule) g.audiomodule = e.modules().require<AudioModule>(AudioModule::kName);
+    if (scene != IntroScene::kName) {
+        g.introison = false;
+        g.introheronumber = 0;
+    }
+    e.scenes().gotoScene(scene);
+}
+
+}  // namespace
+
 // ---- the whole start-up
 
-void startUp() {
+void startUp(const DeveloperOptions& developer) {
     engine::Engine& e = engine::Engine::get();
     if (!config::engineMatches(e))
         engine::log("start-up: the engine's design area differs from the game's configuration");
@@ -191,7 +259,9 @@ void startUp() {
     // 15: modules.moduleads initializeAds; 16: gpgsone = 0, modules.modulegpgs initializeGpgs.
     // Both return at once; their answers come later through the wrappers' own callbacks.
     startAdsAndGameServices();
-    buildSplash();                           // 17
+    G().developerboss = developer.boss;
+    if (developer.scene.empty()) buildSplash();  // 17
+    else openDeveloperScene(developer.scene);
 }
 
 void registerStartup(engine::ModuleCache& cache) {

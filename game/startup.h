@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/cli.h"
 #include "engine/dialogs.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -31,11 +33,13 @@ std::optional<int> reportedAndroidApiLevel();
 // "down" go on, so the volume still changes.
 bool keyConsumed(const engine::KeyEvent& key);
 // The handler the start-up installs, the first key listener of the game: a release of the back
-// key opens the exit dialog; returns whether the event was consumed. As it consumes every event
-// but the volume keys' "down", a listener added after it sees no other key.
+// key opens the exit dialog, or closes it as "No" would while it shows; returns whether the
+// event was consumed. As it consumes every event but the volume keys' "down", a listener added
+// after it sees no other key.
 bool handleKey(const engine::KeyEvent& key);
 // "Exit" / "Really?" with "Yes" (ends the game) and "No" (closes it, nothing else). It never
-// holds up the frame loop, and opening it changes no game state.
+// holds up the frame loop, and opening it changes no game state. At most one is open: while one
+// shows, this gives that one.
 engine::GroupRef openExitDialog();
 
 // ---- the globals
@@ -65,11 +69,33 @@ inline constexpr const char* kStudioName = "splashStudioName";
 // Builds the splash below the scenes and starts its timeline.
 void buildSplash();
 
+// ---- the developer's way in
+// Two options for the people who make the game, reachable from no player's screen:
+//   --scene NAME   opens that registered scene right after the start-up steps, in place of the
+//                  splash and the road through the menus (scenes.boss1, scenes.levelmaker, ...)
+//   --boss N       the boss (1 to 4) of the boss stage's fights; nothing is stored
+inline const std::vector<std::string> kDeveloperOptionNames = {"--scene", "--boss"};
+struct DeveloperOptions {
+    std::string scene;  // "": the splash, then the menus
+    int boss = 0;       // 0: the boss of `currentlevel`
+};
+struct DeveloperParse {
+    bool ok = true;
+    std::string error;
+    DeveloperOptions options;
+};
+// Checks the developer's options among the run options' extras (the last of each counts): the
+// scene must be one that `registry` defines under "scenes.".
+DeveloperParse developerOptions(const std::vector<engine::cli::ExtraOption>& extras,
+                                const engine::ModuleCache& registry);
+std::string developerUsage();
+
 // ---- the whole start-up
 // Steps 1 to 17 in their order, in one go; the engine must be running and the game's modules
 // defined (registerModules). Its last act is the splash, which opens `scenes.languagez`
-// 4000 ms later.
-void startUp();
+// 4000 ms later; a developer's scene opens at once instead, with the game as the story intro
+// leaves it (the audio module loaded, the avatar out of intro mode).
+void startUp(const DeveloperOptions& developer = {});
 
 // Defines `libraries.ease`, `scenes.languagez` and `scenes.howhard` in the module cache.
 void registerStartup(engine::ModuleCache& cache);

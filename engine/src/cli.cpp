@@ -1,5 +1,6 @@
 #include "engine/cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -43,13 +44,13 @@ bool validKeyName(const std::string& s) {
 }
 }  // namespace
 
-ParseResult parse(int argc, char** argv) {
+ParseResult parse(int argc, char** argv, const std::vector<std::string>& extraOptions) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return parse(args);
+    return parse(args, extraOptions);
 }
 
-ParseResult parse(const std::vector<std::string>& args) {
+ParseResult parse(const std::vector<std::string>& args, const std::vector<std::string>& extraOptions) {
     ParseResult r;
     RunOptions& o = r.options;
     auto fail = [&r](std::string message) {
@@ -67,12 +68,15 @@ ParseResult parse(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        const bool extra = std::find(extraOptions.begin(), extraOptions.end(), a) != extraOptions.end();
         const bool takesValue = a == "--frames" || a == "--window" || a == "--documents" ||
-                                a == "--screenshot" || a == "--tap" || a == "--key";
+                                a == "--screenshot" || a == "--tap" || a == "--key" || extra;
         if (!takesValue) return fail("unknown option: " + a);
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
-        if (a == "--frames") {
+        if (extra) {
+            o.extras.push_back({a, v});
+        } else if (a == "--frames") {
             auto n = wholeNumber(v, 1, kMaxFrame);
             if (!n) return fail("--frames wants a whole number of frames from 1, not \"" + v + "\"");
             o.frames = *n;
@@ -105,6 +109,16 @@ ParseResult parse(const std::vector<std::string>& args) {
             if (!f || !validKeyName(f->second)) return fail("--key wants FRAME:NAME, not \"" + v + "\"");
             o.keys.push_back({f->first, f->second});
         }
+    }
+    // A scripted frame after the last one would silently never happen.
+    if (o.frames > 0) {
+        auto past = [&o](int64_t frame) { return frame > o.frames; };
+        for (const auto& s : o.screenshots)
+            if (past(s.frame)) return fail("--screenshot frame " + std::to_string(s.frame) + " is past --frames " + std::to_string(o.frames));
+        for (const auto& t : o.taps)
+            if (past(t.frame)) return fail("--tap frame " + std::to_string(t.frame) + " is past --frames " + std::to_string(o.frames));
+        for (const auto& k : o.keys)
+            if (past(k.frame)) return fail("--key frame " + std::to_string(k.frame) + " is past --frames " + std::to_string(o.frames));
     }
     return r;
 }

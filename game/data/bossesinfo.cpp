@@ -71,4 +71,6 @@ int bossForLevel(int currentlevel) {
     }
 }
 
+int levelForBoss(int boss) { return boss >= 1 && boss <= 4 ? 3 * boss : 0; }
+
 }  // namespace game::data

@@ -47,5 +47,7 @@ public:
 
 // The boss of a level: 3 → 1, 6 → 2, 9 → 3, 12 → 4, any other level 5.
 int bossForLevel(int currentlevel);
+// The level whose boss is boss n (1 → 3, ... 4 → 12); 0 for any other n.
+int levelForBoss(int boss);
 
 }  // namespace game::data

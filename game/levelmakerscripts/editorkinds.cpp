@@ -207,6 +207,22 @@ void setPlaced(Kind kind, int number, const engine::ObjectRef& item) {
     placed[number - 1] = item;
 }
 
+void takeOut(Kind kind, int number) {
+    std::vector<engine::ObjectRef>& placed = state(kind).placed;
+    if (number < 1 || static_cast<std::size_t>(number) > placed.size()) return;
+    engine::ObjectRef& slot = placed[number - 1];
+    if (!slot) return;
+    slot->onTouch = nullptr;
+    slot->removeSelf();
+    slot.reset();
+}
+
+void forgetEmptySlots(Kind kind) {
+    KindState st = state(kind);
+    for (std::size_t i = 0; i < st.entries.size(); ++i)
+        if (i >= st.placed.size() || !st.placed[i]) st.entries[i].clear();
+}
+
 void joinEntries(Kind kind) {
     KindState st = state(kind);
     st.joined.clear();
@@ -249,6 +265,8 @@ engine::TouchHandler makeDragHandler(Kind kind, bool loaded) {
             item->num["markX"] = item->x();
             item->num["markY"] = item->y();
             if (g.removeAnyItem) g.removeAnyItem(*item, g.anyitemNumber, g.anyitemId);
+            // REMOVE acts on the lists this item was placed or loaded into, whatever its image.
+            g.anyitemKind = static_cast<int>(kind);
             return true;
         }
         if (item->getNum("isFocus") == 0 || item->getNum("finger", -1) != e.finger) return true;

@@ -103,6 +103,11 @@ void rebuildLevelData(Writer writer);
 
 // Puts an item into slot `number` of the kind's placed list, growing the list as needed.
 void setPlaced(Kind kind, int number, const engine::ObjectRef& item);
+// Takes the item in slot `number` (from 1) out of the world with its touch listener and empties
+// the slot; nothing when the slot is empty. Its entry number is never given out again.
+void takeOut(Kind kind, int number);
+// Empties the entry text of every emptied slot of the kind's placed list.
+void forgetEmptySlots(Kind kind);
 
 // Makes the image of an item in `group` at world (x, y) with the kind's anchor, scale and turn.
 engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x,
@@ -113,7 +118,7 @@ engine::TouchHandler makeDragHandler(Kind kind, bool loaded);
 // The catalogue of a kind: its folder's image files (".png") as full resource paths, in the
 // listing's order, leaving out anything that is not a plain resource path.
 std::vector<std::string> listCatalogue(Kind kind);
-// Every regular file of the kind's folder as a full path (REMOVE finds an item's kind by these).
+// Every regular file of the kind's folder as a full path.
 std::vector<std::string> listFolder(Kind kind);
 
 // The eleven column buttons' alpha (0 while a catalogue panel is open).

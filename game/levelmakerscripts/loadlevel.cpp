@@ -1,6 +1,7 @@
 #include "levelmakerscripts/loadlevel.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -12,29 +13,55 @@ namespace game::editor {
 
 std::string savedLevelRelativePath() { return "createdlevels/levelcreated"; }
 
-LoadLevelScript::LoadLevelScript() {
+void markStored(engine::DisplayObject& item) { item.num["stored"] = 1; }
+bool isStored(const engine::DisplayObject& item) { return item.getNum("stored") != 0; }
+
+namespace {
+
+// The stored level as it is now: the saved copy when it reads, else the shipped one.
+std::shared_ptr<const levels::Level> readStoredLevel(LoadReport& report) {
     const std::filesystem::path saved = engine::files::documentsDir() / savedLevelRelativePath();
-    if (std::optional<std::string> text = engine::files::readText(saved)) {
-        levels::ReadResult read = levels::readLevelText(*text);
+    std::error_code ec;
+    if (std::filesystem::exists(saved, ec)) {
+        std::optional<std::string> text = engine::files::readText(saved);
+        levels::ReadResult read = text ? levels::readLevelText(*text) : levels::ReadResult{};
         if (read) {
-            level_ = std::make_shared<const levels::Level>(std::move(*read.level));
-            source_ = "documents";
-            return;
+            report.from = LoadReport::From::saved;
+            return std::make_shared<const levels::Level>(std::move(*read.level));
         }
-        engine::log("level editor: the saved level cannot be read (" + read.error.describe() +
+        report.savedUnreadable = true;
+        report.why = text ? read.error.describe() : "the file cannot be read";
+        engine::log("level editor: the saved level cannot be read (" + report.why +
                     "); LOAD takes the shipped one");
     }
     levels::LevelLoad load = levels::levelCache().require(levels::kCreatedLevelModule);
-    level_ = load.level;
-    source_ = level_ ? "resources" : "";
+    if (load.level) report.from = LoadReport::From::shipped;
+    return load.level;
 }
 
-void LoadLevelScript::create(engine::Group& itemsGroup) {
+}  // namespace
+
+LoadReport LoadLevelScript::create(engine::Group& itemsGroup) {
+    LoadReport report;
+    level_ = readStoredLevel(report);
     // The drag handlers of loaded items, defined afresh on every LOAD.
     for (Kind kind : kEditorOrder) state(kind).dragHandler = makeDragHandler(kind, true);
-    if (!level_) return;
+    if (!level_) return report;
     for (Kind kind : kEditorOrder) {
         KindState st = state(kind);
+        // The items of the stored level that an earlier LOAD or SAVE left give way to it.
+        bool changed = false;
+        for (std::size_t slot = 1; slot <= st.placed.size(); ++slot) {
+            const engine::ObjectRef& item = st.placed[slot - 1];
+            if (!item || !isStored(*item)) continue;
+            takeOut(kind, static_cast<int>(slot));
+            changed = true;
+        }
+        if (changed) {
+            forgetEmptySlots(kind);
+            joinEntries(kind);
+            rebuildLevelData(loadWriter(kind));
+        }
         for (const levels::LevelItem& li : level_->list(info(kind).list)) {
             // The next free slot and entry number (1, 2, ... in a visit where nothing of the kind
             // was placed before), so a placed item's slot stays its entry number.
@@ -42,6 +69,7 @@ void LoadLevelScript::create(engine::Group& itemsGroup) {
             auto item = makeItem(itemsGroup, kind, li.filename, li.position.x, li.position.y, true);
             item->num["numberI"] = number;
             if (kind == Kind::enemies) item->num["speed"] = kLoadedSpeed;
+            markStored(*item);
             item->onTouch = st.dragHandler;
             setPlaced(kind, st.listCounter, item);
             setEntry(kind, number, entryTextOf(kind, *item));
@@ -51,6 +79,7 @@ void LoadLevelScript::create(engine::Group& itemsGroup) {
             st.entryCounter = number + 1;
         }
     }
+    return report;
 }
 
 }  // namespace game::editor

@@ -17,7 +17,17 @@
 
 namespace game {
 
+namespace {
+int g_levelOverride = 0;
+}  // namespace
+
+CurrentLevelOverride::CurrentLevelOverride(int level) : previous_(g_levelOverride) {
+    if (level > 0) g_levelOverride = level;
+}
+CurrentLevelOverride::~CurrentLevelOverride() { g_levelOverride = previous_; }
+
 int readCurrentLevel() {
+    if (g_levelOverride > 0) return g_levelOverride;
     const data::Record r = data::read(data::RecordId::level);
     auto it = r.find("currentlevel");
     if (it != r.end() && it->is_number()) {

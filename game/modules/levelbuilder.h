@@ -35,6 +35,19 @@ inline constexpr double kPlacementOffset = 960;
 // `currentlevel` of the level record, read now (1, the record's default, when it holds no whole
 // number).
 int readCurrentLevel();
+// While one lives, readCurrentLevel gives `level` in place of the record's value (0: no change).
+// The boss stage holds one over its load when a developer picked the boss (--boss), so the boss
+// and its arena follow the pick and nothing is stored.
+class CurrentLevelOverride {
+public:
+    explicit CurrentLevelOverride(int level);
+    ~CurrentLevelOverride();
+    CurrentLevelOverride(const CurrentLevelOverride&) = delete;
+    CurrentLevelOverride& operator=(const CurrentLevelOverride&) = delete;
+
+private:
+    int previous_;
+};
 // The level `levels.level<currentlevel>` from the level cache; a level that is missing or cannot
 // be read gives an empty load and a log line naming the builder.
 levels::LevelLoad loadBuilderLevel(int currentlevel, const char* builder);

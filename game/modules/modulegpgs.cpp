@@ -1,5 +1,9 @@
 #include "modules/modulegpgs.h"
 
+#include <set>
+#include <vector>
+
+#include "data/prices.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/timers.h"
@@ -35,6 +39,42 @@ bool isFlag(const Record& v) { return v.is_number_integer() && (v == 0 || v == 1
 
 bool ownsSlot(const Record& list, int slot) {
     return list[static_cast<size_t>(slot)].at("isbought") == 1;
+}
+
+// The rows the shop sells of the record's layer for the hero: the slots that may be worn.
+int shopRows(RecordId wardrobe, int hero) {
+    static const data::PriceTable tops(data::ShopColumn::tops), legs(data::ShopColumn::legs),
+        head(data::ShopColumn::head);
+    switch (wardrobe) {
+        case RecordId::topItems: return tops.rows(hero);
+        case RecordId::legsItems: return legs.rows(hero);
+        default: return head.rows(hero);
+    }
+}
+
+// A slot the hero may wear by this owned list: one the shop sells, and owned.
+bool wearable(RecordId wardrobe, int hero, const Record& chosen, const Record& owned) {
+    if (!chosen.is_number_integer()) return false;
+    const int64_t slot = chosen.get<int64_t>();
+    return slot >= 1 && slot <= shopRows(wardrobe, hero) && ownsSlot(owned, static_cast<int>(slot - 1));
+}
+
+// The JSON text as a record; nothing when it does not parse or when some object in it names a
+// key twice: such a text means different records to different readers, so it is not taken.
+std::optional<Record> parseWithoutRepeatedKeys(const std::string& text) {
+    std::vector<std::set<std::string>> open;
+    bool repeated = false;
+    Record::parser_callback_t watch = [&](int, nlohmann::json::parse_event_t event, Record& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) open.emplace_back();
+        else if (event == E::object_end && !open.empty()) open.pop_back();
+        else if (event == E::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            repeated = true;
+        return true;
+    };
+    Record r = Record::parse(text, watch, false);
+    if (r.is_discarded() || repeated) return std::nullopt;
+    return r;
 }
 
 // The keys the wardrobe check looks at, and nothing else.
@@ -104,21 +144,26 @@ Record mergeWardrobe(RecordId wardrobe, const Record& local, const Record& cloud
     for (int hero = 1; hero <= 6; ++hero) {
         const std::string chosen = data::chosenKey(wardrobe, hero);
         const std::string owned = data::ownedKey(wardrobe, hero);
-        if (fresh) merged[chosen] = cloud[chosen];
         Record list = Record::array();
         for (int slot = 0; slot < data::kWardrobeSlots; ++slot) {
             const bool mine = localUsable && ownsSlot(local[owned], slot);
             list.push_back({{"isbought", mine || ownsSlot(cloud[owned], slot) ? 1 : 0}});
         }
         merged[owned] = std::move(list);
+        // The hero wears only a slot that the shop sells and the merged record owns.
+        if (fresh && wearable(wardrobe, hero, cloud[chosen], merged[owned])) merged[chosen] = cloud[chosen];
+        if (!wearable(wardrobe, hero, merged[chosen], merged[owned])) merged[chosen] = 1;
     }
     return merged;
 }
 
 std::optional<Record> decodeSnapshot(RecordId wardrobe, const std::string& text) {
     if (text.empty() || text.size() > kMaxSnapshotText) return std::nullopt;
-    Record r = Record::parse(text, nullptr, false);
-    if (r.is_discarded() || !isWardrobeRecord(wardrobe, r)) return std::nullopt;
+    std::optional<Record> r = parseWithoutRepeatedKeys(text);
+    if (!r || !isWardrobeRecord(wardrobe, *r)) return std::nullopt;
+    for (int hero = 1; hero <= 6; ++hero)
+        if (!wearable(wardrobe, hero, (*r)[data::chosenKey(wardrobe, hero)], (*r)[data::ownedKey(wardrobe, hero)]))
+            return std::nullopt;
     return r;
 }
 

@@ -34,16 +34,18 @@ const char* snapshotName(data::RecordId wardrobe);
 engine::services::GameServicesRef gameServicesClient();
 void setGameServicesClient(engine::services::GameServicesRef client);
 
-// A cloud copy is outside input: it counts as a wardrobe record of its kind only with, for each
-// of the six heroes, a chosen slot within the shop's slots (1 to 20) and an owned list of exactly
-// twenty entries whose `isbought` is 0 or 1.
+// The shape of a wardrobe record of its kind: for each of the six heroes, a chosen slot from 1
+// to 20 and an owned list of exactly twenty entries whose `isbought` is 0 or 1.
 bool isWardrobeRecord(data::RecordId wardrobe, const data::Record& record);
 // The record that keeps both sides' purchases: a slot is owned when either side owns it; the
 // chosen slots are the local ones unless the local record is still the untouched default (a new
-// installation), then the cloud's. `cloud` must be a wardrobe record; an unusable local record
-// gives way to it.
+// installation), then the cloud's. A hero only ever wears a slot that the shop sells in that
+// layer (its rows) and that the merged record owns; any other choice falls back to slot 1.
+// `cloud` must be a wardrobe record; an unusable local record gives way to it.
 data::Record mergeWardrobe(data::RecordId wardrobe, const data::Record& local, const data::Record& cloud);
-// Snapshot text as a wardrobe record, or nothing when it does not decode or fails the check.
+// Snapshot text as a wardrobe record, or nothing when it does not decode, fails the shape check,
+// names a key twice in one object, or has a hero wear a slot the shop does not sell or the
+// snapshot does not own: a cloud copy is outside input.
 std::optional<data::Record> decodeSnapshot(data::RecordId wardrobe, const std::string& text);
 
 class ModuleGpgs : public engine::Module, public std::enable_shared_from_this<ModuleGpgs> {

@@ -1,5 +1,6 @@
 #include "scenes/boss1.h"
 
+#include "data/bossesinfo.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/physics.h"
@@ -11,6 +12,7 @@
 #include "modules/bossbuilder.h"
 #include "modules/collisionmodule.h"
 #include "modules/controllermoduleboss.h"
+#include "modules/levelbuilder.h"
 #include "modules/modulesettings.h"
 #include "scenes/game.h"
 #include "scenes/gameover.h"
@@ -44,6 +46,9 @@ Boss1Scene::Boss1Scene() : game_(data::read(data::RecordId::game)), checks_(data
     g.fragmentsgot = 0;
     g.fragmentstxt.reset();
     g.bossdefeated = false;
+    // A developer's pick (--boss N) stands in for currentlevel while the stage loads: boss N,
+    // in the arena of its level with that level's enemies and traps.
+    CurrentLevelOverride pick(data::levelForBoss(g.developerboss));
     auto& cache = eng().modules();
     cache.require(ControllerModuleBoss::kName);
     cache.require(ModuleSettings::kName);

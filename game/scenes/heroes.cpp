@@ -287,9 +287,11 @@ void HeroesScene::choose(int hero) {
 }
 
 void HeroesScene::markChosen() {
-    const int saved = savedHero();
+    // The hero shown: the builders build hero 1 for a stored choice outside 1-6.
+    int shown = savedHero();
+    if (shown < 1 || shown > data::kHeroCount) shown = 1;
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const bool chosen = buttons_[i]->options().id == std::to_string(saved);
+        const bool chosen = buttons_[i]->options().id == std::to_string(shown);
         buttons_[i]->setLabel(texts_->text(chosen ? "heroeschosen" : "heroeschoose"));
         frames_[i]->alpha = chosen ? 1.0f : 0.0f;
     }

@@ -1,5 +1,8 @@
 #include "scenes/levelmaker.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/shapes.h"
 #include "engine/text.h"
+#include "engine/timers.h"
 #include "globals.h"
 #include "levelformat/levelcache.h"
 #include "levelmakerscripts/catalogue.h"
@@ -68,11 +72,28 @@ bool writeWhole(const fs::path& path, const std::string& text, std::string& erro
     return engine::files::writeTextAtomic(path, text, error);
 }
 
+LevelMakerScene::FileWriter& fileWriter() {
+    static LevelMakerScene::FileWriter writer;
+    return writer;
+}
+
+// The few words of the notice for a failed write. The file layer reports the platform's own
+// text; these are the causes a person can do something about.
+const char* failureKey(const std::string& platformError) {
+    for (int e : {EROFS, EACCES, EPERM})
+        if (platformError == std::strerror(e)) return "editorreadonly";
+    for (int e : {ENOSPC, EDQUOT})
+        if (platformError == std::strerror(e)) return "editordiskfull";
+    return "editorcannotwrite";
+}
+
 }  // namespace
 
+void LevelMakerScene::setFileWriter(FileWriter writer) { fileWriter() = std::move(writer); }
+
 LevelMakerScene::LevelMakerScene() {
-    // The editor's state starts afresh on every visit; the stored level, the last text built and
-    // the scripts' folder listings are kept.
+    // The editor's state starts afresh on every visit; the last text built and the catalogues'
+    // folder listings are kept.
     Globals& g = G();
     g.slideactive = true;
     g.spawnitemposition = 0;
@@ -90,13 +111,15 @@ LevelMakerScene::LevelMakerScene() {
     // An item touched in an earlier visit is not in this one: REMOVE waits for a new touch.
     g.anyitemNumber = 0;
     g.anyitemId.clear();
+    g.anyitemKind = -1;
     g.removeAnyItem = [](const engine::DisplayObject& item, int& numberI, std::string& id) {
         numberI = static_cast<int>(item.getNum("numberI"));
         id = item.id;
     };
 
     auto& cache = engine::Engine::get().modules();
-    cache.require(editor::LoadLevelScript::kName);  // takes the stored level on its first load
+    texts_ = texts::pickTable(cache);
+    cache.require(editor::LoadLevelScript::kName);
     for (Kind kind : editor::kEditorOrder) cache.require(editor::info(kind).script);
     cache.require(editor::RemoveItemScript::kName);
 }
@@ -224,12 +247,11 @@ void LevelMakerScene::columnRelease(const std::string& id) {
     if (id == "createlevel") {
         save();
     } else if (id == "loadlevel") {
-        if (auto s = cache.require<editor::LoadLevelScript>(editor::LoadLevelScript::kName))
-            s->create(*items_);
+        load();
     } else if (id == "positionscenegroup") {
+        // spawnitemposition stays: until the next scroll a new item lands where it would have
+        // before, which may now lie off the screen.
         view().setPosition(startX_, startY_);
-        // New items go to the middle of what is shown again.
-        g.spawnitemposition = startX_;
     } else if (id == "removeanitem") {
         if (auto s = cache.require<editor::RemoveItemScript>(editor::RemoveItemScript::kName))
             s->create(*items_);
@@ -242,13 +264,87 @@ void LevelMakerScene::columnRelease(const std::string& id) {
 
 void LevelMakerScene::save() {
     const Globals& g = G();
+    const std::string notSaved = texts_->text("editornotsaved");
     if (!g.levelDataThisVisit) {
         // Nothing placed, moved, loaded or removed yet in this visit: the stored level stays.
         engine::log("level editor: nothing to save yet; the stored level is left as it was");
+        showNotice(notSaved + texts_->text("editornothingtosave"));
+        return;
+    }
+    // A level the game could not read back would be lost at the next LOAD.
+    if (levels::ReadResult back = levels::readLevelText(g.levelData); !back) {
+        engine::log("level editor: the level text does not read back (" + back.error.describe() +
+                    "); nothing is written");
+        showNotice(notSaved + texts_->text("editornotreadable"));
         return;
     }
     std::string error;
-    if (!writeWhole(saveFile(), g.levelData, error)) engine::log("File error: " + error);
+    const FileWriter& writer = fileWriter();
+    const bool written = writer ? writer(saveFile(), g.levelData, error)
+                                : writeWhole(saveFile(), g.levelData, error);
+    if (!written) {
+        engine::log("File error: " + error);
+        showNotice(notSaved + texts_->text(failureKey(error)));
+        return;
+    }
+    // The items just written are the stored level now: the next LOAD puts the file's in their
+    // place. An item without an entry text is not in the file and stays as placed.
+    for (Kind kind : editor::kEditorOrder) {
+        const editor::KindState st = editor::state(kind);
+        for (std::size_t i = 0; i < st.placed.size() && i < st.entries.size(); ++i)
+            if (st.placed[i] && !st.entries[i].empty()) editor::markStored(*st.placed[i]);
+    }
+    showNotice(texts_->text("editorsaved"));
+}
+
+void LevelMakerScene::load() {
+    auto s = engine::Engine::get().modules().require<editor::LoadLevelScript>(
+        editor::LoadLevelScript::kName);
+    if (!s) return;
+    using From = editor::LoadReport::From;
+    const editor::LoadReport report = s->create(*items_);
+    const std::string nothing = texts_->text("editorloadnothing");
+    if (report.savedUnreadable) {
+        showNotice(texts_->text("editorloadunreadable") +
+                   (report.from == From::shipped ? texts_->text("editorloadshipped") : nothing));
+    } else if (report.from == From::nothing) {
+        showNotice(texts_->text("editornotloaded") + nothing);
+    }
+}
+
+void LevelMakerScene::showNotice(const std::string& message) {
+    const Globals& g = G();
+    removeNotice();
+    // Over the world right of the column, fixed on the screen like the column.
+    const double columnRight = g.left + 100 + kColumnWidth / 2;
+    const double width = std::min(600.0, g.right - columnRight - 40);
+    notice_ = engine::newGroup(&engine::Engine::get().aboveLayer());
+    notice_->name = "editorNotice";
+    auto text = engine::newText(notice_.get(), message, "default-bold", 22, {1, 1, 1, 1}, width - 30,
+                                engine::TextAlign::Center);
+    text->name = "editorNoticeText";
+    auto box = engine::newRoundedRect(notice_.get(), width, text->height() + 20, 10);
+    box->fill = {0.1f, 0.1f, 0.12f, 0.85f};
+    notice_->insertAt(0, box);  // behind the text
+    notice_->setPosition(columnRight + 20 + width / 2, g.top + 40);
+    engine::TimerOptions o;
+    o.target = notice_;
+    engine::WeakObject shown = notice_;
+    engine::Engine::get().timers().start(kNoticeMs, [shown](const engine::TimerEvent&) {
+        if (auto n = shown.lock(); n && !n->removed()) n->removeSelf();
+    }, o);
+}
+
+void LevelMakerScene::removeNotice() {
+    if (notice_ && !notice_->removed()) notice_->removeSelf();
+    notice_.reset();
+}
+
+engine::TextRef LevelMakerScene::notice() const {
+    if (!notice_ || notice_->removed()) return nullptr;
+    for (const auto& child : notice_->children())
+        if (auto t = std::dynamic_pointer_cast<engine::Text>(child)) return t;
+    return nullptr;
 }
 
 bool LevelMakerScene::scroll(const engine::TouchEvent& e) {
@@ -289,6 +385,7 @@ void LevelMakerScene::hide(const engine::SceneEvent& e) {
         }
         if (menu_) menu_->removeSelf();
         menu_.reset();
+        removeNotice();
     } else if (e.phase == "did") {
         engine::Engine::get().scenes().removeScene(kName);
     }

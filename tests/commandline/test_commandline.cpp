@@ -1,6 +1,7 @@
-// The game executable and the save tool, run as separate programs with the options that
-// people, tools and scripts give them: exit status, documents folder, screenshots, scripted
-// taps, and a save file read back and written through the tool.
+// The game executable, the save tool and levelmake, run as separate programs with the options
+// that people, tools and scripts give them: exit status, documents folder, screenshots, scripted
+// taps, the developer's way into the boss stage and the editor, a save file read back and written
+// through the tool, and a level source that the game's reader would refuse.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -85,6 +86,12 @@ protected:
     }
     Result game(const std::vector<std::string>& args) { return run(GAME_EXE, args, dir_ / "game.out"); }
     Result savetool(const std::vector<std::string>& args) { return run(SAVETOOL_EXE, args, dir_ / "savetool.out"); }
+    Result levelmake(const std::vector<std::string>& args) { return run(LEVELMAKE_EXE, args, dir_ / "levelmake.out"); }
+    // A save record as JSON, through the save tool.
+    json decoded(const std::string& file) {
+        Result r = savetool({"decode", (docs() / file).string()});
+        return r.status == 0 ? json::parse(r.out, nullptr, false) : json();
+    }
     fs::path docs() const { return dir_ / "documents"; }
     fs::path dir_;
 };
@@ -116,10 +123,69 @@ TEST_F(CommandLine, TheGameRunsHeadlessForItsFramesWithScreenshotsAndATap) {
 }
 
 TEST_F(CommandLine, TheGameRefusesBadOptionsAndEndsAtOnceForOneFrame) {
+    const fs::path late = dir_ / "late.png";
     for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--frames", "many"}, {"--window", "960"}, {"--tap", "5:1"}, {"--nonsense"}})
-        EXPECT_EQ(game(bad).status, 2) << bad[0];
+         {std::vector<std::string>{"--frames", "many"}, {"--window", "960"}, {"--tap", "5:1"}, {"--nonsense"},
+          // a scripted frame past the last one would never happen
+          {"--frames", "5", "--screenshot", "99:" + late.string()}, {"--tap", "6:1,2", "--frames", "5"},
+          // the developer's options: a registered scene, a boss from 1 to 4
+          {"--scene", "scenes.nowhere"}, {"--scene", "modules.audiomodule"}, {"--scene", "menu"}, {"--scene"},
+          {"--boss", "0"}, {"--boss", "5"}, {"--boss", "-1"}, {"--boss", "2.5"}, {"--boss", "x"}, {"--boss", ""}}) {
+        std::string all;
+        for (const auto& a : bad) all += a + " ";
+        EXPECT_EQ(game(bad).status, 2) << all;
+    }
+    EXPECT_FALSE(fs::exists(late));
     EXPECT_EQ(game({"--headless", "--frames", "1", "--documents", docs().string()}).status, 0);
+}
+
+// The developer's way in: --scene opens the boss stage or the editor right after start-up, and
+// --boss picks each of the four bosses in its own arena; no stored progress changes.
+TEST_F(CommandLine, TheBossStageAndTheEditorOpenForADeveloper) {
+    ASSERT_EQ(game({"--headless", "--frames", "1", "--documents", docs().string()}).status, 0);
+    const json level = decoded("leveldata1.json");
+    const json gameRecord = decoded("gamedata1.json");
+    ASSERT_TRUE(level.is_object() && gameRecord.is_object());
+    std::set<std::string> pictures;
+    for (int boss = 1; boss <= 4; ++boss) {
+        SCOPED_TRACE("boss " + std::to_string(boss));
+        const fs::path shot = dir_ / ("boss" + std::to_string(boss) + ".png");
+        Result r = game({"--headless", "--frames", "75", "--documents", docs().string(), "--scene", "scenes.boss1",
+                         "--boss", std::to_string(boss), "--screenshot", "75:" + shot.string()});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(pngSize(shot), (std::pair<uint32_t, uint32_t>{960, 640}));
+        pictures.insert(slurp(shot));
+    }
+    EXPECT_EQ(pictures.size(), 4u) << "four bosses, four pictures";
+    EXPECT_EQ(decoded("leveldata1.json"), level) << "the pick is stored nowhere";
+    EXPECT_EQ(decoded("gamedata1.json"), gameRecord);
+
+    const fs::path editor = dir_ / "editor.png";
+    Result r = game({"--headless", "--frames", "10", "--window", "1024x768", "--documents", docs().string(),
+                     "--scene", "scenes.levelmaker", "--screenshot", "10:" + editor.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(pngSize(editor), (std::pair<uint32_t, uint32_t>{1024, 768}));
+}
+
+// levelmake checks what it writes with the game's own reader: a source the reader would refuse
+// fails loudly and leaves the level file as it was, with nothing half-written beside it.
+TEST_F(CommandLine, LevelmakeRefusesASourceWhoseLevelTheGameCouldNotRead) {
+    const fs::path good = dir_ / "good.txt", huge = dir_ / "huge.txt", out = dir_ / "levelout";
+    std::ofstream(good) << "block crate 300 512\ncoin 300 400\nflag 900 512\n";
+    {
+        std::ofstream src(huge);
+        for (int i = 0; i < 5000; ++i) src << "coin " << i << " 300\n";
+        src << "flag 900 512\n";
+    }
+    ASSERT_EQ(levelmake({good.string(), out.string()}).status, 0);
+    const std::string written = slurp(out);
+    EXPECT_NE(written.find("crate.png"), std::string::npos);
+
+    EXPECT_EQ(levelmake({huge.string(), out.string()}).status, 1);
+    EXPECT_EQ(slurp(out), written) << "the earlier level stays";
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("levelout."), std::string::npos) << e.path();
+    EXPECT_EQ(levelmake({"--check", huge.string(), out.string()}).status, 1);
 }
 
 // A damaged save does not stop the game: it is set aside and its default takes its place.

@@ -2,7 +2,9 @@
 // scrolling, the level text, SAVE (and a failed one), LOAD of the stored level, and REMOVE.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,14 +15,17 @@
 #include "engine/scenes.h"
 #include "engine/testing.h"
 #include "engine/widgets.h"
+#include "data/records.h"
 #include "globals.h"
 #include "levelformat/levelcache.h"
+#include "levelformat/levelcheck.h"
 #include "levelformat/levelfile.h"
 #include "levelmakerscripts/catalogue.h"
 #include "levelmakerscripts/editorkinds.h"
 #include "levelmakerscripts/loadlevel.h"
 #include "registry.h"
 #include "scenes/levelmaker.h"
+#include "startup.h"
 
 namespace {
 
@@ -64,6 +69,13 @@ const char* kStoredLevel =
     "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 2100 , 512 },},"
     "}, }} --[[end always]]M.screenBounds = {0,20000} return M";
 
+// An item to put somewhere in the world: placed from its catalogue, then dragged there.
+struct Spot {
+    Kind kind;
+    const char* path;
+    double x, y;
+};
+
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -79,16 +91,32 @@ void writeFile(const fs::path& p, const std::string& text) {
 class Editor : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
-        h = std::make_unique<engine::Harness>();
-        game::registerModules(h->engine().modules());
-        h->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
+        freshStart();
         engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
+        game::LevelMakerScene::setFileWriter(nullptr);
         h.reset();
         game::resetGlobals();
+    }
+    // A new start of the game, with a new documents folder, on a screen of this size.
+    void freshStart(int width = 960, int height = 640) {
+        h.reset();
+        game::resetGlobals();
+        engine::Engine::Options o = engine::Harness::defaultOptions();
+        o.windowWidth = width;
+        o.windowHeight = height;
+        h = std::make_unique<engine::Harness>(o);
+        game::setScreenGlobals(h->engine().screen());
+        game::registerModules(h->engine().modules());
+        h->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
+    }
+    // The language the editor's notices speak: 1 Greek, 2 English.
+    void setLanguage(int languagechosen) {
+        game::data::Record checks = game::data::read(game::data::RecordId::checks);
+        checks["languagechosen"] = languagechosen;
+        ASSERT_TRUE(game::data::write(game::data::RecordId::checks, checks));
     }
 
     // The stored level, for a test that loads it, goes in before the editor's first visit.
@@ -99,6 +127,15 @@ protected:
         h->engine().scenes().gotoScene(game::LevelMakerScene::kName);
         h->step(2);
         ASSERT_TRUE(editor());
+    }
+    void leave() {
+        tapObject(*editor()->menuButton());
+        h->step(30);
+        ASSERT_EQ(h->engine().scenes().currentName(), "scenes.menu");
+    }
+    std::string notice() {
+        auto n = editor()->notice();
+        return n ? n->text() : "(no notice)";
     }
     std::shared_ptr<game::LevelMakerScene> editor() {
         return std::dynamic_pointer_cast<game::LevelMakerScene>(
@@ -124,6 +161,15 @@ protected:
         }
         FAIL() << "no thumbnail for " << path;
     }
+    // Places the item and drags it to its spot.
+    void placeAt(const Spot& s) {
+        place(s.kind, s.path);
+        auto item = last(s.kind);
+        ASSERT_TRUE(item) << s.path;
+        dragItem(*item, s.x - item->x(), s.y - item->y());
+        EXPECT_EQ(item->x(), s.x) << s.path;
+        EXPECT_EQ(item->y(), s.y) << s.path;
+    }
     engine::ObjectRef last(Kind kind) {
         auto& placed = game::editor::state(kind).placed;
         return placed.empty() ? nullptr : placed.back();
@@ -135,6 +181,18 @@ protected:
     }
     // Scrolls the world with a finger on an empty part of it.
     void scrollBy(double dx) { h->drag(700, 150, 700 + dx, 150, 8); }
+    // The kind's placed items still in the world, each in the slot of its entry number.
+    std::vector<engine::ObjectRef> onScreen(Kind kind) {
+        std::vector<engine::ObjectRef> out;
+        const auto& placed = game::editor::state(kind).placed;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (!placed[i]) continue;
+            EXPECT_FALSE(placed[i]->removed());
+            EXPECT_EQ(placed[i]->getNum("numberI"), static_cast<double>(i + 1));
+            out.push_back(placed[i]);
+        }
+        return out;
+    }
     levels::Level readBack() {
         levels::ReadResult r = levels::readLevelText(G().levelData);
         EXPECT_TRUE(r.ok()) << r.error.describe() << "\n" << G().levelData;
@@ -303,11 +361,20 @@ TEST_F(Editor, AScrolledViewPlacesTheNextItemWhereTheScreenShowsItsMiddle) {
     EXPECT_EQ(editor()->view().x(), -1000);
     EXPECT_EQ(G().spawnitemposition, -1000);
 
-    // REPOSITION shows the start of the world again, and the next item lands in its middle.
+    // REPOSITION shows the start of the world again but leaves spawnitemposition: until the next
+    // scroll an item lands at the same world x as just before, now off the screen.
     press("positionscenegroup");
     EXPECT_EQ(editor()->view().x(), 0);
+    EXPECT_EQ(editor()->view().y(), 0);
+    EXPECT_EQ(G().spawnitemposition, -1000);
     place(Kind::collectables, kCoin);
-    EXPECT_EQ(last(Kind::collectables)->x(), 480);
+    EXPECT_EQ(last(Kind::collectables)->x(), 480 + 1000);
+    EXPECT_EQ(engine::Harness::centreOf(*last(Kind::collectables)).x, 1480);
+    // The next scroll sets it afresh.
+    scrollBy(-200);
+    EXPECT_EQ(G().spawnitemposition, -200);
+    place(Kind::collectables, kCoin);
+    EXPECT_EQ(last(Kind::collectables)->x(), 680);
 }
 
 TEST_F(Editor, OneFingerScrollsTheWorldWhileAnotherDragsAnItem) {
@@ -381,12 +448,13 @@ TEST_F(Editor, OneFlagDraggedTo500And320GivesExactlyThisLevelText) {
     EXPECT_EQ(lv.screenBounds[1], 20000);
 }
 
-TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveOnlyLogs) {
+TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveLeavesTheFileWhole) {
     enter();
     const fs::path file = game::LevelMakerScene::saveFile();
     // Before the first change of a visit there is nothing to save: the stored level stays.
     press("createlevel");
     EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(notice(), "Not saved: nothing has been placed, moved or loaded yet.");
 
     place(Kind::blocks, kCrate);
     place(Kind::enemies, "graphics/spritesheets/enemies/snail.png");
@@ -394,6 +462,7 @@ TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveOnlyLogs) {
     place(Kind::collectables, kStar);
     press("createlevel");
     ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(notice(), "Level saved.");
     EXPECT_EQ(readFile(file), G().levelData) << "nothing before or after the level text";
     const levels::ReadResult r = levels::readLevelText(readFile(file));
     ASSERT_TRUE(r.ok()) << r.error.describe();
@@ -405,24 +474,57 @@ TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveOnlyLogs) {
     EXPECT_EQ(r.level->enemies[0].allowedMovement, 180);
     EXPECT_EQ(r.level->enemies[0].position, (levels::Position{630, 320}));
     EXPECT_EQ(r.level->coins[0].type, "star");
+    // The notice goes after its time.
+    h->step(static_cast<int>(game::LevelMakerScene::kNoticeMs * 60 / 1000) + 1);
+    EXPECT_FALSE(editor()->notice());
 
-    // A save that cannot write: the file stays whole, one "File error: " line, the editor as it was.
+    // Saves that cannot write (a read-only or full folder; the tests run as root, whom a
+    // read-only folder does not stop, so the writer fails in their place): the earlier file stays
+    // whole, the notice says why, one "File error: " line, the editor as it was.
     const std::string saved = readFile(file);
     place(Kind::flags, kFlag);
     const std::string text = G().levelData;
+    struct Failure {
+        int error;
+        const char* notice;
+    };
+    const Failure failures[] = {
+        {EROFS, "Not saved: the documents folder is read-only."},
+        {EACCES, "Not saved: the documents folder is read-only."},
+        {ENOSPC, "Not saved: the disk is full."},
+        {EIO, "Not saved: the level file cannot be written there."},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(std::strerror(f.error));
+        game::LevelMakerScene::setFileWriter([&f](const fs::path&, const std::string&, std::string& error) {
+            error = std::strerror(f.error);
+            return false;
+        });
+        logLines.clear();
+        press("createlevel");
+        EXPECT_EQ(readFile(file), saved) << "the earlier level, whole";
+        EXPECT_EQ(notice(), f.notice);
+        ASSERT_FALSE(logLines.empty());
+        EXPECT_EQ(logLines.back(), std::string("File error: ") + std::strerror(f.error));
+        EXPECT_EQ(G().levelData, text);
+        EXPECT_EQ(editor()->itemsGroup()->numChildren(), 4u);
+        EXPECT_TRUE(G().slideactive);
+    }
+    game::LevelMakerScene::setFileWriter(nullptr);
+
+    // The real write failing: a folder stands where the file goes. Nothing is left beside it.
     fs::remove(file);
-    fs::create_directories(file / "blocked");  // a folder where the file should go
-    logLines.clear();
+    fs::create_directories(file / "blocked");
     press("createlevel");
-    ASSERT_FALSE(logLines.empty());
-    EXPECT_EQ(logLines.back().rfind("File error: ", 0), 0u) << logLines.back();
     EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(G().levelData, text);
-    EXPECT_EQ(editor()->itemsGroup()->numChildren(), 4u);
-    EXPECT_TRUE(G().slideactive);
+    EXPECT_EQ(notice(), "Not saved: the level file cannot be written there.");
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no leftovers";
-    (void)saved;
+    // Once the way is clear, the same level is saved.
+    fs::remove_all(file);
+    press("createlevel");
+    EXPECT_EQ(readFile(file), text);
+    EXPECT_EQ(notice(), "Level saved.");
 }
 
 TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
@@ -475,32 +577,48 @@ TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
     EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {}", 0), 0u);
 }
 
-TEST_F(Editor, LoadAfterSaveInTheSameRunPlacesTheLevelFromTheFirstVisit) {
-    storeLevel(kStoredLevel);
-    enter();
-    place(Kind::flags, kFlag);
-    press("createlevel");
-    const std::string saved = readFile(game::LevelMakerScene::saveFile());
-    // Leave and come back: LOAD still places what the first visit found.
-    tapObject(*editor()->menuButton());
-    h->step(30);
-    enter();
-    press("loadlevel");
-    EXPECT_EQ(G().leftup.size(), 2u);
-    EXPECT_EQ(G().flagz.size(), 2u);
+// SAVE, leave, come back, LOAD, SAVE: LOAD reads the level as it is on disk now, so the person's
+// items come back and are saved again; on a fresh install (the saved copy holds only what was
+// placed) and over an earlier saved level alike. The next start of the game reads it too.
+TEST_F(Editor, SaveLeaveComeBackLoadSaveKeepsThePersonsItems) {
+    struct Case {
+        const char* what;
+        bool earlierLevel;
+        std::size_t flags, blocks;
+    };
+    const Case cases[] = {{"a fresh install", false, 1, 0}, {"over an earlier saved level", true, 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        if (c.earlierLevel) storeLevel(kStoredLevel);
+        enter();
+        if (c.earlierLevel) press("loadlevel");
+        place(Kind::flags, kFlag);
+        dragItem(*last(Kind::flags), 200, 150);
+        press("createlevel");
+        const std::string saved = readFile(game::LevelMakerScene::saveFile());
+        leave();
+        enter();
+        press("loadlevel");
+        EXPECT_EQ(onScreen(Kind::flags).size(), c.flags);
+        EXPECT_EQ(onScreen(Kind::blocks).size(), c.blocks);
+        const auto flags = onScreen(Kind::flags);
+        EXPECT_TRUE(std::any_of(flags.begin(), flags.end(),
+                                [](const engine::ObjectRef& f) { return f->x() == 680 && f->y() == 470; }))
+            << "the flag the person placed";
+        press("createlevel");
+        const std::string again = readFile(game::LevelMakerScene::saveFile());
+        ASSERT_TRUE(levels::readLevelText(saved).ok());
+        EXPECT_EQ(*levels::readLevelText(again).level, *levels::readLevelText(saved).level);
 
-    // The next start of the game takes the saved level.
-    h.reset();
-    game::resetGlobals();
-    h = std::make_unique<engine::Harness>();
-    storeLevel(saved);
-    game::registerModules(h->engine().modules());
-    h->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
-    enter();
-    press("loadlevel");
-    EXPECT_TRUE(G().leftup.empty());
-    ASSERT_EQ(G().flagz.size(), 1u);
-    EXPECT_EQ(G().flagz[0]->x(), 480);
+        // The next start of the game: LOAD places the same.
+        freshStart();
+        storeLevel(again);
+        enter();
+        press("loadlevel");
+        EXPECT_EQ(onScreen(Kind::flags).size(), c.flags);
+        EXPECT_EQ(readBack(), *levels::readLevelText(again).level);
+    }
 }
 
 TEST_F(Editor, WithoutASavedCopyLoadPlacesTheShippedLevelAsTheCacheHoldsIt) {
@@ -550,18 +668,40 @@ TEST_F(Editor, LoadOfALevelWithoutEnemiesLeavesTheBeginMarker) {
     EXPECT_TRUE(readBack().coins.empty());
 }
 
-TEST_F(Editor, LoadAfterPlacementsKeepsEveryItemInTheLevelText) {
-    storeLevel(kStoredLevel);
+// However LOADs, SAVEs and placements follow each other, every item stands once on the screen
+// and once in the level text: a LOAD puts the stored level in place of the items that stood for
+// it (loaded, or on screen at the last SAVE), and what was placed since stays.
+TEST_F(Editor, LoadsSavesAndPlacementsInAnyOrderLeaveEveryItemOnce) {
+    storeLevel(kStoredLevel);  // two flags among twelve items
     enter();
-    place(Kind::flags, kFlag);
-    press("loadlevel");
-    auto& g = G();
-    ASSERT_EQ(g.flagz.size(), 3u);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(g.flagz[i - 1]->getNum("numberI"), i);
-    EXPECT_EQ(readBack().flags.size(), 3u) << "what the screen shows, SAVE writes";
-    press("loadlevel");
-    EXPECT_EQ(readBack().flags.size(), 5u);
-    EXPECT_EQ(g.flagznumber, 6);
+    struct Step {
+        const char* action;
+        std::size_t flags;
+    };
+    const Step steps[] = {
+        {"place", 1}, {"load", 3}, {"load", 3}, {"place", 4}, {"load", 4}, {"save", 4},
+        {"load", 4},  {"place", 5}, {"load", 5}, {"load", 5},
+    };
+    int n = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::to_string(++n) + ": " + st.action);
+        if (std::string(st.action) == "place") {
+            place(Kind::flags, kFlag);
+            dragItem(*last(Kind::flags), 30.0 * n, -100);
+        } else if (std::string(st.action) == "load") {
+            press("loadlevel");
+        } else {
+            press("createlevel");
+        }
+        EXPECT_EQ(onScreen(Kind::flags).size(), st.flags);
+        const levels::Level text = readBack();
+        EXPECT_EQ(text.flags.size(), st.flags) << "what the screen shows, SAVE writes";
+        std::size_t live = 0, written = 0;
+        for (Kind kind : game::editor::kEditorOrder) live += onScreen(kind).size();
+        for (levels::ListKind list : levels::kAllLists) written += text.list(list).size();
+        EXPECT_EQ(editor()->itemsGroup()->numChildren(), live) << "nothing stale left in the world";
+        EXPECT_EQ(written, live);
+    }
 }
 
 TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
@@ -579,7 +719,6 @@ TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
     tapObject(*star);
     EXPECT_EQ(g.anyitemNumber, 2);
     EXPECT_EQ(g.anyitemId, kStar);
-    const std::string bird = g.sendtolevelfileENEMY[0];
     press("removeanitem");
     EXPECT_TRUE(star->removed());
     EXPECT_FALSE(g.coinz[1]);
@@ -597,11 +736,15 @@ TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
     EXPECT_EQ(editor()->itemsGroup()->numChildren(), 11u);
 
     // Another enemy and the sensor keep their entries when the bird and the flag go.
+    const std::string boar = g.sendtolevelfileENEMY[1];
+    ASSERT_EQ(boar, "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 1500 , "
+                    "512 },allowedMovement = 180,speed = -2},");
     tapObject(*g.enemybee[0]);
     press("removeanitem");
+    EXPECT_TRUE(g.enemybee[1] && !g.enemybee[1]->removed());
     EXPECT_EQ(g.sendtolevelfileENEMY[0], "");
-    EXPECT_NE(g.sendtolevelfileENEMY[1], "");
-    EXPECT_NE(bird, "");
+    EXPECT_EQ(g.sendtolevelfileENEMY[1], boar) << "type, allowedMovement and speed as they were";
+    EXPECT_EQ(g.allblocksforlevelEnemies, boar);
     tapObject(*g.flagz[0]);
     press("removeanitem");
     EXPECT_EQ(g.sendtolevelfileFLAG[0], "");
@@ -625,6 +768,177 @@ TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
     EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {}", 0), 0u) << "a loaded coin's drag";
     dragItem(*last(Kind::collectables), 0, 50);
     EXPECT_EQ(g.levelData.rfind("--[[begin always]]local M = {}", 0), 0u) << "a fresh coin's drag";
+}
+
+// A hand-made level may list an item under another kind than the folder of its image (a block
+// drawn with heart.png, a flag with a crate): REMOVE takes the touched item out of the lists it
+// was loaded into, and the kind its image's folder names keeps every item and entry.
+const char* kMislabelledLevel =
+    "local M = {} M = { {blocks = {"
+    "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 100 , 512 },},"
+    "{filename = 'graphics/levelsgfx/collectables/heart.png',type = 'plain',position ={ 300 , 300 },},"
+    "},coins = {"
+    "{filename = 'graphics/levelsgfx/collectables/coin.png',type = 'coin',position ={ 500 , 300 },},"
+    "{filename = 'graphics/levelsgfx/collectables/heart.png',type = 'heart',position ={ 600 , 300 },},"
+    "}, spikes = {},enviroment = {}, enemies = {}, flags = {"
+    "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'flag',position ={ 800 , 512 },},"
+    "{filename = 'graphics/levelsgfx/flags/flag.png',type = 'flag',position ={ 900 , 512 },},"
+    "}, }} M.screenBounds = {0,20000} return M";
+
+TEST_F(Editor, RemoveOfAMislabelledItemRemovesTheTouchedItemOnly) {
+    struct Case {
+        const char* what;
+        Kind kind;  // the list it was loaded into
+        std::size_t slot;
+        Kind imageKind;  // the kind its image's folder names
+    };
+    const Case cases[] = {
+        {"a block drawn with heart.png", Kind::blocks, 2, Kind::collectables},
+        {"a flag drawn with crate.png", Kind::flags, 1, Kind::blocks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        storeLevel(kMislabelledLevel);
+        enter();
+        press("loadlevel");
+        const game::editor::KindState st = game::editor::state(c.kind);
+        const engine::ObjectRef touched = st.placed.at(c.slot - 1);
+        const std::vector<engine::ObjectRef> others = onScreen(c.imageKind);
+        const std::vector<std::string> otherEntries = game::editor::state(c.imageKind).entries;
+        const std::string otherJoined = game::editor::state(c.imageKind).joined;
+        tapObject(*touched);
+        ASSERT_EQ(G().anyitemNumber, static_cast<int>(c.slot));
+        press("removeanitem");
+        EXPECT_TRUE(touched->removed());
+        EXPECT_FALSE(st.placed[c.slot - 1]);
+        EXPECT_EQ(st.entries.at(c.slot - 1), "");
+        EXPECT_EQ(onScreen(c.kind).size(), 1u) << "the other item of its own kind stays";
+        EXPECT_EQ(onScreen(c.imageKind), others);
+        EXPECT_EQ(game::editor::state(c.imageKind).entries, otherEntries);
+        EXPECT_EQ(game::editor::state(c.imageKind).joined, otherJoined);
+        EXPECT_EQ(editor()->itemsGroup()->numChildren(), 5u);
+    }
+}
+
+// A saved copy that cannot be read: LOAD places the shipped level and says so, in the person's
+// language; a saved copy that reads says nothing.
+TEST_F(Editor, LoadOfAnUnreadableSavedLevelSaysItTookTheShippedOne) {
+    struct Case {
+        int language;
+        const char* notice;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {2, "The saved level cannot be read: the game's own level was loaded.", "editor-load-unreadable-en.png"},
+        {1, "Η αποθηκευμένη πίστα δεν διαβάζεται: φορτώθηκε η πίστα του παιχνιδιού.",
+         "editor-load-unreadable-el.png"},
+    };
+    const levels::LevelLoad shipped = levels::levelCache().require(levels::kCreatedLevelModule);
+    ASSERT_TRUE(shipped.level);
+    fs::create_directories(EDITOR_SCREENSHOTS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        freshStart();
+        setLanguage(c.language);
+        storeLevel("M = { {blocks = {{filename = 'graphics/levelsgfx/forest/crate.png',");  // cut short
+        enter();
+        press("loadlevel");
+        EXPECT_EQ(notice(), c.notice);
+        EXPECT_EQ(onScreen(Kind::blocks).size(), shipped->blocks.size());
+        EXPECT_EQ(onScreen(Kind::flags).size(), shipped->flags.size());
+        EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / c.shot));
+        // A folder where the file should be cannot be read either.
+        fs::remove(game::LevelMakerScene::saveFile());
+        fs::create_directories(game::LevelMakerScene::saveFile());
+        press("loadlevel");
+        EXPECT_EQ(notice(), c.notice);
+    }
+    freshStart();
+    storeLevel(kStoredLevel);
+    enter();
+    press("loadlevel");
+    EXPECT_FALSE(editor()->notice());
+}
+
+// What SAVE writes is a level the game can play: the level checker finds nothing wrong with it,
+// and it reads back to the items on the screen.
+TEST_F(Editor, TheSavedLevelPassesTheCheckerAndReadsBackToTheItemsOnScreen) {
+    enter();
+    const Spot items[] = {
+        {Kind::scenery, "graphics/levelsgfx/enviroment/treeone.png", 250, 515},
+        {Kind::blocks, kCrate, 600, 512},
+        {Kind::collectables, kCoin, 600, 400},
+        {Kind::traps, "graphics/levelsgfx/traps/spikes.png", 750, 512},
+        {Kind::enemies, "graphics/spritesheets/enemies/snail.png", 860, 512},
+        {Kind::flags, kFlag, 930, 512},
+    };
+    for (const Spot& it : items) placeAt(it);
+    press("createlevel");
+    ASSERT_EQ(notice(), "Level saved.");
+    const std::string text = readFile(game::LevelMakerScene::saveFile());
+
+    levels::ItemImages images;
+    images.useResourceFolder(engine::files::resourceDir());
+    levels::CheckOptions options;
+    options.images = &images;
+    for (const levels::LevelProblem& p : levels::checkLevelText(text, options)) ADD_FAILURE() << p.describe();
+
+    const levels::ReadResult read = levels::readLevelText(text);
+    ASSERT_TRUE(read.ok()) << read.error.describe();
+    for (const Spot& it : items) {
+        SCOPED_TRACE(it.path);
+        const auto& list = read.level->list(game::editor::info(it.kind).list);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].filename, it.path);
+        EXPECT_EQ(list[0].type, game::editor::typeFor(it.kind, it.path).value_or("?"));
+        EXPECT_EQ(list[0].position, (levels::Position{last(it.kind)->x(), last(it.kind)->y()}));
+        EXPECT_EQ(list[0].position, (levels::Position{it.x, it.y}));
+    }
+    EXPECT_EQ(read.level->enemies[0].speed, -2);  // the snail's own speed
+}
+
+// The notices in both languages on three shapes of screen: over the world right of the column,
+// inside the screen, and seen in the screenshots.
+TEST_F(Editor, NoticesFitTheScreenInBothLanguages) {
+    struct Shape {
+        int w, h;
+    };
+    const Shape shapes[] = {{960, 640}, {1024, 768}, {2400, 1080}};
+    fs::create_directories(EDITOR_SCREENSHOTS);
+    for (const Shape& shape : shapes) {
+        for (int language : {1, 2}) {
+            const std::string tag = std::to_string(shape.w) + "x" + std::to_string(shape.h) +
+                                    (language == 1 ? "-el" : "-en");
+            SCOPED_TRACE(tag);
+            freshStart(shape.w, shape.h);
+            setLanguage(language);
+            enter();
+            auto check = [&](const std::string& shot) {
+                auto text = editor()->notice();
+                ASSERT_TRUE(text);
+                const engine::Vec2 c = engine::Harness::centreOf(*text);
+                const auto column = editor()->columnButton("createlevel");
+                EXPECT_GT(c.x - text->width() / 2, column->x() + column->width() / 2) << "right of the column";
+                EXPECT_LT(c.x + text->width() / 2, G().right);
+                EXPECT_GT(c.y - text->height() / 2, G().top);
+                EXPECT_LE(text->lineCount(), 2u);
+                EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / ("editor-" + shot + "-" + tag + ".png")));
+            };
+            press("createlevel");
+            check("nothing-to-save");
+            place(Kind::flags, kFlag);
+            press("createlevel");
+            check("saved");
+            game::LevelMakerScene::setFileWriter([](const fs::path&, const std::string&, std::string& error) {
+                error = std::strerror(EROFS);
+                return false;
+            });
+            press("createlevel");
+            check("read-only");
+            game::LevelMakerScene::setFileWriter(nullptr);
+        }
+    }
 }
 
 TEST_F(Editor, WhileAPanelIsOpenOnlyItsThumbnailsAndMenuAct) {
@@ -682,12 +996,7 @@ TEST_F(Editor, CataloguesListOnlyImagesAndFitThePanel) {
         dragItem(*last(kind), 0, -150);  // out of the way of the next one
     }
     // A few items spread over the world, for a look at the editor.
-    struct Shot {
-        Kind kind;
-        const char* path;
-        double x, y;
-    };
-    const Shot shots[] = {
+    const Spot shots[] = {
         {Kind::blocks, "graphics/levelsgfx/forest/4x2blocks.png", 300, 512},
         {Kind::collectables, kCoin, 300, 360},
         {Kind::traps, "graphics/levelsgfx/traps/spikes.png", 480, 512},
@@ -695,13 +1004,7 @@ TEST_F(Editor, CataloguesListOnlyImagesAndFitThePanel) {
         {Kind::enemies, "graphics/spritesheets/enemies/snail.png", 470, 420},
         {Kind::flags, kFlag, 860, 512},
     };
-    for (const Shot& s : shots) {
-        place(s.kind, s.path);
-        auto item = last(s.kind);
-        dragItem(*item, s.x - item->x(), s.y - item->y());
-        EXPECT_EQ(item->x(), s.x) << s.path;
-        EXPECT_EQ(item->y(), s.y) << s.path;
-    }
+    for (const Spot& s : shots) placeAt(s);
     EXPECT_EQ(editor()->view().x(), 0);
     fs::create_directories(EDITOR_SCREENSHOTS);
     EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / "editor-items.png"));

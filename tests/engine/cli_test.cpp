@@ -42,12 +42,34 @@ TEST(RunOptions, RejectsBadValues) {
         {"--tap", "5:1"},      {"--tap", "0:1,2"},       {"--tap", "x:1,2"},        {"--tap", "5:1,nan"},
         {"--key", "3:"},       {"--key", "3:a;b"},       {"--screenshot", "4:"},    {"--screenshot", "a.png"},
         {"--documents", ""},   {"--fullscreen"},         {"frames"},
+        // A scripted frame past the last one would never happen, whichever option comes first.
+        {"--frames", "5", "--screenshot", "99:x.png"}, {"--screenshot", "6:x.png", "--frames", "5"},
+        {"--frames", "5", "--tap", "6:1,2"},           {"--key", "7:back", "--frames", "6"},
+        // A program's own option is unknown unless the program names it.
+        {"--scene", "scenes.menu"},
     };
     for (const auto& args : bad) {
         auto r = engine::cli::parse(args);
-        EXPECT_FALSE(r.ok) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        std::string all;
+        for (const auto& a : args) all += a + " ";
+        EXPECT_FALSE(r.ok) << all;
         EXPECT_FALSE(r.error.empty());
     }
+}
+
+TEST(RunOptions, TheLastFrameMayBeScriptedAndAProgramsOwnOptionsComeBackInOrder) {
+    auto r = engine::cli::parse({"--scene", "scenes.boss1", "--frames", "5", "--screenshot", "5:x.png",
+                                 "--tap", "5:1,2", "--boss", "3", "--scene", "scenes.menu"},
+                                {"--scene", "--boss"});
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.options.extras.size(), 3u);
+    EXPECT_EQ(r.options.extras[0].name, "--scene");
+    EXPECT_EQ(r.options.extras[0].value, "scenes.boss1");
+    EXPECT_EQ(r.options.extras[1].name, "--boss");
+    EXPECT_EQ(r.options.extras[1].value, "3");
+    EXPECT_EQ(r.options.extras[2].value, "scenes.menu");
+    EXPECT_EQ(r.options.screenshots.size(), 1u);
+    EXPECT_FALSE(engine::cli::parse({"--boss"}, {"--boss"}).ok) << "it needs its value";
 }
 
 TEST(RunOptions, ScriptedTapsAndKeysArriveInTheirFrames) {

@@ -139,6 +139,27 @@ TEST_F(HeroScreen, EnteringWithHeroFiveShowsItChosenAndItsAvatarRunningIn) {
     EXPECT_EQ(spoken(), std::vector<std::string>{nameClip(5)});
 }
 
+// A stored choice that is no hero: the builders show hero 1, and hero 1's column is the one
+// marked, as the screen shows it.
+TEST_F(HeroScreen, AStoredChoiceOutsideTheHeroesMarksHeroOneThatIsShown) {
+    const data::Record stored[] = {0, 7, -3, 600, "2", 2.5};
+    for (const data::Record& value : stored) {
+        SCOPED_TRACE(value.dump());
+        store(RecordId::game, "playerschosen", value);
+        h_->engine().scenes().gotoScene(game::HeroesScene::kName);
+        h_->step(2);
+        auto s = scene();
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(topSheet().find("/heroes/brek/"), std::string::npos) << topSheet();
+        for (int i = 1; i <= 6; ++i) {
+            EXPECT_EQ(label(i), i == 1 ? "CHOSEN" : "CHOOSE") << i;
+            EXPECT_EQ(s->frames()[i - 1]->alpha, i == 1 ? 1.0f : 0.0f) << i;
+        }
+        h_->engine().scenes().gotoScene("scenes.menu");
+        h_->step(2);
+    }
+}
+
 TEST_F(HeroScreen, ChoosingAHeroStoresSpeaksAndSwapsTheAvatar) {
     enter(5);
     ASSERT_TRUE(untilStanding());

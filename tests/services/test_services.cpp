@@ -160,18 +160,18 @@ TEST_F(GpgsTest, EmptyAccountReceivesTheLocalRecordsAndTheFilesStayAsTheyWere) {
 
 TEST_F(GpgsTest, FilledAccountOnANewInstallationBecomesTheLocalRecordsChosenItemsIncluded) {
     fake->cloud[kHeadSnapshot] = owning(RecordId::headItems, 2, 5, true).dump();
-    fake->cloud[kBodySnapshot] = owning(RecordId::topItems, 6, 20, true).dump();
+    fake->cloud[kBodySnapshot] = owning(RecordId::topItems, 6, 9, true).dump();
     fake->cloud[kLegsSnapshot] = owning(RecordId::legsItems, 1, 3, true).dump();
     startUpSync();
     EXPECT_EQ(data::read(RecordId::headItems), owning(RecordId::headItems, 2, 5, true));
-    EXPECT_EQ(data::read(RecordId::topItems), owning(RecordId::topItems, 6, 20, true));
+    EXPECT_EQ(data::read(RecordId::topItems), owning(RecordId::topItems, 6, 9, true));
     EXPECT_EQ(data::read(RecordId::legsItems), owning(RecordId::legsItems, 1, 3, true));
     EXPECT_EQ(wrapper()->cached(RecordId::headItems), owning(RecordId::headItems, 2, 5, true));
     EXPECT_EQ(fake->saves(), Lines{}) << "nothing new to send";
 }
 
 TEST_F(GpgsTest, AnUnusableSnapshotKeepsTheLocalRecordAndIsReplacedByIt) {
-    const Record mine = owning(RecordId::headItems, 4, 9, true);
+    const Record mine = owning(RecordId::headItems, 4, 6, true);
     ASSERT_TRUE(data::write(RecordId::headItems, mine));
     const std::string chosen = data::chosenKey(RecordId::headItems, 1);
     const std::string owned = data::ownedKey(RecordId::headItems, 1);
@@ -198,6 +198,11 @@ TEST_F(GpgsTest, AnUnusableSnapshotKeepsTheLocalRecordAndIsReplacedByIt) {
         {"isbought 2", with([&](Record& r) { r[owned][3]["isbought"] = 2; })},
         {"isbought as text", with([&](Record& r) { r[owned][3]["isbought"] = "1"; })},
         {"a slot without isbought", with([&](Record& r) { r[owned][3] = Record::object(); })},
+        {"wearing a slot it does not own", with([&](Record& r) { r[owned][1]["isbought"] = 0; })},
+        {"wearing a slot the shop does not sell", with([&](Record& r) {
+             r[owned][6]["isbought"] = 1;
+             r[chosen] = 7;  // the shop sells Brek six head items
+         })},
     };
     for (const Case& c : cases) {
         fake->cloud.clear();
@@ -206,6 +211,56 @@ TEST_F(GpgsTest, AnUnusableSnapshotKeepsTheLocalRecordAndIsReplacedByIt) {
         EXPECT_EQ(data::read(RecordId::headItems), mine) << c.what;
         EXPECT_EQ(cloud(kHeadSnapshot), mine) << c.what << ": counts as empty, so it is filled";
     }
+}
+
+// On a new installation the cloud copy's choices are worn, but only slots that the shop sells in
+// that layer and that are owned: a copy wearing more is not taken, and neither is one that names
+// a key twice (readers disagree on which one counts).
+TEST_F(GpgsTest, AnUntouchedWardrobeTakesNoCloudCopyThatWearsWhatItDoesNotOwn) {
+    const RecordId kind = RecordId::topItems;
+    const std::string chosen = data::chosenKey(kind, 1), owned = data::ownedKey(kind, 1);
+    auto wearing = [&](int slot, std::initializer_list<int> bought) {
+        Record r = data::defaultRecord(kind);
+        for (int b : bought) r[owned][static_cast<size_t>(b - 1)]["isbought"] = 1;
+        r[chosen] = slot;
+        return r.dump();
+    };
+    // Owns slot 5 and wears it; the same key again afterwards says slot 1.
+    std::string twice = wearing(5, {1, 5});
+    twice.insert(1, "\"" + chosen + "\": 1, ");
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"slot 10, owning only slot 1", wearing(10, {1})},
+        {"slot 20, owning only slot 1", wearing(20, {1})},
+        {"slot 10, owned, past the shop's nine rows", wearing(10, {1, 10})},
+        {"slot 9, not owned", wearing(9, {1})},
+        {"the chosen key twice", twice},
+    };
+    const Record untouched = data::defaultRecord(kind);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(data::write(kind, untouched));
+        fake->cloud.clear();
+        fake->cloud[kBodySnapshot] = c.text;
+        restart();
+        EXPECT_EQ(data::read(kind), untouched) << c.what;
+        EXPECT_EQ(cloud(kBodySnapshot), untouched) << c.what << ": refused, so filled from here";
+        EXPECT_FALSE(decodeSnapshot(kind, c.text)) << c.what;
+    }
+    // A copy that wears slot 9 and owns it is worn here.
+    ASSERT_TRUE(data::write(kind, untouched));
+    fake->cloud[kBodySnapshot] = wearing(9, {1, 9});
+    restart();
+    EXPECT_EQ(data::read(kind)[chosen], 9);
+
+    // The merge itself never lets a hero wear what the merged record does not own or sell.
+    Record past = Record::parse(wearing(20, {1}));
+    EXPECT_EQ(mergeWardrobe(kind, untouched, past)[chosen], 1);
+    Record mine = untouched;
+    mine[chosen] = 4;  // a local record wearing an unowned slot
+    EXPECT_EQ(mergeWardrobe(kind, mine, Record::parse(wearing(1, {1, 2})))[chosen], 1);
 }
 
 TEST_F(GpgsTest, APurchaseMadeOfflineSurvivesTheNextStart) {
@@ -241,7 +296,7 @@ TEST_F(GpgsTest, APurchaseWritesOnlyItsOwnSnapshotOnceTheSyncHasFilledIt) {
     };
     for (const Case& c : cases) {
         fake->calls.clear();
-        const Record bought = owning(c.kind, 5, 11, true);
+        const Record bought = owning(c.kind, 5, 4, true);
         ((*wrapper()).*c.save)(bought);
         h.step(2);
         EXPECT_EQ(fake->calls, (Lines{std::string("open ") + c.snapshot, std::string("save ") + c.snapshot + " saved"}));
@@ -250,7 +305,7 @@ TEST_F(GpgsTest, APurchaseWritesOnlyItsOwnSnapshotOnceTheSyncHasFilledIt) {
     // An empty snapshot is left for the start-up sync to fill.
     fake->cloud[kHeadSnapshot] = "";
     fake->calls.clear();
-    wrapper()->saveHeadItems(owning(RecordId::headItems, 5, 12, true));
+    wrapper()->saveHeadItems(owning(RecordId::headItems, 5, 3, true));
     h.step(2);
     EXPECT_EQ(fake->saves(), Lines{});
 }
@@ -557,7 +612,7 @@ TEST(StartUpServices, RunsTheSameWithEachStandInTheSettingsChoose) {
         EXPECT_EQ(advertisingClient()->consentStatus(), c.consentAfter);
 
         // A purchase afterwards: the cloud copy follows where there is one, and nothing fails.
-        const Record bought = owning(RecordId::headItems, 3, 6, true);
+        const Record bought = owning(RecordId::headItems, 3, 5, true);
         ASSERT_TRUE(data::write(RecordId::headItems, bought));
         h->modules().require<ModuleGpgs>(ModuleGpgs::kName)->saveHeadItems(bought);
         h.step(5);

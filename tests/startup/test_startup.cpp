@@ -178,7 +178,7 @@ TEST(StartUp, YesEndsTheGame) {
 }
 
 // Through the engine's key input, as a device delivers them: only the volume keys' "down" goes
-// on to the system; every release of back opens another dialog.
+// on to the system; a release of back opens the dialog.
 TEST(StartUp, TheKeyHandlerConsumesAllButVolumeDownEvents) {
     struct Case {
         const char* phase;
@@ -204,8 +204,31 @@ TEST(StartUp, TheKeyHandlerConsumesAllButVolumeDownEvents) {
             << c.key << " " << c.phase;
         EXPECT_EQ(game::keyConsumed({c.phase, c.key}), !c.passedOn);
     }
+}
+
+// However often back is pressed, one exit dialog at most: a press while it shows closes it as
+// "No" would, and the next one opens it again.
+TEST(StartUp, BackWhileTheExitDialogShowsClosesItAsNoWould) {
+    auto h = launch::startGame();
+    h->step(30);
+    for (int press = 1; press <= 5; ++press) {
+        h->keyPress("back");
+        const std::size_t open = press % 2 == 1 ? 1u : 0u;
+        EXPECT_EQ(engine::dialogs::openAlerts(), open) << "after press " << press;
+        std::size_t alertGroups = 0;
+        for (const auto& c : (*h)->overlayLayer().children()) alertGroups += c->name == "alert";
+        EXPECT_EQ(alertGroups, open) << "nothing left behind to draw, press " << press;
+    }
+    EXPECT_FALSE((*h)->quitRequested());
+    // The one dialog still answers: "No" closes it, and back opens a fresh one whose "Yes" ends.
+    answer(*h, "No");
+    EXPECT_EQ(engine::dialogs::openAlerts(), 0u);
     h->keyPress("back");
-    EXPECT_EQ(engine::dialogs::openAlerts(), 2u) << "every release opens a dialog";
+    EXPECT_EQ(engine::dialogs::openAlerts(), 1u);
+    EXPECT_EQ(game::openExitDialog(), (*h)->overlayLayer().children().back()) << "the one open";
+    EXPECT_EQ(engine::dialogs::openAlerts(), 1u);
+    answer(*h, "Yes");
+    EXPECT_TRUE((*h)->quitRequested());
 }
 
 TEST(StartUp, SmoothingFollowsItsTargetByTheFactor) {

@@ -6,6 +6,10 @@
 //   --check                            (with either form) write nothing; exit 1 when a level
 //                                      file differs from what its source gives
 //
+// Every level text is read back with the game's own reader before it is written: a source the
+// reader would refuse (too many items of a list, say) is refused here, and its level file is
+// left as it was.
+//
 // Exit status: 0 when done, 1 when a source is refused or (--check) a file differs, 2 for a
 // wrong command line.
 #include <algorithm>
@@ -49,6 +53,12 @@ int makeOne(const fs::path& source, const fs::path& output, bool check) {
         std::fprintf(stderr, "%s: %s\n", source.string().c_str(), why.c_str());
         return 1;
     }
+    // The game must be able to read what is written.
+    if (game::levels::ReadResult back = game::levels::readLevelText(*level); !back) {
+        std::fprintf(stderr, "%s: the game would refuse the level it gives: %s\n",
+                     source.string().c_str(), back.error.describe().c_str());
+        return 1;
+    }
     if (check) {
         std::string existing;
         if (!readFile(output, existing) || existing != *level) {
@@ -60,18 +70,21 @@ int makeOne(const fs::path& source, const fs::path& output, bool check) {
     }
     fs::path tmp = output;
     tmp += ".new";
+    std::error_code ec;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out << *level;
         if (!out.flush()) {
             std::fprintf(stderr, "%s: cannot be written\n", tmp.string().c_str());
+            out.close();
+            fs::remove(tmp, ec);
             return 1;
         }
     }
-    std::error_code ec;
     fs::rename(tmp, output, ec);
     if (ec) {
         std::fprintf(stderr, "%s: %s\n", output.string().c_str(), ec.message().c_str());
+        fs::remove(tmp, ec);
         return 1;
     }
     return 0;

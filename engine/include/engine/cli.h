@@ -7,7 +7,11 @@
 //   --screenshot FRAME:FILE  save the screen as PNG at the end of that frame (repeatable)
 //   --tap FRAME:X,Y          a touch at content (X, Y): "began" in that frame, "ended" in the next
 //   --key FRAME:NAME         a key ("back", "menu", "a", ...) pressed and released in that frame
-// Frames count from 1, the first frame the engine steps.
+// Frames count from 1, the first frame the engine steps. With --frames, a screenshot, tap or key
+// frame past the last frame is refused: it would never happen.
+//
+// A program may take options of its own, each with one value: it names them to parse, which
+// hands them back in `extras` in the order given, for the program to check.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,6 +33,10 @@ struct Key {
     int64_t frame = 0;
     std::string name;
 };
+struct ExtraOption {
+    std::string name;  // "--scene"
+    std::string value;
+};
 
 struct RunOptions {
     bool headless = false;
@@ -38,6 +46,7 @@ struct RunOptions {
     std::vector<Screenshot> screenshots;
     std::vector<Tap> taps;
     std::vector<Key> keys;
+    std::vector<ExtraOption> extras;  // the program's own options
     bool help = false;
 };
 
@@ -47,9 +56,10 @@ struct ParseResult {
     RunOptions options;
 };
 
-// Reads the arguments after the program name.
-ParseResult parse(const std::vector<std::string>& args);
-ParseResult parse(int argc, char** argv);
+// Reads the arguments after the program name; `extraOptions` names the program's own options.
+ParseResult parse(const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraOptions = {});
+ParseResult parse(int argc, char** argv, const std::vector<std::string>& extraOptions = {});
 std::string usage(const std::string& program);
 
 // The engine options the run options ask for (the resource folder is left to the caller).
