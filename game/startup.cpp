@@ -20,6 +20,7 @@
 #include "globals.h"
 #include "libraries/ease.h"
 #include "modules/modulegpgs.h"
+#include "modules/storagenotice.h"
 #include "scenes/howhard.h"
 #include "scenes/languagez.h"
 
@@ -187,6 +188,7 @@ void startUp() {
     e.input().addKeyListener(handleKey);     // 11. for the life of the game
     (void)data::saveCodec();                 // 12. the key is derived here, once
     data::bootstrap(e.modules());            // 13
+    storagenotice::watch();                  // the player hears when progress cannot be saved
     G().maxavailablelevels = 18;             // 14
     // 15: modules.moduleads initializeAds; 16: gpgsone = 0, modules.modulegpgs initializeGpgs.
     // Both return at once; their answers come later through the wrappers' own callbacks.

@@ -117,36 +117,36 @@ void ModuleSettings::click() {
     if (field(checks_, "soundsonoff") == 0) soundChannels().play(click_);
 }
 
-void ModuleSettings::storeSwitches() {
-    data::saveAndReadBack(data::RecordId::checks, checks_);
-    soundSwitchesChanged(checks_);
+// The switch is stored first: the picture, the channels and the audio module follow only what
+// the record kept, so a failed store (the player is told) changes none of them.
+bool ModuleSettings::storeSwitch(const char* key, int value) {
+    data::Record changed = checks_;
+    changed[key] = value;
+    const bool kept = data::write(data::RecordId::checks, changed);
+    checks_ = data::read(data::RecordId::checks);
+    if (kept) soundSwitchesChanged(checks_);
+    return kept;
 }
 
 void ModuleSettings::stopMusic(const engine::TouchEvent& e) {
     if (e.phase != "ended" || !isOpen()) return;
     click();
+    const bool turnOff = field(checks_, "musiconoff") == 0;
+    if (!storeSwitch("musiconoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
-    if (field(checks_, "musiconoff") == 0) {
-        audio.pause(AudioModule::kMusic);
-        music_->alpha = 0.5f;
-        checks_["musiconoff"] = 1;
-    } else {
-        audio.resume(AudioModule::kMusic);
-        music_->alpha = 1;
-        checks_["musiconoff"] = 0;
-    }
-    storeSwitches();
+    if (turnOff) audio.pause(AudioModule::kMusic);
+    else audio.resume(AudioModule::kMusic);
+    music_->alpha = turnOff ? 0.5f : 1.0f;
 }
 
 void ModuleSettings::stopSound(const engine::TouchEvent& e) {
     if (e.phase != "ended" || !isOpen()) return;
     click();
-    engine::Audio& audio = soundChannels();
     const bool turnOff = field(checks_, "soundsonoff") == 0;
+    if (!storeSwitch("soundsonoff", turnOff ? 1 : 0)) return;
+    engine::Audio& audio = soundChannels();
     for (int ch = kFirstEffectChannel; ch <= kLastEffectChannel; ++ch) audio.setVolume(ch, turnOff ? 0 : 1);
     sounds_->alpha = turnOff ? 0.5f : 1.0f;
-    checks_["soundsonoff"] = turnOff ? 1 : 0;
-    storeSwitches();
 }
 
 void ModuleSettings::removesetbox(const engine::TouchEvent& e) {

@@ -57,7 +57,9 @@ protected:
     }
 
     fs::path path(RecordId id) const { return dir_ / data::fileName(id); }
+    // The folder once every store handed to the background writer is on disk.
     std::set<std::string> filesInFolder() const {
+        data::flushStores();
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
         return names;
@@ -211,17 +213,22 @@ TEST_F(Saves, ADamagedFileIsSetAsideAndItsDefaultRestoredAtStartUp) {
     }
 }
 
-TEST_F(Saves, ADamagedFileFoundLaterReadsAsItsDefaultAndIsReplaced) {
+// Each damaged copy is kept beside the others: the first as <name>.bad, then .bad.2, .bad.3...
+TEST_F(Saves, ADamagedFileFoundLaterReadsAsItsDefaultAndEveryDamagedCopyIsKept) {
     bootstrap();
+    std::vector<std::pair<std::string, std::string>> kept;
     for (const auto& [what, text] : damagedTexts()) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(engine::files::writeTextAtomic(path(RecordId::game), text));
         Record game;
         ASSERT_NO_THROW(game = data::read(RecordId::game));
         EXPECT_EQ(game, data::defaultRecord(RecordId::game));
-        EXPECT_EQ(bytesOf(dir_ / "gamedata1.json.bad"), text);
+        kept.emplace_back(kept.empty() ? "gamedata1.json.bad" : "gamedata1.json.bad." + std::to_string(kept.size() + 1),
+                          text);
         EXPECT_EQ(data::decode(bytesOf(path(RecordId::game))), data::defaultRecord(RecordId::game));
     }
+    for (const auto& [name, text] : kept) EXPECT_EQ(bytesOf(dir_ / name), text) << name;
+    EXPECT_EQ(filesInFolder().size(), kNineFiles.size() + kept.size());
 }
 
 TEST_F(Saves, AFileThatVanishedReadsAsItsDefaultUntilTheNextStore) {
@@ -229,6 +236,7 @@ TEST_F(Saves, AFileThatVanishedReadsAsItsDefaultUntilTheNextStore) {
     Record extra = data::read(RecordId::extra);
     extra["keeptimefortunemenu"] = 1700000000;
     data::saveAndReadBack(RecordId::extra, extra);
+    data::flushStores();
 
     fs::remove(path(RecordId::extra));
     EXPECT_EQ(data::read(RecordId::extra), data::defaultRecord(RecordId::extra));
@@ -272,14 +280,18 @@ TEST_F(Saves, AStoreThatFailsMidwayLeavesTheOldRecordReadable) {
     {
         FileSizeLimit limit(before.size() / 2);
         stored = data::write(RecordId::topItems, changed);
-        // The round trip's read-back gives the writer what the file holds: the old record.
+        // write() keeps what is held as it was when the disk refuses.
+        EXPECT_EQ(data::read(RecordId::topItems), wardrobe);
+        // The round trip goes on with the writer's copy; the disk keeps the old record.
         Record copy = changed;
         data::saveAndReadBack(RecordId::topItems, copy);
-        EXPECT_EQ(copy[data::chosenKey(RecordId::topItems, 2)], 3);
+        EXPECT_EQ(copy[data::chosenKey(RecordId::topItems, 2)], 5);
+        data::flushStores();
     }
     EXPECT_FALSE(stored);
+    EXPECT_NE(data::takeStorageProblem(), data::StorageProblem::none);
     EXPECT_EQ(bytesOf(path(RecordId::topItems)), before);
-    EXPECT_EQ(data::read(RecordId::topItems), wardrobe);
+    EXPECT_EQ(data::decode(before), wardrobe);
     EXPECT_EQ(filesInFolder(), kNineFiles) << "no half-written file is left beside the records";
 }
 
