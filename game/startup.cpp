@@ -186,7 +186,7 @@ void startUp() {
     engine::setLogEnabled(logAskedFor());    // 9
     // 10: the idle timer stays enabled (prepareDisplayAndInput).
     e.input().addKeyListener(handleKey);     // 11. for the life of the game
-    (void)data::saveCodec();                 // 12. the key is derived here, once
+    (void)data::saveCodec();                 // 12. with the key the build derived
     data::bootstrap(e.modules());            // 13
     storagenotice::watch();                  // the player hears when progress cannot be saved
     G().maxavailablelevels = 18;             // 14

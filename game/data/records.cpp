@@ -9,7 +9,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
-#include "game/save_passphrase.h"  // generated into the build folder
+#include "game/save_key.h"  // derived by the build from the pass phrase
 
 namespace game::data {
 namespace {
@@ -194,8 +194,7 @@ std::optional<RecordId> recordForFile(std::string_view file) {
 
 const engine::SaveCodec& saveCodec() {
     if (!g_codec) {
-        g_codec = std::make_shared<const engine::SaveCodec>(
-            std::string_view(build::kSavePassphrase, build::kSavePassphraseLength));
+        g_codec = std::make_shared<const engine::SaveCodec>(build::kSaveKey);
     }
     return *g_codec;
 }

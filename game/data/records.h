@@ -82,8 +82,8 @@ std::string chosenKey(RecordId wardrobe, int hero);
 std::string ownedKey(RecordId wardrobe, int hero);
 
 // ---- The save encoding
-// The codec in use: the build's pass phrase unless a test or tool set another. Its key is
-// derived once, the first time it is needed.
+// The codec in use: the build's key (derived from the pass phrase by the build) unless a test or
+// tool set another.
 const engine::SaveCodec& saveCodec();
 void setSaveCodec(std::shared_ptr<const engine::SaveCodec> codec);  // nullptr: back to the build's
 std::string encode(const Record& record);

@@ -15,6 +15,7 @@
 #include "data/records.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "game/save_key.h"
 #include "game/save_passphrase.h"
 
 namespace {
@@ -408,6 +409,18 @@ TEST(SaveDefaults, EveryHeroWearsAndOwnsSlotOneOfEveryLayer) {
                     << data::ownedKey(f.id, hero) << " slot " << slot;
         }
     }
+}
+
+// The game holds the key the build derived; it is the one the pass phrase gives, so saves written
+// when every start derived it still read.
+TEST(SaveKey, IsTheOneTheBuildsPassPhraseGives) {
+    const std::string phrase(game::build::kSavePassphrase, game::build::kSavePassphraseLength);
+    EXPECT_EQ(engine::SaveCodec::deriveKey(phrase), game::build::kSaveKey);
+    const engine::SaveCodec fromPhrase(phrase);
+    data::setSaveCodec(nullptr);
+    auto back = data::decode(fromPhrase.encode(Record{{"playerscoins", 99750}}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)["playerscoins"], 99750);
 }
 
 // The build's pass phrase is in no file that git tracks and in no log line.
