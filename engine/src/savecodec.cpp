@@ -153,9 +153,10 @@ int nestingDepth(const nlohmann::json& value) {
 
 std::optional<nlohmann::json> parseRecordJson(std::string_view text) {
     struct TooDeep {};
-    // The parser keeps its own stack (no recursion); it stops at the first level too many.
+    // The parser keeps its own stack (no recursion); it stops at the first level too many. It
+    // counts the levels around a value, so an object or list opening at depth d nests d + 1 deep.
     auto limit = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxRecordDepth) throw TooDeep{};
+        if (depth >= kMaxRecordDepth) throw TooDeep{};
         return true;
     };
     try {
