@@ -53,7 +53,7 @@ engine::GroupRef show(data::StorageProblem problem) {
     const double width = std::min(kMaxWidth, s.acw - 40);
     const double inner = width - 2 * kPadding;
     auto panel = engine::newRoundedRect(notice.get(), width, 1, 12);  // sized once the texts are
-    panel->fill = engine::rgb255(30, 30, 40, 0.92f);
+    panel->fill = engine::rgb255(30, 30, 40);
     panel->stroke = engine::rgb255(255, 196, 0);
     panel->strokeWidth = 3;
     auto title = engine::newText(notice.get(), texts->text("storagetitle"), kFont, 26,
