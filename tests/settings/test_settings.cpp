@@ -64,6 +64,33 @@ TEST_P(SettingsSwitch, FlipsStoresAndTellsTheAudioModule) {
     }
 }
 
+// A switch whose store fails (its temporary file's place is taken) changes nothing: the record,
+// the picture, the channels and the audio module stay as they were, and the player is told.
+TEST_P(SettingsSwitch, AFailedStoreLeavesThePictureTheChannelsAndTheAudioModuleAsTheyWere) {
+    const SwitchCase& c = GetParam();
+    store(RecordId::checks, c.key, c.before);
+    const bool music = std::string(c.key) == "musiconoff";
+    game::G().audiomodule->setSwitches(music ? c.before : 0, music ? 0 : c.before);
+    audio_->play(audio_->loadStream(game::AudioModule::kMusicTrack), 1, -1);
+    enter(SettingsScene::kName);
+    (void)data::takeStorageProblem();
+    const engine::ButtonRef& button = music ? screen()->musicButton() : screen()->soundsButton();
+    const float alpha = button->alpha;
+    const bool paused = audio_->isPaused(1);
+    std::vector<double> volumes;
+    for (int ch = 2; ch <= 12; ++ch) volumes.push_back(audio_->volume(ch));
+
+    breakStores(RecordId::checks);
+    tapOn(*button);
+    EXPECT_EQ(stored(RecordId::checks, c.key), c.before);
+    EXPECT_EQ(screen()->checks().at(c.key), c.before);
+    EXPECT_EQ(button->alpha, alpha);
+    EXPECT_EQ(audio_->isPaused(1), paused);
+    for (int ch = 2; ch <= 12; ++ch) EXPECT_EQ(audio_->volume(ch), volumes[ch - 2]) << ch;
+    EXPECT_EQ(music ? game::G().audiomodule->musicOn() : game::G().audiomodule->soundsOn(), c.before == 0);
+    EXPECT_NE(data::takeStorageProblem(), data::StorageProblem::none) << "the player is told";
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, SettingsSwitch,
                          ::testing::Values(SwitchCase{"MusicOn", "musiconoff", 0},
                                            SwitchCase{"MusicOff", "musiconoff", 1},
