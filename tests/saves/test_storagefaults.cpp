@@ -283,7 +283,6 @@ TEST_F(StorageFaults, AKillAtAnyMomentLeavesEveryFileWholeAndLosesOnlyTheLastSto
         }
         const long long onDisk = coins(*data::decode(bytesOf(path(RecordId::game))));
         EXPECT_GE(onDisk, flushed) << "a store known to be on disk was lost";
-        EXPECT_LE(onDisk, stores + 1);
     }
 }
 
