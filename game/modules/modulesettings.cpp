@@ -117,22 +117,12 @@ void ModuleSettings::click() {
     if (field(checks_, "soundsonoff") == 0) soundChannels().play(click_);
 }
 
-// The switch is stored first: the picture, the channels and the audio module follow only what
-// the record kept, so a failed store (the player is told) changes none of them.
-bool ModuleSettings::storeSwitch(const char* key, int value) {
-    data::Record changed = checks_;
-    changed[key] = value;
-    const bool kept = data::write(data::RecordId::checks, changed);
-    checks_ = data::read(data::RecordId::checks);
-    if (kept) soundSwitchesChanged(checks_);
-    return kept;
-}
-
 void ModuleSettings::stopMusic(const engine::TouchEvent& e) {
     if (e.phase != "ended" || !isOpen()) return;
     click();
     const bool turnOff = field(checks_, "musiconoff") == 0;
-    if (!storeSwitch("musiconoff", turnOff ? 1 : 0)) return;
+    // Stored first: the picture and the channels follow only what the record kept.
+    if (!storeSoundSwitch(checks_, "musiconoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
     if (turnOff) audio.pause(AudioModule::kMusic);
     else audio.resume(AudioModule::kMusic);
@@ -143,7 +133,7 @@ void ModuleSettings::stopSound(const engine::TouchEvent& e) {
     if (e.phase != "ended" || !isOpen()) return;
     click();
     const bool turnOff = field(checks_, "soundsonoff") == 0;
-    if (!storeSwitch("soundsonoff", turnOff ? 1 : 0)) return;
+    if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
     for (int ch = kFirstEffectChannel; ch <= kLastEffectChannel; ++ch) audio.setVolume(ch, turnOff ? 0 : 1);
     sounds_->alpha = turnOff ? 0.5f : 1.0f;

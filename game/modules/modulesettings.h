@@ -52,7 +52,6 @@ public:
 private:
     void click();
     void takeDown();
-    bool storeSwitch(const char* key, int value);
 
     data::Record checks_;
     engine::SoundRef click_;

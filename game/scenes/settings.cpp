@@ -132,23 +132,12 @@ void SettingsScene::hide(const engine::SceneEvent& e) {
     engine::Engine::get().scenes().removeScene(kName);
 }
 
-// The whole record goes back to its file and is read again; the audio module follows at once.
-// The switch is stored before anything shows it: a failed store (the player is told) leaves the
-// picture, the channels and the audio module as they were.
-bool SettingsScene::store(const char* key, int value) {
-    data::Record changed = checks_;
-    changed[key] = value;
-    const bool kept = data::write(data::RecordId::checks, changed);
-    checks_ = data::read(data::RecordId::checks);
-    if (kept) soundSwitchesChanged(checks_);
-    return kept;
-}
-
 // The click is played before the channels change, under the switches as they were.
 void SettingsScene::toggleMusic() {
     click();
     const bool turnOff = field("musiconoff") == 0;
-    if (!store("musiconoff", turnOff ? 1 : 0)) return;
+    // Stored first: the picture and the channels follow only what the record kept.
+    if (!storeSoundSwitch(checks_, "musiconoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
     if (turnOff) audio.pause(AudioModule::kMusic);
     else audio.resume(AudioModule::kMusic);
@@ -158,7 +147,7 @@ void SettingsScene::toggleMusic() {
 void SettingsScene::toggleSounds() {
     click();
     const bool turnOff = field("soundsonoff") == 0;
-    if (!store("soundsonoff", turnOff ? 1 : 0)) return;
+    if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
     for (int ch = 2; ch <= kLastSwitchChannel; ++ch) audio.setVolume(ch, turnOff ? 0 : 1);
     sounds_->alpha = turnOff ? 0.5f : 1.0f;

@@ -59,7 +59,6 @@ public:
 
 private:
     int field(const char* key) const;
-    bool store(const char* key, int value);
     void applyMusic();
 
     data::Record checks_;

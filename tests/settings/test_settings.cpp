@@ -30,18 +30,26 @@ struct SwitchCase {
     int before;          // its value as the screen opens
 };
 
-class SettingsSwitch : public Settings, public ::testing::WithParamInterface<SwitchCase> {};
+class SettingsSwitch : public Settings, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    bool music() const { return std::string(GetParam().key) == "musiconoff"; }
+    // The screen opened with the switch stored as the case says and the music playing; its button.
+    engine::ButtonRef open() {
+        const SwitchCase& c = GetParam();
+        store(RecordId::checks, c.key, c.before);
+        game::G().audiomodule->setSwitches(music() ? c.before : 0, music() ? 0 : c.before);
+        audio_->play(audio_->loadStream(game::AudioModule::kMusicTrack), 1, -1);
+        enter(SettingsScene::kName);
+        return music() ? screen()->musicButton() : screen()->soundsButton();
+    }
+};
 
 // Each tap flips the field, stores it, tells the audio module, changes the channels at once and
 // shows the state by alpha; the next tap flips it back.
 TEST_P(SettingsSwitch, FlipsStoresAndTellsTheAudioModule) {
     const SwitchCase& c = GetParam();
-    store(RecordId::checks, c.key, c.before);
-    const bool music = std::string(c.key) == "musiconoff";
-    game::G().audiomodule->setSwitches(music ? c.before : 0, music ? 0 : c.before);
-    audio_->play(audio_->loadStream(game::AudioModule::kMusicTrack), 1, -1);
-    enter(SettingsScene::kName);
-    const engine::ButtonRef& button = music ? screen()->musicButton() : screen()->soundsButton();
+    const bool music = this->music();
+    const engine::ButtonRef button = open();
     EXPECT_EQ(button->alpha, c.before == 0 ? 1.0f : 0.5f) << "shown as stored";
 
     int value = c.before;
@@ -68,13 +76,9 @@ TEST_P(SettingsSwitch, FlipsStoresAndTellsTheAudioModule) {
 // the picture, the channels and the audio module stay as they were, and the player is told.
 TEST_P(SettingsSwitch, AFailedStoreLeavesThePictureTheChannelsAndTheAudioModuleAsTheyWere) {
     const SwitchCase& c = GetParam();
-    store(RecordId::checks, c.key, c.before);
-    const bool music = std::string(c.key) == "musiconoff";
-    game::G().audiomodule->setSwitches(music ? c.before : 0, music ? 0 : c.before);
-    audio_->play(audio_->loadStream(game::AudioModule::kMusicTrack), 1, -1);
-    enter(SettingsScene::kName);
+    const bool music = this->music();
+    const engine::ButtonRef button = open();
     (void)data::takeStorageProblem();
-    const engine::ButtonRef& button = music ? screen()->musicButton() : screen()->soundsButton();
     const float alpha = button->alpha;
     const bool paused = audio_->isPaused(1);
     std::vector<double> volumes;
