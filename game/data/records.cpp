@@ -252,6 +252,8 @@ bool write(RecordId id, const Record& record) {
     if (!o.ok) return false;  // what is held stays as it was
     h.record = asStored(record);
     h.stamp = o.stamp;
+    h.ticket = o.ticket;
+    h.writing = false;
     return true;
 }
 
