@@ -3,7 +3,8 @@
 // game record (the collision rule's round trip: the store is encoded on the frame and written by
 // the background writer). The baseline is every other frame of the same run: the scroll loop,
 // physics, the collision rules and the glue, with no store. For comparison, the same store made
-// on the frame the old way (an atomic write and rename in the documents folder).
+// on the frame the old way (an atomic write and rename in the documents folder), and the
+// pickup's round trip on its own.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,17 @@ int main() {
     }
     game::data::flushStores();
 
+    // The store's own part of a pickup frame: the round trip as the collision rule makes it.
+    Stats roundTrip;
+    for (int i = 0; i < 2000; ++i) {
+        game::data::Record r;
+        const Clock::time_point t = Clock::now();
+        game::data::update(game::data::RecordId::game, r,
+                           [](game::data::Record& rec) { rec["playerscoins"] = rec.value("playerscoins", 0LL) + 1; });
+        roundTrip.add(msSince(t));
+    }
+    game::data::flushStores();
+
     // The old way: the same record's store made on the frame, renamed over the file.
     Stats onFrame;
     const auto file = engine::files::documentsDir() / "gamedata1.json";
@@ -84,6 +96,7 @@ int main() {
 
     pickup.print("frame with a coin pickup (store off the frame)");
     plain.print("frame without a pickup (baseline)");
+    roundTrip.print("the pickup's round trip alone (store handed off)");
     onFrame.print("the store's write made on the frame (old way)");
     std::printf("coins stored: %lld\n", coins());
     return 0;
