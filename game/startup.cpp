@@ -21,6 +21,7 @@
 #include "libraries/ease.h"
 #include "modules/audiomodule.h"
 #include "modules/modulegpgs.h"
+#include "modules/storagenotice.h"
 #include "scenes/howhard.h"
 #include "scenes/intro.h"
 #include "scenes/languagez.h"
@@ -253,8 +254,9 @@ void startUp(const DeveloperOptions& developer) {
     engine::setLogEnabled(logAskedFor());    // 9
     // 10: the idle timer stays enabled (prepareDisplayAndInput).
     e.input().addKeyListener(handleKey);     // 11. for the life of the game
-    (void)data::saveCodec();                 // 12. the key is derived here, once
+    (void)data::saveCodec();                 // 12. with the key the build derived
     data::bootstrap(e.modules());            // 13
+    storagenotice::watch();                  // the player hears when progress cannot be saved
     G().maxavailablelevels = 18;             // 14
     // 15: modules.moduleads initializeAds; 16: gpgsone = 0, modules.modulegpgs initializeGpgs.
     // Both return at once; their answers come later through the wrappers' own callbacks.

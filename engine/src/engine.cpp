@@ -68,6 +68,8 @@ Engine::Engine(Options options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
+    // Stores still on their way are written before the game ends.
+    files::flushWrites();
     // Modules first (they hold display objects and handles), then the scenes and the stage,
     // then the services in the reverse order of their making.
     modules_.clear();
@@ -148,6 +150,7 @@ int Engine::run(int64_t maxFrames) {
         double wait = (next - static_cast<double>(SDL_GetPerformanceCounter())) * 1000.0 / freq;
         if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
     }
+    files::flushWrites();  // the exit dialog's Yes ends the loop: nothing stored is left behind
     return 0;
 }
 

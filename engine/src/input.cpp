@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/shapes.h"
 
 namespace engine {
@@ -97,11 +98,18 @@ void Input::handleSdlEvent(const SDL_Event& e) {
     const ScreenMetrics& s = engine_.screen();
     switch (e.type) {
         case SDL_QUIT: engine_.requestQuit(); break;
+        // Leaving the foreground may be the last the game hears before the system ends it:
+        // the stores on their way are written now.
+        case SDL_APP_WILLENTERBACKGROUND: files::flushWrites(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 engine_.resize(e.window.data1, e.window.data2);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelAllTouches();
+                files::flushWrites();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                files::flushWrites();
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

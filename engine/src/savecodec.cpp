@@ -4,11 +4,14 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -135,13 +138,49 @@ nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value) {
     return value;
 }
 
-SaveCodec::SaveCodec(std::string_view passphrase) {
+int nestingDepth(const nlohmann::json& value) {
+    int deepest = 0;
+    std::vector<std::pair<const nlohmann::json*, int>> open{{&value, 0}};
+    while (!open.empty()) {
+        auto [v, depth] = open.back();
+        open.pop_back();
+        if (!v->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const auto& child : *v) open.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
+std::optional<nlohmann::json> parseRecordJson(std::string_view text) {
+    struct TooDeep {};
+    // The parser keeps its own stack (no recursion); it stops at the first level too many. It
+    // counts the levels around a value, so an object or list opening at depth d nests d + 1 deep.
+    auto limit = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth >= kMaxRecordDepth) throw TooDeep{};
+        return true;
+    };
+    try {
+        auto value = nlohmann::json::parse(text, limit, /*allow_exceptions=*/false);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    } catch (const TooDeep&) {
+        return std::nullopt;
+    }
+}
+
+SaveCodec::Key SaveCodec::deriveKey(std::string_view passphrase) {
+    Key key{};
     if (PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()),
                           reinterpret_cast<const unsigned char*>(kKeySalt.data()),
                           static_cast<int>(kKeySalt.size()), kKeyIterations, EVP_sha256(),
-                          static_cast<int>(key_.size()), key_.data()) != 1)
+                          static_cast<int>(key.size()), key.data()) != 1)
         throw std::runtime_error("save codec: key derivation failed");
+    return key;
 }
+
+SaveCodec::SaveCodec(std::string_view passphrase) : key_(deriveKey(passphrase)) {}
+
+SaveCodec::SaveCodec(const Key& key) : key_(key) {}
 
 SaveCodec::~SaveCodec() { OPENSSL_cleanse(key_.data(), key_.size()); }
 
@@ -186,6 +225,8 @@ std::optional<std::string> SaveCodec::decipher(std::string_view base64) const {
 }
 
 std::string SaveCodec::encode(const nlohmann::json& record) const {
+    if (nestingDepth(record) > kMaxRecordDepth)
+        throw std::invalid_argument("save codec: a record nested deeper than a record can be");
     // error_handler::replace: a text with broken UTF-8 is written with replacement characters
     // rather than failing the save.
     constexpr auto replace = nlohmann::json::error_handler_t::replace;
@@ -197,8 +238,8 @@ std::optional<nlohmann::json> SaveCodec::decode(std::string_view text) const {
     try {
         auto plain = decipher(text);
         if (!plain) return std::nullopt;
-        auto value = nlohmann::json::parse(*plain, nullptr, /*allow_exceptions=*/false);
-        if (!value.is_object()) return std::nullopt;  // also a parse failure (discarded)
+        auto value = parseRecordJson(*plain);
+        if (!value || !value->is_object()) return std::nullopt;
         return value;
     } catch (...) {
         return std::nullopt;

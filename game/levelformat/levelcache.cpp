@@ -24,7 +24,7 @@ std::optional<std::string> levelModulePath(const std::string& moduleName) {
 
 LevelCache::LevelCache()
     : LevelCache([](const std::string& relative) {
-          return engine::files::readText(engine::files::resource(relative));
+          return engine::files::readText(engine::files::resource(relative), ReadLimits{}.maxTextBytes);
       }) {}
 
 LevelCache::LevelCache(Source source) : source_(std::move(source)) {}

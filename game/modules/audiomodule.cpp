@@ -212,6 +212,15 @@ void soundSwitchesChanged(const data::Record& checks) {
     if (module) module->setSwitches(field(checks, "musiconoff", 0), field(checks, "soundsonoff", 0));
 }
 
+bool storeSoundSwitch(data::Record& checks, const char* key, int value) {
+    data::Record changed = checks;
+    changed[key] = value;
+    const bool kept = data::write(data::RecordId::checks, changed);
+    checks = data::read(data::RecordId::checks);
+    if (kept) soundSwitchesChanged(checks);
+    return kept;
+}
+
 void registerSoundAndServices(engine::ModuleCache& cache) {
     cache.define(AudioModule::kName, [] { return std::make_shared<AudioModule>(); });
     cache.define(ModuleSettings::kName, [] { return std::make_shared<ModuleSettings>(); });

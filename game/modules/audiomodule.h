@@ -93,6 +93,11 @@ AudioModule& audioModule();
 // Call it after every store of `musiconoff` or `soundsonoff`; harmless before the module loads
 // (it reads the record then).
 void soundSwitchesChanged(const data::Record& checks);
+// A sound switch's store: sets `key` of the checks record to `value` and stores the whole record,
+// waiting for the disk; `checks` then holds the record as kept, and the audio module learns the
+// switches. False when the store failed: `checks` and the audio module stay as they were, so the
+// caller changes neither the switch's picture nor the channels (the player is told).
+bool storeSoundSwitch(data::Record& checks, const char* key, int value);
 
 // Defines the audio module, the settings box, the advertising and game-services wrappers and
 // data.gdata in the module cache.

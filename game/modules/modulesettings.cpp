@@ -117,36 +117,26 @@ void ModuleSettings::click() {
     if (field(checks_, "soundsonoff") == 0) soundChannels().play(click_);
 }
 
-void ModuleSettings::storeSwitches() {
-    data::saveAndReadBack(data::RecordId::checks, checks_);
-    soundSwitchesChanged(checks_);
-}
-
 void ModuleSettings::stopMusic(const engine::TouchEvent& e) {
     if (e.phase != "ended" || !isOpen()) return;
     click();
+    const bool turnOff = field(checks_, "musiconoff") == 0;
+    // Stored first: the picture and the channels follow only what the record kept.
+    if (!storeSoundSwitch(checks_, "musiconoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
-    if (field(checks_, "musiconoff") == 0) {
-        audio.pause(AudioModule::kMusic);
-        music_->alpha = 0.5f;
-        checks_["musiconoff"] = 1;
-    } else {
-        audio.resume(AudioModule::kMusic);
-        music_->alpha = 1;
-        checks_["musiconoff"] = 0;
-    }
-    storeSwitches();
+    if (turnOff) audio.pause(AudioModule::kMusic);
+    else audio.resume(AudioModule::kMusic);
+    music_->alpha = turnOff ? 0.5f : 1.0f;
 }
 
 void ModuleSettings::stopSound(const engine::TouchEvent& e) {
     if (e.phase != "ended" || !isOpen()) return;
     click();
-    engine::Audio& audio = soundChannels();
     const bool turnOff = field(checks_, "soundsonoff") == 0;
+    if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
+    engine::Audio& audio = soundChannels();
     for (int ch = kFirstEffectChannel; ch <= kLastEffectChannel; ++ch) audio.setVolume(ch, turnOff ? 0 : 1);
     sounds_->alpha = turnOff ? 0.5f : 1.0f;
-    checks_["soundsonoff"] = turnOff ? 1 : 0;
-    storeSwitches();
 }
 
 void ModuleSettings::removesetbox(const engine::TouchEvent& e) {

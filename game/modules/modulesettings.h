@@ -6,7 +6,8 @@
 //
 // The switches are stored in the checks record (0 on, 1 off): Music pauses or resumes channel 1,
 // Sounds sets channels 2 to 8 to volume 0 or 1 (9 to 12 stay as they are). The audio module
-// learns each change at once.
+// learns each change at once. A switch whose store fails changes nothing (the storage notice
+// tells the player).
 #include <string>
 
 #include "data/records.h"
@@ -51,7 +52,6 @@ public:
 private:
     void click();
     void takeDown();
-    void storeSwitches();
 
     data::Record checks_;
     engine::SoundRef click_;

@@ -132,32 +132,25 @@ void SettingsScene::hide(const engine::SceneEvent& e) {
     engine::Engine::get().scenes().removeScene(kName);
 }
 
-// The whole record goes back to its file and is read again; the audio module follows at once.
-void SettingsScene::store() {
-    data::saveAndReadBack(data::RecordId::checks, checks_);
-    soundSwitchesChanged(checks_);
-}
-
 // The click is played before the channels change, under the switches as they were.
 void SettingsScene::toggleMusic() {
     click();
     const bool turnOff = field("musiconoff") == 0;
+    // Stored first: the picture and the channels follow only what the record kept.
+    if (!storeSoundSwitch(checks_, "musiconoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
     if (turnOff) audio.pause(AudioModule::kMusic);
     else audio.resume(AudioModule::kMusic);
     music_->alpha = turnOff ? 0.5f : 1.0f;
-    checks_["musiconoff"] = turnOff ? 1 : 0;
-    store();
 }
 
 void SettingsScene::toggleSounds() {
     click();
     const bool turnOff = field("soundsonoff") == 0;
+    if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
     engine::Audio& audio = soundChannels();
     for (int ch = 2; ch <= kLastSwitchChannel; ++ch) audio.setVolume(ch, turnOff ? 0 : 1);
     sounds_->alpha = turnOff ? 0.5f : 1.0f;
-    checks_["soundsonoff"] = turnOff ? 1 : 0;
-    store();
 }
 
 // The page opens in the system's browser; the screen stays. Only a web link is ever opened.

@@ -3,8 +3,9 @@
 // left, Music on the right), the privacy-policy link and the way to the language screen, under a
 // title banner, with a home button back to the menu.
 //
-// A switch takes effect on the channels at once, is stored in the checks record (0 on, 1 off)
-// and handed to the audio module, and shows by its alpha: 1 on, 0.5 off. The switches answer
+// A switch is stored in the checks record (0 on, 1 off), then takes effect on the channels at
+// once, is handed to the audio module and shows by its alpha: 1 on, 0.5 off. A switch whose
+// store fails changes nothing (the storage notice tells the player). The switches answer
 // every tap, also once the screen is leaving; Privacy, Language and Home act only while
 // `gameActive` is true, and only one of Language and Home starts a scene change. The screen
 // removes itself when it has hidden, so the next visit reads the record and the language afresh.
@@ -58,7 +59,6 @@ public:
 
 private:
     int field(const char* key) const;
-    void store();
     void applyMusic();
 
     data::Record checks_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +225,18 @@ TEST_F(CommandLine, TheSaveToolEncodesAndDecodesARecordAndRefusesTheRest) {
     EXPECT_FALSE(fs::exists(dir_ / "a.save"));
     EXPECT_EQ(savetool({"decode", in.string()}).status, 1) << "plain JSON is no save";
     EXPECT_EQ(savetool({"decode", (dir_ / "missing").string()}).status, 1);
+    // A record nested deeper than a record can be, as JSON or as a save, is refused, not a crash.
+    const fs::path deep = dir_ / "deep.json";
+    std::ofstream(deep) << "{\"a\":" << std::string(200000, '[') << std::string(200000, ']') << "}";
+    EXPECT_EQ(savetool({"encode", deep.string(), (dir_ / "c.save").string()}).status, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "c.save"));
+    // Devices, FIFOs and oversized files are refused before a byte is read.
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir_ / "huge.save") << std::string(2u << 20, 'A');
+    for (const fs::path& refused : {fs::path("/dev/zero"), fs::path("/dev/urandom"), dir_ / "fifo", dir_ / "huge.save"}) {
+        EXPECT_EQ(savetool({"decode", refused.string()}).status, 1) << refused;
+        EXPECT_EQ(savetool({"encode", refused.string(), (dir_ / "d.save").string()}).status, 1) << refused;
+    }
     EXPECT_EQ(savetool({"decode"}).status, 2);
     EXPECT_EQ(savetool({"unpack", save.string()}).status, 2);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +208,15 @@ TEST(LevelCheckTool, exitStatusSaysWhetherALevelIsFine) {
     EXPECT_EQ(runTool("--level 2 " + fixtures + "/wrong-theme.level"), 1);
     EXPECT_EQ(runTool(fixtures + "/no-such-level"), 2);
     EXPECT_EQ(runTool("--level"), 2);
+    // Devices, FIFOs and files larger than any level are refused before a byte is read.
+    const std::string scratch = ::testing::TempDir() + "levelcheck-" + std::to_string(::getpid());
+    std::filesystem::create_directories(scratch);
+    ASSERT_EQ(::mkfifo((scratch + "/fifo").c_str(), 0600), 0);
+    std::ofstream(scratch + "/huge.level") << std::string((1u << 20) + 1, ' ');
+    for (const std::string& refused : {std::string("/dev/zero"), std::string("/dev/urandom"), scratch + "/fifo",
+                                       scratch + "/huge.level", scratch})
+        EXPECT_EQ(runTool(refused), 2) << refused;
+    std::filesystem::remove_all(scratch);
 
     std::string json;
     EXPECT_EQ(runTool("--json " + std::string(GAME_LEVELS) + "/level0", &json), 0);

@@ -22,6 +22,7 @@
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
+#include "modules/storagenotice.h"
 #include "registry.h"
 #include "scenes/achievements.h"
 #include "scenes/game.h"
@@ -587,7 +588,7 @@ TEST_F(Menus, LevelSelectStoresTheLevelBeforeTheRunLoadsAndLeavesOnce) {
     EXPECT_EQ(lv.value("completedlevel", 0), 5);
 }
 
-TEST_F(Menus, LevelSelectPicksNothingOnADragAndStaysWhenTheLevelCannotBeStored) {
+TEST_F(Menus, LevelSelectPicksNothingOnADragAndPlaysThePickedLevelWhenItCannotBeStored) {
     afterIntro();
     store(RecordId::level, "completedlevel", 5);
     auto ls = enter<game::LevelSelectScene>(game::LevelSelectScene::kName);
@@ -597,17 +598,24 @@ TEST_F(Menus, LevelSelectPicksNothingOnADragAndStaysWhenTheLevelCannotBeStored) 
     h_->step(2);
     EXPECT_EQ(current(), game::LevelSelectScene::kName);
     EXPECT_EQ(clicks(), 0);
-    // The level record's file becomes unwritable: the run is not started with a stale level.
+    // The level record's file becomes unwritable: the player is told, and the picked level is
+    // played from the record in memory; the folder in the file's place is left as it is.
     const auto file = h_->documents() / "leveldata1.json";
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     std::filesystem::create_directory(file / "keep");
+    game::storagenotice::watch();  // as the start-up does
     p = engine::Harness::centreOf(*ls->levelButtons()[2]);
     h_->drag(p.x, p.y, p.x, p.y + 8);  // a short drag still picks
-    h_->step(2);
     EXPECT_EQ(clicks(), 1);
-    EXPECT_EQ(current(), game::LevelSelectScene::kName);
-    EXPECT_FALSE(ls->leaving());
+    EXPECT_TRUE(ls->leaving());
+    data::flushStores();
+    h_->step(2);
+    EXPECT_TRUE(h_->find("storageNotice")) << "the player is told the level could not be stored";
+    h_->step(40);
+    EXPECT_EQ(current(), "scenes.game");
+    EXPECT_EQ(visits_.currentlevelAtLoad, std::vector<int>{3});
+    EXPECT_TRUE(std::filesystem::is_directory(file / "keep"));
 }
 
 TEST_F(Menus, LevelSelectHomeGoesToTheMenu) {

@@ -15,76 +15,13 @@
 #include "data/records.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "game/save_key.h"
 #include "game/save_passphrase.h"
+#include "savesfixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using game::data::Record;
-using game::data::RecordId;
-namespace data = game::data;
-
-constexpr const char* kTestPhrase = "test-only:pass/phrase#27chr";
-
-std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto c = std::make_shared<const engine::SaveCodec>(kTestPhrase);
-    return c;
-}
-
-std::string bytesOf(const fs::path& p) {
-    auto t = engine::files::readText(p);
-    return t ? *t : std::string("<missing>");
-}
-
-// An empty documents folder, the tests' codec and a log sink that keeps every line.
-class Saves : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/zinnoa-saves-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        engine::files::setDocumentsDir(dir_);
-        data::setSaveCodec(testCodec());
-        engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
-        for (const auto& line : lines_)
-            EXPECT_EQ(line.find(kTestPhrase), std::string::npos) << "a log line shows the pass phrase";
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path path(RecordId id) const { return dir_ / data::fileName(id); }
-    std::set<std::string> filesInFolder() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-        return names;
-    }
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> all;
-        for (const auto& name : filesInFolder()) all[name] = bytesOf(dir_ / name);
-        return all;
-    }
-    bool logged(const std::string& part) const {
-        for (const auto& line : lines_)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    void bootstrap() {
-        engine::ModuleCache cache;
-        data::bootstrap(cache);
-    }
-
-    fs::path dir_;
-    std::vector<std::string> lines_;
-};
-
-const std::set<std::string> kNineFiles = {
-    "gamedata1.json",    "checksdata1.json",        "bossesdata01.json",
-    "accedata1.json",    "legsdata1.json",          "companionsalldata1.json",
-    "extradata1.json",   "achievedata1.json",       "leveldata1.json"};
+using namespace savetests;
 
 // Standard Base64 letters, up to two '=' at the end, and one line break after them.
 bool isOneLineOfBase64(const std::string& text) {
@@ -211,17 +148,22 @@ TEST_F(Saves, ADamagedFileIsSetAsideAndItsDefaultRestoredAtStartUp) {
     }
 }
 
-TEST_F(Saves, ADamagedFileFoundLaterReadsAsItsDefaultAndIsReplaced) {
+// Each damaged copy is kept beside the others: the first as <name>.bad, then .bad.2, .bad.3...
+TEST_F(Saves, ADamagedFileFoundLaterReadsAsItsDefaultAndEveryDamagedCopyIsKept) {
     bootstrap();
+    std::vector<std::pair<std::string, std::string>> kept;
     for (const auto& [what, text] : damagedTexts()) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(engine::files::writeTextAtomic(path(RecordId::game), text));
         Record game;
         ASSERT_NO_THROW(game = data::read(RecordId::game));
         EXPECT_EQ(game, data::defaultRecord(RecordId::game));
-        EXPECT_EQ(bytesOf(dir_ / "gamedata1.json.bad"), text);
+        kept.emplace_back(kept.empty() ? "gamedata1.json.bad" : "gamedata1.json.bad." + std::to_string(kept.size() + 1),
+                          text);
         EXPECT_EQ(data::decode(bytesOf(path(RecordId::game))), data::defaultRecord(RecordId::game));
     }
+    for (const auto& [name, text] : kept) EXPECT_EQ(bytesOf(dir_ / name), text) << name;
+    EXPECT_EQ(filesInFolder().size(), kNineFiles.size() + kept.size());
 }
 
 TEST_F(Saves, AFileThatVanishedReadsAsItsDefaultUntilTheNextStore) {
@@ -229,6 +171,7 @@ TEST_F(Saves, AFileThatVanishedReadsAsItsDefaultUntilTheNextStore) {
     Record extra = data::read(RecordId::extra);
     extra["keeptimefortunemenu"] = 1700000000;
     data::saveAndReadBack(RecordId::extra, extra);
+    data::flushStores();
 
     fs::remove(path(RecordId::extra));
     EXPECT_EQ(data::read(RecordId::extra), data::defaultRecord(RecordId::extra));
@@ -272,14 +215,18 @@ TEST_F(Saves, AStoreThatFailsMidwayLeavesTheOldRecordReadable) {
     {
         FileSizeLimit limit(before.size() / 2);
         stored = data::write(RecordId::topItems, changed);
-        // The round trip's read-back gives the writer what the file holds: the old record.
+        // write() keeps what is held as it was when the disk refuses.
+        EXPECT_EQ(data::read(RecordId::topItems), wardrobe);
+        // The round trip goes on with the writer's copy; the disk keeps the old record.
         Record copy = changed;
         data::saveAndReadBack(RecordId::topItems, copy);
-        EXPECT_EQ(copy[data::chosenKey(RecordId::topItems, 2)], 3);
+        EXPECT_EQ(copy[data::chosenKey(RecordId::topItems, 2)], 5);
+        data::flushStores();
     }
     EXPECT_FALSE(stored);
+    EXPECT_NE(data::takeStorageProblem(), data::StorageProblem::none);
     EXPECT_EQ(bytesOf(path(RecordId::topItems)), before);
-    EXPECT_EQ(data::read(RecordId::topItems), wardrobe);
+    EXPECT_EQ(data::decode(before), wardrobe);
     EXPECT_EQ(filesInFolder(), kNineFiles) << "no half-written file is left beside the records";
 }
 
@@ -396,6 +343,18 @@ TEST(SaveDefaults, EveryHeroWearsAndOwnsSlotOneOfEveryLayer) {
                     << data::ownedKey(f.id, hero) << " slot " << slot;
         }
     }
+}
+
+// The game holds the key the build derived; it is the one the pass phrase gives, so saves written
+// when every start derived it still read.
+TEST(SaveKey, IsTheOneTheBuildsPassPhraseGives) {
+    const std::string phrase(game::build::kSavePassphrase, game::build::kSavePassphraseLength);
+    EXPECT_EQ(engine::SaveCodec::deriveKey(phrase), game::build::kSaveKey);
+    const engine::SaveCodec fromPhrase(phrase);
+    data::setSaveCodec(nullptr);
+    auto back = data::decode(fromPhrase.encode(Record{{"playerscoins", 99750}}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)["playerscoins"], 99750);
 }
 
 // The build's pass phrase is in no file that git tracks and in no log line.

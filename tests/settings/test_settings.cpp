@@ -30,18 +30,26 @@ struct SwitchCase {
     int before;          // its value as the screen opens
 };
 
-class SettingsSwitch : public Settings, public ::testing::WithParamInterface<SwitchCase> {};
+class SettingsSwitch : public Settings, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    bool music() const { return std::string(GetParam().key) == "musiconoff"; }
+    // The screen opened with the switch stored as the case says and the music playing; its button.
+    engine::ButtonRef open() {
+        const SwitchCase& c = GetParam();
+        store(RecordId::checks, c.key, c.before);
+        game::G().audiomodule->setSwitches(music() ? c.before : 0, music() ? 0 : c.before);
+        audio_->play(audio_->loadStream(game::AudioModule::kMusicTrack), 1, -1);
+        enter(SettingsScene::kName);
+        return music() ? screen()->musicButton() : screen()->soundsButton();
+    }
+};
 
 // Each tap flips the field, stores it, tells the audio module, changes the channels at once and
 // shows the state by alpha; the next tap flips it back.
 TEST_P(SettingsSwitch, FlipsStoresAndTellsTheAudioModule) {
     const SwitchCase& c = GetParam();
-    store(RecordId::checks, c.key, c.before);
-    const bool music = std::string(c.key) == "musiconoff";
-    game::G().audiomodule->setSwitches(music ? c.before : 0, music ? 0 : c.before);
-    audio_->play(audio_->loadStream(game::AudioModule::kMusicTrack), 1, -1);
-    enter(SettingsScene::kName);
-    const engine::ButtonRef& button = music ? screen()->musicButton() : screen()->soundsButton();
+    const bool music = this->music();
+    const engine::ButtonRef button = open();
     EXPECT_EQ(button->alpha, c.before == 0 ? 1.0f : 0.5f) << "shown as stored";
 
     int value = c.before;
@@ -62,6 +70,29 @@ TEST_P(SettingsSwitch, FlipsStoresAndTellsTheAudioModule) {
             for (int ch = 2; ch <= 12; ++ch) EXPECT_EQ(audio_->volume(ch), value == 0 ? 1 : 0) << ch;
         }
     }
+}
+
+// A switch whose store fails (its temporary file's place is taken) changes nothing: the record,
+// the picture, the channels and the audio module stay as they were, and the player is told.
+TEST_P(SettingsSwitch, AFailedStoreLeavesThePictureTheChannelsAndTheAudioModuleAsTheyWere) {
+    const SwitchCase& c = GetParam();
+    const bool music = this->music();
+    const engine::ButtonRef button = open();
+    (void)data::takeStorageProblem();
+    const float alpha = button->alpha;
+    const bool paused = audio_->isPaused(1);
+    std::vector<double> volumes;
+    for (int ch = 2; ch <= 12; ++ch) volumes.push_back(audio_->volume(ch));
+
+    breakStores(RecordId::checks);
+    tapOn(*button);
+    EXPECT_EQ(stored(RecordId::checks, c.key), c.before);
+    EXPECT_EQ(screen()->checks().at(c.key), c.before);
+    EXPECT_EQ(button->alpha, alpha);
+    EXPECT_EQ(audio_->isPaused(1), paused);
+    for (int ch = 2; ch <= 12; ++ch) EXPECT_EQ(audio_->volume(ch), volumes[ch - 2]) << ch;
+    EXPECT_EQ(music ? game::G().audiomodule->musicOn() : game::G().audiomodule->soundsOn(), c.before == 0);
+    EXPECT_NE(data::takeStorageProblem(), data::StorageProblem::none) << "the player is told";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SettingsSwitch,

@@ -122,6 +122,29 @@ TEST_F(SettingsBoxTest, MusicSwitchPausesOrResumesChannelOneAndStoresIt) {
     EXPECT_FALSE(G().gameActive) << "the switches leave the pause alone";
 }
 
+// A switch whose store fails changes nothing: the record, the picture, the channels and the
+// audio module's copy stay as they were, and the player is told.
+TEST_F(SettingsBoxTest, AFailedStoreLeavesThePictureTheChannelsAndTheAudioModuleAsTheyWere) {
+    G().audiomodule = std::make_shared<AudioModule>();
+    audio.play(audio.loadStream(AudioModule::kMusicTrack), 1, -1);
+    open();
+    std::filesystem::create_directory(h.documents() / ".checksdata1.json.tmp");
+    (void)data::takeStorageProblem();
+    for (const char* key : {"musiconoff", "soundsonoff"}) {
+        SCOPED_TRACE(key);
+        const bool music = std::string(key) == "musiconoff";
+        const engine::ButtonRef& button = music ? box->musicButton() : box->soundsButton();
+        press(button);
+        EXPECT_EQ(stored(key), 0);
+        EXPECT_EQ(box->checks()[key], 0);
+        EXPECT_FLOAT_EQ(button->alpha, 1.0f);
+        EXPECT_FALSE(audio.isPaused(1));
+        EXPECT_EQ(audio.volume(2), 1);
+        EXPECT_TRUE(music ? G().audiomodule->musicOn() : G().audiomodule->soundsOn());
+        EXPECT_NE(data::takeStorageProblem(), data::StorageProblem::none) << "the player is told";
+    }
+}
+
 TEST_F(SettingsBoxTest, SoundsSwitchSetsChannelsTwoToEightAndLeavesNineToTwelve) {
     for (int ch = 2; ch <= 12; ++ch) audio.setVolume(ch, 0.7);
     open();

@@ -82,12 +82,18 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) return usage();
 
-    std::optional<std::string> text = engine::files::readText(file);
-    if (!text) {
-        std::fprintf(stderr, "%s: cannot read the file\n", file.string().c_str());
+    // Only a regular file within the reader's own bound is read: a FIFO or a device is refused
+    // at once, and so is a file larger than any level.
+    const ReadLimits limits;
+    engine::files::ReadResult fileRead = engine::files::readFile(file, limits.maxTextBytes);
+    if (!fileRead) {
+        std::fprintf(stderr, "%s: cannot read the file (%s)\n", file.string().c_str(),
+                     fileRead.status == engine::files::ReadStatus::tooLarge
+                         ? "larger than a level file can be"
+                         : fileRead.reason().c_str());
         return 2;
     }
-    ReadResult read = readLevelText(*text);
+    ReadResult read = readLevelText(fileRead.text, limits);
     if (!read) {
         std::fprintf(stderr, "%s:%d:%d: %s\n", file.string().c_str(), read.error.line,
                      read.error.column, read.error.message.c_str());

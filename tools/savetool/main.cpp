@@ -1,11 +1,15 @@
 // savetool decode FILE            prints the record held by a save file, as JSON
 // savetool encode JSONFILE FILE   writes the JSON object in JSONFILE into FILE, enciphered
-// Both use the build's save pass phrase. Errors go to stderr with a non-zero exit.
+// Both use the build's save pass phrase. Errors go to stderr with a non-zero exit. Only regular
+// files of at most a save file's size are read, and a JSON text nested deeper than a record can
+// be is refused.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "data/records.h"
 #include "engine/files.h"
+#include "engine/savecodec.h"
 
 namespace {
 
@@ -16,12 +20,19 @@ int usage() {
     return 2;
 }
 
+// The file's text, or nothing with a message on stderr.
+std::optional<std::string> readInput(const std::string& file) {
+    engine::files::ReadResult r = engine::files::readFile(file, game::data::kMaxSaveFileBytes);
+    if (r) return std::move(r.text);
+    std::fprintf(stderr, "savetool: cannot read %s (%s)\n", file.c_str(),
+                 r.status == engine::files::ReadStatus::tooLarge ? "larger than a save file can be"
+                                                                  : r.reason().c_str());
+    return std::nullopt;
+}
+
 int decodeFile(const std::string& file) {
-    auto text = engine::files::readText(file);
-    if (!text) {
-        std::fprintf(stderr, "savetool: cannot read %s\n", file.c_str());
-        return 1;
-    }
+    auto text = readInput(file);
+    if (!text) return 1;
     auto record = game::data::decode(*text);
     if (!record) {
         std::fprintf(stderr,
@@ -35,22 +46,20 @@ int decodeFile(const std::string& file) {
 }
 
 int encodeFile(const std::string& jsonFile, const std::string& file) {
-    auto text = engine::files::readText(jsonFile);
-    if (!text) {
-        std::fprintf(stderr, "savetool: cannot read %s\n", jsonFile.c_str());
+    auto text = readInput(jsonFile);
+    if (!text) return 1;
+    auto record = engine::parseRecordJson(*text);
+    if (!record) {
+        std::fprintf(stderr, "savetool: %s is not JSON, or is nested deeper than a record (%d levels)\n",
+                     jsonFile.c_str(), engine::kMaxRecordDepth);
         return 1;
     }
-    auto record = nlohmann::json::parse(*text, nullptr, false);
-    if (record.is_discarded()) {
-        std::fprintf(stderr, "savetool: %s is not JSON\n", jsonFile.c_str());
-        return 1;
-    }
-    if (!record.is_object()) {
+    if (!record->is_object()) {
         std::fprintf(stderr, "savetool: %s holds no JSON object; a record is an object\n",
                      jsonFile.c_str());
         return 1;
     }
-    if (!engine::files::writeTextAtomic(file, game::data::encode(record) + "\n")) {
+    if (!engine::files::writeTextAtomic(file, game::data::encode(*record) + "\n")) {
         std::fprintf(stderr, "savetool: cannot write %s\n", file.c_str());
         return 1;
     }
