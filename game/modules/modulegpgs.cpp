@@ -1,5 +1,6 @@
 #include "modules/modulegpgs.h"
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/timers.h"
@@ -31,11 +32,6 @@ std::string leaderboardId() {
     return engine::services::setting("ZINNOA_LEADERBOARD_ID", ZINNOA_LEADERBOARD_ID);
 }
 
-bool isFlag(const Record& v) { return v.is_number_integer() && (v == 0 || v == 1); }
-
-bool ownsSlot(const Record& list, int slot) {
-    return list[static_cast<size_t>(slot)].at("isbought") == 1;
-}
 
 // The keys the wardrobe check looks at, and nothing else.
 Record wardrobePart(RecordId wardrobe, const Record& r) {
@@ -79,20 +75,10 @@ void setGameServicesClient(GameServicesRef client) {
 
 bool isWardrobeRecord(RecordId wardrobe, const Record& record) {
     if (!record.is_object()) return false;
-    for (int hero = 1; hero <= 6; ++hero) {
-        auto chosen = record.find(data::chosenKey(wardrobe, hero));
-        if (chosen == record.end() || !chosen->is_number_integer()) return false;
-        const int64_t slot = chosen->get<int64_t>();
-        if (slot < 1 || slot > data::kWardrobeSlots) return false;
-        auto owned = record.find(data::ownedKey(wardrobe, hero));
-        if (owned == record.end() || !owned->is_array() || owned->size() != data::kWardrobeSlots)
+    for (int hero = 1; hero <= 6; ++hero)
+        if (!data::fieldFits(wardrobe, record, data::chosenKey(wardrobe, hero)) ||
+            !data::fieldFits(wardrobe, record, data::ownedKey(wardrobe, hero)))
             return false;
-        for (const Record& entry : *owned) {
-            if (!entry.is_object()) return false;
-            auto bought = entry.find("isbought");
-            if (bought == entry.end() || !isFlag(*bought)) return false;
-        }
-    }
     return true;
 }
 
@@ -105,10 +91,12 @@ Record mergeWardrobe(RecordId wardrobe, const Record& local, const Record& cloud
         const std::string chosen = data::chosenKey(wardrobe, hero);
         const std::string owned = data::ownedKey(wardrobe, hero);
         if (fresh) merged[chosen] = cloud[chosen];
+        const std::vector<int64_t> ours = data::listField(wardrobe, local, owned);
+        const std::vector<int64_t> theirs = data::listField(wardrobe, cloud, owned);
         Record list = Record::array();
-        for (int slot = 0; slot < data::kWardrobeSlots; ++slot) {
-            const bool mine = localUsable && ownsSlot(local[owned], slot);
-            list.push_back({{"isbought", mine || ownsSlot(cloud[owned], slot) ? 1 : 0}});
+        for (std::size_t slot = 0; slot < theirs.size(); ++slot) {
+            const bool mine = localUsable && ours[slot] == 1;
+            list.push_back({{"isbought", mine || theirs[slot] == 1 ? 1 : 0}});
         }
         merged[owned] = std::move(list);
     }
