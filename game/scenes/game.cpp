@@ -266,7 +266,8 @@ void GameScene::buildHud() {
     coinIcon->name = "coinicon";
     coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
     fadeIn(coinIcon);
-    auto coins = engine::newText(hud, "x" + std::to_string(data::wholeField(data::RecordId::game, game_, "playerscoins")), kFont, 30);
+    const int64_t coinCount = data::wholeField(data::RecordId::game, game_, "playerscoins");
+    auto coins = engine::newText(hud, "x" + std::to_string(coinCount), kFont, 30);
     coins->name = "coincount";
     // Its left edge on the icon's right edge; the collision rules keep the same place.
     coins->setPosition(coinIcon->x() + kHeartW / 2 + coins->width() / 2, rowY);
