@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +15,12 @@
 #include "data/prices.h"
 #include "data/recordfields.h"
 #include "engine/files.h"
+#include "engine/services/gameservices.h"
 #include "engine/text.h"
 #include "libraries/gameclock.h"
 #include "modules/herobuilder.h"
+#include "modules/moduleads.h"
+#include "modules/modulegpgs.h"
 #include "scenes/fortunewheel.h"
 #include "scenes/heroes.h"
 #include "scenes/items.h"
@@ -70,6 +74,10 @@ Record damaged(const FieldSpec& f, const Damage& d) {
     return list;
 }
 
+// Not a scene: the start-up's adverts and game-services wrappers, which read the checks and the
+// three wardrobe records.
+constexpr const char* kStartUp = "start-up";
+
 // Where a screen is taken: the scene, the frames it is given, and the records it may store
 // (its own writes as a player would meet them with no touch: the daily wheel marks its showing,
 // the two-hourly wheel too, the run stores pickups and the win, the won screen the progress).
@@ -81,6 +89,7 @@ struct Screen {
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> s = {
+        {kStartUp, 30, {}},  // the adverts' and game services' wrappers: an empty account is filled
         {"scenes.languagez", 10, {}},
         {"scenes.intro", 30, {}},
         {"scenes.fortunewheelintro", 10, {RecordId::checks}},
@@ -119,7 +128,16 @@ protected:
                   {}, {}, {flag(100)});
         for (int n : {0, 1, 5}) levels[n] = pickups;
     }
-    ~DamagedSaves() override { game::gameclock::setSource(nullptr); }
+    ~DamagedSaves() override {
+        game::gameclock::setSource(nullptr);
+        game::setGameServicesClient(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(cloudFolder(), ec);
+    }
+    // Where the stand-in game-services account keeps its snapshots.
+    std::filesystem::path cloudFolder() const {
+        return h->documents().parent_path() / (h->documents().filename().string() + "-cloud");
+    }
 
     // All nine files as a player who has chosen English and level 5 has them, then `id` with
     // every field damaged.
@@ -130,7 +148,11 @@ protected:
         Record r = data::read(id);
         for (const FieldSpec& f : data::fields(id)) r[f.name] = damaged(f, d);
         ASSERT_TRUE(data::write(id, r));
-        // The audio module keeps its copies for the life of the game: this start's copies.
+        // The audio module keeps its copies for the life of the game: this start's copies. The
+        // game-services account starts empty.
+        std::error_code ec;
+        std::filesystem::remove_all(cloudFolder(), ec);
+        game::setGameServicesClient(engine::services::newLocalAccountClient(cloudFolder()));
         game::resetGlobals();
         G().introison = false;
         G().audiomodule = std::make_shared<game::AudioModule>();
@@ -144,6 +166,12 @@ protected:
     // Enters the screen (no effect) and gives it its frames; the run is played until the won
     // screen opens or it leads back to level select.
     void visit(const Screen& s) {
+        if (s.scene == std::string(kStartUp)) {
+            for (const char* m : {game::ModuleAds::kName, game::ModuleGpgs::kName}) h->engine().modules().drop(m);
+            game::startAdsAndGameServices();
+            h->step(s.frames);
+            return;
+        }
         // Loaded afresh, as on a new start (the language screen stays loaded until a flag is
         // tapped, which no test path here does).
         if (current() != s.scene && h->engine().scenes().loaded(s.scene)) h->engine().scenes().removeScene(s.scene);
