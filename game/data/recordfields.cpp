@@ -18,9 +18,9 @@ constexpr double kInt32 = 2'147'483'647.0;
 // The last level that level select offers; `completedlevel` goes no higher.
 constexpr double kLastLevel = 18;
 
-FieldSpec whole(std::string name, double value, double min, double max,
+FieldInfo whole(std::string name, double value, double min, double max,
                 OutOfRange out = OutOfRange::nearest) {
-    FieldSpec f;
+    FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::whole;
     f.value = value;
@@ -31,34 +31,34 @@ FieldSpec whole(std::string name, double value, double min, double max,
 }
 
 // A field of the record that the game does not use: any number.
-FieldSpec unused(std::string name, double value) {
-    FieldSpec f = whole(std::move(name), value, -kAnyNumber, kAnyNumber);
+FieldInfo unused(std::string name, double value) {
+    FieldInfo f = whole(std::move(name), value, -kAnyNumber, kAnyNumber);
     f.kind = FieldKind::number;
     return f;
 }
 
-FieldSpec text(std::string name, std::string value) {
-    FieldSpec f;
+FieldInfo text(std::string name, std::string value) {
+    FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::text;
     f.text = std::move(value);
     return f;
 }
 
-FieldSpec list(std::string name, std::vector<int64_t> entries, double min, double max,
+FieldInfo list(std::string name, std::vector<int64_t> entries, double min, double max,
                std::string entryKey = "", OutOfRange out = OutOfRange::nearest) {
-    FieldSpec f = whole(std::move(name), 0, min, max, out);
+    FieldInfo f = whole(std::move(name), 0, min, max, out);
     f.kind = FieldKind::list;
     f.entries = std::move(entries);
     f.entryKey = std::move(entryKey);
     return f;
 }
 
-void numbered(std::vector<FieldSpec>& out, const std::string& prefix, int count, double value) {
+void numbered(std::vector<FieldInfo>& out, const std::string& prefix, int count, double value) {
     for (int i = 1; i <= count; ++i) out.push_back(unused(prefix + std::to_string(i), value));
 }
 
-std::vector<FieldSpec> gameFields() {
+std::vector<FieldInfo> gameFields() {
     return {
         unused("playershearts", 3),
         whole("playerschosen", 1, 1, 6, OutOfRange::useDefault),
@@ -78,7 +78,7 @@ std::vector<FieldSpec> gameFields() {
     };
 }
 
-std::vector<FieldSpec> checksFields() {
+std::vector<FieldInfo> checksFields() {
     return {
         unused("gdprcheckz2", 1),
         whole("musiconoff", 0, 0, 1),
@@ -91,7 +91,7 @@ std::vector<FieldSpec> checksFields() {
     };
 }
 
-std::vector<FieldSpec> bossesFields() {
+std::vector<FieldInfo> bossesFields() {
     return {
         unused("gamehardness", 1),
         unused("enablefortune", 0),
@@ -101,8 +101,8 @@ std::vector<FieldSpec> bossesFields() {
 }
 
 // Every hero wears slot 1 and owns it, and nothing else.
-std::vector<FieldSpec> wardrobeFields(RecordId id) {
-    std::vector<FieldSpec> out;
+std::vector<FieldInfo> wardrobeFields(RecordId id) {
+    std::vector<FieldInfo> out;
     for (int hero = 1; hero <= 6; ++hero)
         out.push_back(whole(chosenKey(id, hero), 1, 1, kWardrobeSlots, OutOfRange::useDefault));
     std::vector<int64_t> owned(kWardrobeSlots, 0);
@@ -112,8 +112,8 @@ std::vector<FieldSpec> wardrobeFields(RecordId id) {
     return out;
 }
 
-std::vector<FieldSpec> extraFields() {
-    std::vector<FieldSpec> out = {
+std::vector<FieldInfo> extraFields() {
+    std::vector<FieldInfo> out = {
         unused("enablefortunemenu", 0),
         whole("keeptimefortunemenu", 0, 0, kMaxClockSeconds),
     };
@@ -121,7 +121,7 @@ std::vector<FieldSpec> extraFields() {
     return out;
 }
 
-std::vector<FieldSpec> achievementsFields() {
+std::vector<FieldInfo> achievementsFields() {
     return {
         unused("achievesnumber", 200),
         unused("achievesCoins", 220),
@@ -130,8 +130,8 @@ std::vector<FieldSpec> achievementsFields() {
     };
 }
 
-std::vector<FieldSpec> levelFields() {
-    std::vector<FieldSpec> out = {
+std::vector<FieldInfo> levelFields() {
+    std::vector<FieldInfo> out = {
         // Level select stores 1-18 and a win moves it on (to 19 after the last); a level that
         // cannot be read leads the run back to level select, so any level number is taken.
         whole("currentlevel", 1, 0, kInt32),
@@ -141,7 +141,7 @@ std::vector<FieldSpec> levelFields() {
     return out;
 }
 
-std::vector<FieldSpec> fieldsOf(RecordId id) {
+std::vector<FieldInfo> fieldsOf(RecordId id) {
     switch (id) {
         case RecordId::game: return gameFields();
         case RecordId::checks: return checksFields();
@@ -179,7 +179,7 @@ struct Reading {
     const char* fault = nullptr;  // why the stored value was not taken as it is
 };
 
-Reading readNumber(const FieldSpec& f, const Record* v) {
+Reading readNumber(const FieldInfo& f, const Record* v) {
     if (!v) return {f.value, "is missing"};
     if (!v->is_number() || v->is_boolean()) return {f.value, "is not a number"};
     const double d = v->get<double>();
@@ -196,16 +196,16 @@ const Record* member(const Record& r, std::string_view name) {
     return it == r.end() ? nullptr : &*it;
 }
 
-const FieldSpec* fieldOfKind(RecordId id, std::string_view name, FieldKind kind) {
-    const FieldSpec* f = field(id, name);
+const FieldInfo* fieldOfKind(RecordId id, std::string_view name, FieldKind kind) {
+    const FieldInfo* f = field(id, name);
     if (f && f->kind == kind) return f;
     engine::log(where(id, name) + " is not a field of this kind in the record's table");
     return nullptr;
 }
 
 // One entry of a list: the number itself, or the number an object entry holds.
-Reading readEntry(const FieldSpec& f, const Record& entry, int64_t fallback) {
-    FieldSpec e = f;
+Reading readEntry(const FieldInfo& f, const Record& entry, int64_t fallback) {
+    FieldInfo e = f;
     e.kind = FieldKind::whole;
     e.value = static_cast<double>(fallback);
     const Record* v = f.entryKey.empty() ? &entry : member(entry, f.entryKey);
@@ -214,24 +214,24 @@ Reading readEntry(const FieldSpec& f, const Record& entry, int64_t fallback) {
 
 }  // namespace
 
-const std::vector<FieldSpec>& fields(RecordId id) {
-    static const std::array<std::vector<FieldSpec>, 9> tables = [] {
-        std::array<std::vector<FieldSpec>, 9> t;
+const std::vector<FieldInfo>& fields(RecordId id) {
+    static const std::array<std::vector<FieldInfo>, 9> tables = [] {
+        std::array<std::vector<FieldInfo>, 9> t;
         for (RecordId r : kAllRecords) t[static_cast<std::size_t>(r)] = fieldsOf(r);
         return t;
     }();
     return tables[static_cast<std::size_t>(id)];
 }
 
-const FieldSpec* field(RecordId id, std::string_view name) {
-    for (const FieldSpec& f : fields(id))
+const FieldInfo* field(RecordId id, std::string_view name) {
+    for (const FieldInfo& f : fields(id))
         if (f.name == name) return &f;
     return nullptr;
 }
 
 Record defaultRecord(RecordId id) {
     Record r = Record::object();
-    for (const FieldSpec& f : fields(id)) {
+    for (const FieldInfo& f : fields(id)) {
         switch (f.kind) {
             case FieldKind::whole:
             case FieldKind::number: r[f.name] = numberJson(f.value); break;
@@ -248,7 +248,7 @@ Record defaultRecord(RecordId id) {
 }
 
 int64_t wholeField(RecordId id, const Record& record, std::string_view name) {
-    const FieldSpec* f = fieldOfKind(id, name, FieldKind::whole);
+    const FieldInfo* f = fieldOfKind(id, name, FieldKind::whole);
     if (!f) return 0;
     const Record* v = member(record, name);
     const Reading read = readNumber(*f, v);
@@ -259,7 +259,7 @@ int64_t wholeField(RecordId id, const Record& record, std::string_view name) {
 }
 
 double numberField(RecordId id, const Record& record, std::string_view name) {
-    const FieldSpec* f = fieldOfKind(id, name, FieldKind::number);
+    const FieldInfo* f = fieldOfKind(id, name, FieldKind::number);
     if (!f) return 0;
     const Record* v = member(record, name);
     const Reading read = readNumber(*f, v);
@@ -268,7 +268,7 @@ double numberField(RecordId id, const Record& record, std::string_view name) {
 }
 
 std::string textField(RecordId id, const Record& record, std::string_view name) {
-    const FieldSpec* f = fieldOfKind(id, name, FieldKind::text);
+    const FieldInfo* f = fieldOfKind(id, name, FieldKind::text);
     if (!f) return "";
     const Record* v = member(record, name);
     if (v && v->is_string()) return v->get<std::string>();
@@ -277,7 +277,7 @@ std::string textField(RecordId id, const Record& record, std::string_view name) 
 }
 
 std::vector<int64_t> listField(RecordId id, const Record& record, std::string_view name) {
-    const FieldSpec* f = fieldOfKind(id, name, FieldKind::list);
+    const FieldInfo* f = fieldOfKind(id, name, FieldKind::list);
     if (!f) return {};
     std::vector<int64_t> out = f->entries;
     const Record* v = member(record, name);
@@ -304,7 +304,7 @@ std::vector<int64_t> listField(RecordId id, const Record& record, std::string_vi
 }
 
 bool fieldFits(RecordId id, const Record& record, std::string_view name) {
-    const FieldSpec* f = field(id, name);
+    const FieldInfo* f = field(id, name);
     const Record* v = member(record, name);
     if (!f || !v) return false;
     switch (f->kind) {

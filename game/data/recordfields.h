@@ -35,7 +35,7 @@ enum class FieldKind {
 // What a number outside its range reads as.
 enum class OutOfRange { nearest, useDefault };
 
-struct FieldSpec {
+struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::whole;
     double value = 0;  // the default of a whole or number field
@@ -53,9 +53,9 @@ inline constexpr int64_t kMaxCount = 999'999'999;
 inline constexpr int64_t kMaxClockSeconds = 253'402'300'799;
 
 // The fields of one record, in the order of its default.
-const std::vector<FieldSpec>& fields(RecordId id);
+const std::vector<FieldInfo>& fields(RecordId id);
 // The field of that name, or nullptr when the record has none.
-const FieldSpec* field(RecordId id, std::string_view name);
+const FieldInfo* field(RecordId id, std::string_view name);
 
 // ---- Reading a field of a record copy (the rules at the top). Asking for a field that the
 // record's table does not have, or of another kind, is a programming fault: it reads as 0, ""

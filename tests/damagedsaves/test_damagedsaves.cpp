@@ -33,7 +33,7 @@ namespace {
 
 using namespace runfixture;
 using data::FieldKind;
-using data::FieldSpec;
+using data::FieldInfo;
 using data::Record;
 using data::RecordId;
 using game::G;
@@ -64,7 +64,7 @@ const std::vector<Damage>& damages() {
     return d;
 }
 
-Record damaged(const FieldSpec& f, const Damage& d) {
+Record damaged(const FieldInfo& f, const Damage& d) {
     if (f.kind != FieldKind::list) return d.scalar;
     if (d.wholeList) return d.list;
     Record list = Record::array();
@@ -146,7 +146,7 @@ protected:
         store(RecordId::checks, "languagechosen", 2);
         store(RecordId::level, "currentlevel", 5);
         Record r = data::read(id);
-        for (const FieldSpec& f : data::fields(id)) r[f.name] = damaged(f, d);
+        for (const FieldInfo& f : data::fields(id)) r[f.name] = damaged(f, d);
         ASSERT_TRUE(data::write(id, r));
         // The audio module keeps its copies for the life of the game: this start's copies. The
         // game-services account starts empty.

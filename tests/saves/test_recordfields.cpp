@@ -181,7 +181,7 @@ TEST(RecordFields, EveryFieldOfTheWrongKindReadsAsAnAllowedValue) {
     const Record wrong[] = {"abc", nullptr, Record::array(), Record::object(), 2.5, -7, 1e18, -1e300, true};
     for (RecordId id : data::kAllRecords) {
         const Record byDefault = data::defaultRecord(id);
-        for (const data::FieldSpec& f : data::fields(id)) {
+        for (const data::FieldInfo& f : data::fields(id)) {
             EXPECT_TRUE(data::fieldFits(id, byDefault, f.name)) << f.name << ": its default fits";
             for (const Record& v : wrong) {
                 SCOPED_TRACE(std::string(data::fileName(id)) + " " + f.name + " = " + v.dump());
