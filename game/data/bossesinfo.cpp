@@ -1,5 +1,6 @@
 #include "data/bossesinfo.h"
 
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -10,9 +11,7 @@ namespace game::data {
 namespace {
 
 int languageOfChecks() {
-    const Record r = read(RecordId::checks);
-    auto it = r.find("languagechosen");
-    return it != r.end() && it->is_number_integer() ? it->get<int>() : 0;
+    return static_cast<int>(wholeField(RecordId::checks, read(RecordId::checks), "languagechosen"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // and after every change writes the whole copy back and reads it again (saveAndReadBack).
 //
 //   Record r = data::read(data::RecordId::game);        // a load-time copy
-//   r["playerscoins"] = r["playerscoins"].get<int>() + 1;
+//   r["playerscoins"] = data::wholeField(data::RecordId::game, r, "playerscoins") + 1;  // recordfields.h
 //   data::saveAndReadBack(data::RecordId::game, r);     // store, then read back into r
 //
 // Writers that must see what others stored since their copy was made use update(), which reads
@@ -67,7 +67,7 @@ const RecordInfo& info(RecordId id);
 inline std::string fileName(RecordId id) { return info(id).file; }
 std::optional<RecordId> recordForFile(std::string_view file);
 
-// The record a first start begins with.
+// The record a first start begins with, built from the record's field table (recordfields.h).
 Record defaultRecord(RecordId id);
 
 // ---- Heroes and the wardrobe records' keys

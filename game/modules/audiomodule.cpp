@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/gdata.h"
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/timers.h"
 #include "globals.h"
@@ -42,11 +43,6 @@ constexpr std::array<HeroClips, 6> kClips = {{
                  "ferolin fygame"}},
 }};
 
-int field(const data::Record& r, const char* key, int fallback) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
 }  // namespace
 
 engine::Audio& soundChannels() { return g_channels ? *g_channels : engine::Engine::get().audio(); }
@@ -83,9 +79,13 @@ AudioModule::AudioModule()
         }
 }
 
-bool AudioModule::musicOn() const { return field(checks_, "musiconoff", 0) == 0; }
-bool AudioModule::soundsOn() const { return field(checks_, "soundsonoff", 0) == 0; }
-int AudioModule::chosenHero() const { return field(game_, "playerschosen", 1); }
+bool AudioModule::musicOn() const { return data::wholeField(data::RecordId::checks, checks_, "musiconoff") == 0; }
+bool AudioModule::soundsOn() const { return data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0; }
+// A stored hero that is not one of the six says nothing.
+int AudioModule::chosenHero() const {
+    if (!data::fieldFits(data::RecordId::game, game_, "playerschosen")) return 0;
+    return static_cast<int>(data::wholeField(data::RecordId::game, game_, "playerschosen"));
+}
 
 void AudioModule::setSwitches(int musiconoff, int soundsonoff) {
     checks_["musiconoff"] = musiconoff;
@@ -209,7 +209,9 @@ void soundSwitchesChanged(const data::Record& checks) {
     std::shared_ptr<AudioModule> module = G().audiomodule;
     if (!module && engine::Engine::exists() && engine::Engine::get().modules().isLoaded(AudioModule::kName))
         module = engine::Engine::get().modules().require<AudioModule>(AudioModule::kName);
-    if (module) module->setSwitches(field(checks, "musiconoff", 0), field(checks, "soundsonoff", 0));
+    if (module)
+        module->setSwitches(static_cast<int>(data::wholeField(data::RecordId::checks, checks, "musiconoff")),
+                            static_cast<int>(data::wholeField(data::RecordId::checks, checks, "soundsonoff")));
 }
 
 bool storeSoundSwitch(data::Record& checks, const char* key, int value) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/bossesinfo.h"
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -220,12 +221,12 @@ void CollisionModule::coin(engine::DisplayObject& coin) {
     if (auto* a = sounds()) a->collectsound();
     data::Record r;
     data::update(data::RecordId::game, r, [](data::Record& rec) {
-        rec["playerscoins"] = rec.value("playerscoins", 0) + 1;
+        rec["playerscoins"] = data::wholeField(data::RecordId::game, rec, "playerscoins") + 1;
     });
     const Globals& g = G();
     if (g.herolives.size() < 2 || !g.herolives[0] || !g.herolives[1]) return;
     auto& text = *g.herolives[1];
-    setCountText(g.herolives[1], "x" + std::to_string(r.value("playerscoins", 0)));
+    setCountText(g.herolives[1], "x" + std::to_string(data::wholeField(data::RecordId::game, r, "playerscoins")));
     const double heartW = !g.hartslives.empty() && g.hartslives[0] ? g.hartslives[0]->width() : 0;
     text.setX(g.herolives[0]->x() + heartW / 2 + text.width() / 2);
 }
@@ -246,10 +247,10 @@ void CollisionModule::thrower(engine::DisplayObject& item) {
     if (auto* a = sounds()) a->collectsound();
     data::Record r;
     data::update(data::RecordId::game, r,
-                 [](data::Record& rec) { rec["throwed"] = rec.value("throwed", 0) + 1; });
+                 [](data::Record& rec) { rec["throwed"] = data::wholeField(data::RecordId::game, rec, "throwed") + 1; });
     const Globals& g = G();
     if (!g.througherz || !g.througherznmbr) return;  // only the boss stage shows a throw count
-    const long long n = r.value("throwed", 0LL);
+    const long long n = data::wholeField(data::RecordId::game, r, "throwed");
     setCountText(g.througherznmbr, "x" + std::to_string(n));
     g.througherznmbr->setX(throwCountX(*g.througherz, n, g.througherznmbr->x()));
 }
@@ -259,10 +260,10 @@ void CollisionModule::star(engine::DisplayObject& item) {
     if (auto* a = sounds()) a->collectsound();
     data::Record r;
     data::update(data::RecordId::game, r,
-                 [](data::Record& rec) { rec["stars"] = rec.value("stars", 0) + 1; });
+                 [](data::Record& rec) { rec["stars"] = data::wholeField(data::RecordId::game, rec, "stars") + 1; });
     const Globals& g = G();
     if (!g.starnmbr) return;
-    const long long n = r.value("stars", 0LL);
+    const long long n = data::wholeField(data::RecordId::game, r, "stars");
     setCountText(g.starnmbr, "x" + std::to_string(n));
     if (g.starButton)
         g.starnmbr->setX(starCountX(n, g.starButton->x(), g.starButton->width(), g.starnmbr->width(), g.starnmbr->x()));

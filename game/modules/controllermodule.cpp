@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/bossesinfo.h"
+#include "data/recordfields.h"
 #include "data/weaponstats.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -47,11 +48,6 @@ void createCollisionRules(const std::shared_ptr<engine::Module>& m, const engine
 
 void removeCollisionRules(const std::shared_ptr<engine::Module>& m) {
     if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->removecollision();
-}
-
-long long numberOr(const data::Record& r, const char* key, long long fallback) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? it->get<long long>() : fallback;
 }
 
 void moveBy(const engine::ObjectRef& o, double dx) {
@@ -120,8 +116,8 @@ void ControllerModule::load() {
     engine.aboveLayer().insertAt(0, controllerGroup_);
 
     const data::Record gameRecord = data::read(data::RecordId::game);
-    playerschosen_ = checkedHero(gameRecord.value("playerschosen", data::Record(1)), "playerschosen");
-    starsAtLoad_ = numberOr(gameRecord, "stars", 0);
+    playerschosen_ = static_cast<int>(data::wholeField(data::RecordId::game, gameRecord, "playerschosen"));
+    starsAtLoad_ = data::wholeField(data::RecordId::game, gameRecord, "stars");
     if (level_) levelLength_ = level_->levelLength();
 
     auto& cache = engine.modules();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -57,11 +58,6 @@ void eachLayer(const std::function<void(engine::DisplayObject&)>& fn) {
 
 void setText(const engine::ObjectRef& o, const std::string& s) {
     if (auto* t = dynamic_cast<engine::Text*>(o.get())) t->setText(s);
-}
-
-long long numberOr(const data::Record& r, const char* key) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? it->get<long long>() : 0;
 }
 
 // Starts fully transparent and fades to `rest` over 100 ms after 1000 ms.
@@ -218,7 +214,7 @@ void ControllerModuleBoss::create() {
     };
     fadeInControl(star, 1);
     g.starButton = star;
-    const long long stars = numberOr(data::read(data::RecordId::game), "stars");
+    const long long stars = data::wholeField(data::RecordId::game, data::read(data::RecordId::game), "stars");
     auto count = engine::newText(buttons, "x" + std::to_string(stars), "", 30, {0, 0, 0, 1});
     count->name = "starnmbr";
     count->setPosition(starCountX(stars, star->x(), kStarButton, count->width(), star->x() + kStarButton), star->y());
@@ -363,12 +359,12 @@ bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 1;
         data::Record game = data::read(data::RecordId::game);
-        const long long throwed = numberOr(game, "throwed");
+        const long long throwed = data::wholeField(data::RecordId::game, game, "throwed");
         if (throwed > 0) {
             throwLock_ = true;
             game["throwed"] = throwed - 1;
             data::saveAndReadBack(data::RecordId::game, game);
-            const long long left = numberOr(game, "throwed");
+            const long long left = data::wholeField(data::RecordId::game, game, "throwed");
             setText(g.througherznmbr, "x" + std::to_string(left));
             if (alive(g.througherz) && alive(g.througherznmbr))
                 g.througherznmbr->setX(CollisionModule::throwCountX(*g.througherz, left, g.througherznmbr->x()));
@@ -404,11 +400,11 @@ bool ControllerModuleBoss::starTouch(const engine::TouchEvent& e) {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 0.6f;
         data::Record game = data::read(data::RecordId::game);
-        const long long stars = numberOr(game, "stars");
+        const long long stars = data::wholeField(data::RecordId::game, game, "stars");
         if (stars > 0 && countdown_ == kStarIdle) {
             game["stars"] = stars - 1;
             data::saveAndReadBack(data::RecordId::game, game);
-            const long long left = numberOr(game, "stars");
+            const long long left = data::wholeField(data::RecordId::game, game, "stars");
             setText(g.starnmbr, "x" + std::to_string(left));
             if (alive(g.starnmbr) && alive(g.starButton))
                 g.starnmbr->setX(starCountX(left, g.starButton->x(), kStarButton, g.starnmbr->width(), g.starnmbr->x()));

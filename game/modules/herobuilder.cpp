@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -22,27 +23,16 @@ const char* layerName(data::Layer layer) {
     return "";
 }
 
-// A slot from a wardrobe record: 1-10 as it is, anything else slot 1 (logged).
-int checkedSlot(const data::Record& value, const std::string& what) {
-    if (value.is_number_integer()) {
-        int k = value.get<int>();
-        if (k >= 1 && k <= data::kAppearanceRecords) return k;
-    }
-    engine::log("hero builder: " + what + " is " + value.dump() + ", not a slot 1-" +
+// A slot from a wardrobe record that the hero's appearance table has: 1-10 as it is, any other
+// slot 1 (logged). The record allows more slots than there are outfits.
+int checkedSlot(int64_t k, const std::string& what) {
+    if (k >= 1 && k <= data::kAppearanceRecords) return static_cast<int>(k);
+    engine::log("hero builder: " + what + " is " + std::to_string(k) + ", not a slot 1-" +
                 std::to_string(data::kAppearanceRecords) + "; slot 1 is built");
     return 1;
 }
 
 }  // namespace
-
-int checkedHero(const data::Record& value, const std::string& what) {
-    if (value.is_number_integer()) {
-        int hero = value.get<int>();
-        if (hero >= 1 && hero <= data::kHeroCount) return hero;
-    }
-    engine::log("hero builder: " + what + " is " + value.dump() + ", not a hero 1-6; hero 1 is built");
-    return 1;
-}
 
 double legsOffsetFor(int hero) { return (hero == 5 || hero == 6) ? 1 : 5; }
 
@@ -51,13 +41,10 @@ double legsOffsetFor(int hero) { return (hero == 5 || hero == 6) ? 1 : 5; }
 LayerBuilder::LayerBuilder(data::Layer layer, data::RecordId wardrobe) : layer_(layer) {
     const data::Record outfit = data::read(wardrobe);
     const data::Record gameRecord = data::read(data::RecordId::game);
-    auto field = [](const data::Record& r, const std::string& key) {
-        return (r.is_object() && r.contains(key)) ? r.at(key) : data::Record();
-    };
-    chosen_ = checkedHero(field(gameRecord, "playerschosen"), "playerschosen");
+    chosen_ = static_cast<int>(data::wholeField(data::RecordId::game, gameRecord, "playerschosen"));
     for (int hero = 1; hero <= data::kHeroCount; ++hero) {
         const std::string key = data::chosenKey(wardrobe, hero);
-        slots_[static_cast<std::size_t>(hero)] = checkedSlot(field(outfit, key), key);
+        slots_[static_cast<std::size_t>(hero)] = checkedSlot(data::wholeField(wardrobe, outfit, key), key);
     }
     index_ = slots_[static_cast<std::size_t>(chosen_)];
     G().heroesData = data::appearanceTable(engine::Engine::get().modules(), chosen_);

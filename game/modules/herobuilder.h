@@ -113,9 +113,6 @@ void moverightleft(engine::Sprite& top, double dx);
 // hero selection screen: 5 points for heroes 1 to 4, 1 point for heroes 5 and 6.
 double legsOffsetFor(int hero);
 
-// A hero number from a record value: 1-6 as it is, anything else hero 1 (logged with `what`).
-int checkedHero(const data::Record& value, const std::string& what);
-
 // Defines the three builders.
 void registerHeroBuilders(engine::ModuleCache& cache);
 

@@ -1,8 +1,6 @@
 #include "modules/levelbuilder.h"
 
-#include <cmath>
-#include <limits>
-
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -28,15 +26,7 @@ CurrentLevelOverride::~CurrentLevelOverride() { g_levelOverride = previous_; }
 
 int readCurrentLevel() {
     if (g_levelOverride > 0) return g_levelOverride;
-    const data::Record r = data::read(data::RecordId::level);
-    auto it = r.find("currentlevel");
-    if (it != r.end() && it->is_number()) {
-        const double v = it->get<double>();
-        if (std::isfinite(v) && v == std::floor(v) && std::abs(v) <= std::numeric_limits<int>::max())
-            return static_cast<int>(v);
-    }
-    engine::log("level record: currentlevel is not a whole number; level 1 is used");
-    return 1;
+    return static_cast<int>(data::wholeField(data::RecordId::level, data::read(data::RecordId::level), "currentlevel"));
 }
 
 levels::LevelLoad loadBuilderLevel(int currentlevel, const char* builder) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -17,8 +18,7 @@ namespace game {
 namespace {
 
 int language(const data::Record& checks) {
-    auto it = checks.find("languagechosen");
-    return it != checks.end() && it->is_number_integer() ? it->get<int>() : 0;
+    return static_cast<int>(data::wholeField(data::RecordId::checks, checks, "languagechosen"));
 }
 
 void openInBrowser(const std::string& link) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/services/gameservices.h"
 #include "engine/timers.h"
@@ -52,8 +53,7 @@ void checkConsent(const AdvertisingRef& client) {
 }
 
 int language(const data::Record& checks) {
-    auto it = checks.find("languagechosen");
-    return it != checks.end() && it->is_number_integer() ? it->get<int>() : 0;
+    return static_cast<int>(data::wholeField(data::RecordId::checks, checks, "languagechosen"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/prices.h"
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/timers.h"
@@ -35,11 +36,6 @@ std::string leaderboardId() {
     return engine::services::setting("ZINNOA_LEADERBOARD_ID", ZINNOA_LEADERBOARD_ID);
 }
 
-bool isFlag(const Record& v) { return v.is_number_integer() && (v == 0 || v == 1); }
-
-bool ownsSlot(const Record& list, int slot) {
-    return list[static_cast<size_t>(slot)].at("isbought") == 1;
-}
 
 // The rows the shop sells of the record's layer for the hero: the slots that may be worn.
 int shopRows(RecordId wardrobe, int hero) {
@@ -52,11 +48,13 @@ int shopRows(RecordId wardrobe, int hero) {
     }
 }
 
-// A slot the hero may wear by this owned list: one the shop sells, and owned.
-bool wearable(RecordId wardrobe, int hero, const Record& chosen, const Record& owned) {
+// A slot the hero may wear by the record's owned list: one the shop sells, and owned.
+bool wearable(RecordId wardrobe, int hero, const Record& chosen, const Record& record) {
     if (!chosen.is_number_integer()) return false;
     const int64_t slot = chosen.get<int64_t>();
-    return slot >= 1 && slot <= shopRows(wardrobe, hero) && ownsSlot(owned, static_cast<int>(slot - 1));
+    if (slot < 1 || slot > shopRows(wardrobe, hero)) return false;
+    const std::vector<int64_t> owned = data::listField(wardrobe, record, data::ownedKey(wardrobe, hero));
+    return static_cast<size_t>(slot) <= owned.size() && owned[static_cast<size_t>(slot - 1)] == 1;
 }
 
 // The JSON text as a record; nothing when it does not parse or when some object in it names a
@@ -119,20 +117,10 @@ void setGameServicesClient(GameServicesRef client) {
 
 bool isWardrobeRecord(RecordId wardrobe, const Record& record) {
     if (!record.is_object()) return false;
-    for (int hero = 1; hero <= 6; ++hero) {
-        auto chosen = record.find(data::chosenKey(wardrobe, hero));
-        if (chosen == record.end() || !chosen->is_number_integer()) return false;
-        const int64_t slot = chosen->get<int64_t>();
-        if (slot < 1 || slot > data::kWardrobeSlots) return false;
-        auto owned = record.find(data::ownedKey(wardrobe, hero));
-        if (owned == record.end() || !owned->is_array() || owned->size() != data::kWardrobeSlots)
+    for (int hero = 1; hero <= 6; ++hero)
+        if (!data::fieldFits(wardrobe, record, data::chosenKey(wardrobe, hero)) ||
+            !data::fieldFits(wardrobe, record, data::ownedKey(wardrobe, hero)))
             return false;
-        for (const Record& entry : *owned) {
-            if (!entry.is_object()) return false;
-            auto bought = entry.find("isbought");
-            if (bought == entry.end() || !isFlag(*bought)) return false;
-        }
-    }
     return true;
 }
 
@@ -144,15 +132,17 @@ Record mergeWardrobe(RecordId wardrobe, const Record& local, const Record& cloud
     for (int hero = 1; hero <= 6; ++hero) {
         const std::string chosen = data::chosenKey(wardrobe, hero);
         const std::string owned = data::ownedKey(wardrobe, hero);
+        const std::vector<int64_t> ours = data::listField(wardrobe, local, owned);
+        const std::vector<int64_t> theirs = data::listField(wardrobe, cloud, owned);
         Record list = Record::array();
-        for (int slot = 0; slot < data::kWardrobeSlots; ++slot) {
-            const bool mine = localUsable && ownsSlot(local[owned], slot);
-            list.push_back({{"isbought", mine || ownsSlot(cloud[owned], slot) ? 1 : 0}});
+        for (std::size_t slot = 0; slot < theirs.size(); ++slot) {
+            const bool mine = localUsable && ours[slot] == 1;
+            list.push_back({{"isbought", mine || theirs[slot] == 1 ? 1 : 0}});
         }
         merged[owned] = std::move(list);
         // The hero wears only a slot that the shop sells and the merged record owns.
-        if (fresh && wearable(wardrobe, hero, cloud[chosen], merged[owned])) merged[chosen] = cloud[chosen];
-        if (!wearable(wardrobe, hero, merged[chosen], merged[owned])) merged[chosen] = 1;
+        if (fresh && wearable(wardrobe, hero, cloud[chosen], merged)) merged[chosen] = cloud[chosen];
+        if (!wearable(wardrobe, hero, merged[chosen], merged)) merged[chosen] = 1;
     }
     return merged;
 }
@@ -162,7 +152,7 @@ std::optional<Record> decodeSnapshot(RecordId wardrobe, const std::string& text)
     std::optional<Record> r = parseWithoutRepeatedKeys(text);
     if (!r || !isWardrobeRecord(wardrobe, *r)) return std::nullopt;
     for (int hero = 1; hero <= 6; ++hero)
-        if (!wearable(wardrobe, hero, (*r)[data::chosenKey(wardrobe, hero)], (*r)[data::ownedKey(wardrobe, hero)]))
+        if (!wearable(wardrobe, hero, (*r)[data::chosenKey(wardrobe, hero)], *r))
             return std::nullopt;
     return r;
 }

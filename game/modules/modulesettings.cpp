@@ -1,5 +1,6 @@
 #include "modules/modulesettings.h"
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
@@ -14,9 +15,8 @@ constexpr int kFirstEffectChannel = 2, kLastEffectChannel = 8;
 constexpr double kFrameW = 300, kFrameH = 150, kMargin = 10, kGap = 8;
 constexpr double kSwitchW = 200, kSwitchH = 76, kCloseW = 87, kCloseH = 76;
 
-int field(const data::Record& r, const char* key) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number_integer() ? it->get<int>() : 0;
+int field(const data::Record& checks, const char* key) {
+    return static_cast<int>(data::wholeField(data::RecordId::checks, checks, key));
 }
 
 float switchAlpha(int off) { return off == 0 ? 1.0f : 0.5f; }

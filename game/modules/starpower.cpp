@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -16,10 +17,7 @@ namespace game {
 
 namespace {
 
-long long starsOf(const data::Record& r) {
-    auto it = r.find("stars");
-    return it != r.end() && it->is_number() ? it->get<long long>() : 0;
-}
+long long starsOf(const data::Record& r) { return data::wholeField(data::RecordId::game, r, "stars"); }
 
 engine::Text* textOf(const engine::ObjectRef& o) { return dynamic_cast<engine::Text*>(o.get()); }
 

@@ -1,9 +1,8 @@
 #include "modules/wardrobe.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
+#include "data/recordfields.h"
 #include "engine/log.h"
 #include "modules/modulegpgs.h"
 
@@ -41,14 +40,7 @@ Wardrobe::Wardrobe(int hero, Record game, Record top, Record legs, Record head, 
       prices_(std::move(prices)) {}
 
 int64_t Wardrobe::diamondsIn(const Record& game) {
-    const auto it = game.find("playersdiamonds");
-    if (it == game.end() || !it->is_number()) return 0;
-    if (it->is_number_integer()) return it->get<int64_t>();
-    const double d = it->get<double>();
-    if (!std::isfinite(d)) return 0;
-    if (d >= static_cast<double>(std::numeric_limits<int64_t>::max())) return std::numeric_limits<int64_t>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int64_t>::min())) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(std::floor(d));
+    return data::wholeField(data::RecordId::game, game, "playersdiamonds");
 }
 
 int64_t Wardrobe::diamonds() const { return diamondsIn(game_); }
@@ -72,22 +64,14 @@ std::optional<double> Wardrobe::price(ShopColumn column, int k) const {
 }
 
 bool Wardrobe::owns(ShopColumn column, int k) const {
-    const Record& r = record(column);
-    const auto list = r.find(data::ownedKey(data::wardrobeOf(column), hero_));
-    if (list == r.end() || !list->is_array() || k < 1 || static_cast<std::size_t>(k) > list->size())
-        return false;
-    const Record& entry = (*list)[static_cast<std::size_t>(k - 1)];
-    if (!entry.is_object()) return false;
-    const auto flag = entry.find("isbought");
-    return flag != entry.end() && flag->is_number() && *flag == 1;
+    if (k < 1 || k > data::kWardrobeSlots) return false;
+    const data::RecordId id = data::wardrobeOf(column);
+    return data::listField(id, record(column), data::ownedKey(id, hero_))[static_cast<std::size_t>(k - 1)] == 1;
 }
 
 int Wardrobe::chosen(ShopColumn column) const {
-    const Record& r = record(column);
-    const auto it = r.find(data::chosenKey(data::wardrobeOf(column), hero_));
-    if (it == r.end() || !it->is_number()) return 0;
-    const double v = it->get<double>();
-    return (v >= 1 && v <= data::kWardrobeSlots && v == std::floor(v)) ? static_cast<int>(v) : 0;
+    const data::RecordId id = data::wardrobeOf(column);
+    return static_cast<int>(data::wholeField(id, record(column), data::chosenKey(id, hero_)));
 }
 
 Wardrobe::Outcome Wardrobe::touch(ShopColumn column, int k) {

@@ -1,5 +1,6 @@
 #include "scenes/achievements.h"
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
@@ -11,11 +12,12 @@ namespace game {
 
 AchievementsScene::AchievementsScene()
     : checks_(data::read(data::RecordId::checks)), level_(data::read(data::RecordId::level)) {
-    texts_ = texts::pickTable(engine::Engine::get().modules(), menus::numberField(checks_, "languagechosen", 0));
+    texts_ = texts::pickTable(engine::Engine::get().modules(),
+                              data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
 }
 
 bool AchievementsScene::goalReached() const {
-    return menus::numberField(level_, "completedlevel", 0) >= G().maxavailablelevels;
+    return data::wholeField(data::RecordId::level, level_, "completedlevel") >= G().maxavailablelevels;
 }
 
 void AchievementsScene::create(const engine::SceneEvent&) {

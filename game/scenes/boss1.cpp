@@ -1,6 +1,7 @@
 #include "scenes/boss1.h"
 
 #include "data/bossesinfo.h"
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/physics.h"
@@ -103,7 +104,7 @@ void Boss1Scene::buildHud() {
     coinIcon->name = "coinicon";
     coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
     fadeIn(coinIcon);
-    const long long coins = game_.value("playerscoins", 0LL);
+    const long long coins = data::wholeField(data::RecordId::game, game_, "playerscoins");
     auto coinText = engine::newText(hud, "x" + std::to_string(coins), kFont, 30, kBlack);
     coinText->name = "coincount";
     coinText->setPosition(coinIcon->x(), rowY);
@@ -116,7 +117,7 @@ void Boss1Scene::buildHud() {
     throwIcon->setPosition(coinText->x() + coinText->width() / 2 + 40, rowY);
     fadeIn(throwIcon);
     g.througherz = throwIcon;
-    const long long throws = game_.value("throwed", 0LL);
+    const long long throws = data::wholeField(data::RecordId::game, game_, "throwed");
     auto throwText = engine::newText(hud, "x" + std::to_string(throws), kFont, 30, kBlack);
     throwText->name = "througherznmbr";
     throwText->setPosition(throwIcon->x(), rowY);

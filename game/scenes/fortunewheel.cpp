@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/transitions.h"
@@ -84,7 +85,7 @@ FortuneWheelScene::FortuneWheelScene(Kind kind) : kind_(kind) {
     if (kind_ == Kind::twoHourly) extra_ = data::read(data::RecordId::extra);
     game_ = data::read(data::RecordId::game);
     checks_ = data::read(data::RecordId::checks);
-    texts_ = texts::pickTable(eng().modules(), number(checks_, "languagechosen"));
+    texts_ = texts::pickTable(eng().modules(), data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
 }
 
 const char* FortuneWheelScene::name() const {
@@ -96,16 +97,6 @@ const char* FortuneWheelScene::name() const {
     return FortuneWheelItems::kName;
 }
 
-int FortuneWheelScene::number(const data::Record& r, const char* key, int fallback) const {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
-}
-
-int64_t FortuneWheelScene::stamp(const data::Record& r, const char* key) const {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? static_cast<int64_t>(it->get<double>()) : 0;
-}
-
 std::shared_ptr<engine::Scene> FortuneWheelScene::self() const { return eng().scenes().loaded(name()); }
 
 bool FortuneWheelScene::wheelShown() const { return wheel_ && wheel_->alpha == 1; }
@@ -113,8 +104,8 @@ bool FortuneWheelScene::wheelShown() const { return wheel_ && wheel_->alpha == 1
 std::string FortuneWheelScene::homeTarget() const {
     if (kind_ != Kind::diamond) return kMenu;
     // Any hero number other than 1 to 6 (7 among them) leads to the menu.
-    const int hero = number(game_, "playerschosen", 1);
-    return hero >= 1 && hero <= 6 ? kShops[hero - 1] : kMenu;
+    if (!data::fieldFits(data::RecordId::game, game_, "playerschosen")) return kMenu;
+    return kShops[data::wholeField(data::RecordId::game, game_, "playerschosen") - 1];
 }
 
 void FortuneWheelScene::create(const engine::SceneEvent&) {
@@ -195,10 +186,10 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
 
 void FortuneWheelScene::applySwitches(bool effectsToo) {
     engine::Audio& audio = soundChannels();
-    if (number(checks_, "musiconoff") == 0) audio.resume(AudioModule::kMusic);
+    if (data::wholeField(data::RecordId::checks, checks_, "musiconoff") == 0) audio.resume(AudioModule::kMusic);
     else audio.pause(AudioModule::kMusic);
     if (!effectsToo) return;
-    const double effects = number(checks_, "soundsonoff") == 0 ? 1 : 0;
+    const double effects = data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0 ? 1 : 0;
     for (int ch = 2; ch <= kLastEffectChannel; ++ch) audio.setVolume(ch, effects);
 }
 
@@ -261,13 +252,13 @@ void FortuneWheelScene::toMenuAtOnce() {
 void FortuneWheelScene::checkDaily() {
     const int64_t now = gameclock::nowSeconds();
     G().nowchecktime = now;
-    if (number(checks_, "enablefortune", 1) != 1) {  // skips one showing
+    if (data::wholeField(data::RecordId::checks, checks_, "enablefortune") != 1) {  // skips one showing
         checks_["enablefortune"] = 1;
         data::saveAndReadBack(data::RecordId::checks, checks_);
         toMenuAtOnce();
         return;
     }
-    const int64_t last = stamp(checks_, "keeptimefortune");
+    const int64_t last = data::wholeField(data::RecordId::checks, checks_, "keeptimefortune");
     if (last > now) {
         // The clock went back behind the last showing: the day counts from now.
         storeShowing(data::RecordId::checks, checks_, "keeptimefortune", now);
@@ -283,7 +274,7 @@ void FortuneWheelScene::checkDaily() {
 }
 
 int64_t FortuneWheelScene::menuWaitLeft(int64_t now) {
-    int64_t last = stamp(extra_, "keeptimefortunemenu");
+    int64_t last = data::wholeField(data::RecordId::extra, extra_, "keeptimefortunemenu");
     if (last > now) {
         // The clock went back behind the last showing: the two hours count from now.
         storeShowing(data::RecordId::extra, extra_, "keeptimefortunemenu", now);
@@ -347,7 +338,7 @@ void FortuneWheelScene::countdownTick() {
 
 void FortuneWheelScene::requestSpin() {
     if (spinFlag_ == 1) return;
-    if (kind_ == Kind::diamond && number(game_, "playerscoins") < wheel::kDiamondSpinCost) {
+    if (kind_ == Kind::diamond && data::wholeField(data::RecordId::game, game_, "playerscoins") < wheel::kDiamondSpinCost) {
         hint_->setText(texts_->text("fortunehowtoplayti"));
         return;
     }
@@ -372,10 +363,10 @@ void FortuneWheelScene::applyResult(double target) {
     data::Record changed = game_;
     const bool diamond = kind_ == Kind::diamond;
     if (diamond) {
-        changed["playersdiamonds"] = number(game_, "playersdiamonds") + prize;
-        changed["playerscoins"] = number(game_, "playerscoins") - wheel::kDiamondSpinCost;
+        changed["playersdiamonds"] = data::wholeField(data::RecordId::game, game_, "playersdiamonds") + prize;
+        changed["playerscoins"] = data::wholeField(data::RecordId::game, game_, "playerscoins") - wheel::kDiamondSpinCost;
     } else {
-        changed["playerscoins"] = number(game_, "playerscoins") + prize;
+        changed["playerscoins"] = data::wholeField(data::RecordId::game, game_, "playerscoins") + prize;
     }
     const bool stored = data::write(data::RecordId::game, changed);
     game_ = data::read(data::RecordId::game);
@@ -406,8 +397,8 @@ void FortuneWheelScene::applyResult(double target) {
 }
 
 void FortuneWheelScene::rewriteCounters() {
-    diamondsText_->setText("x " + std::to_string(number(game_, "playersdiamonds")));
-    coinsText_->setText("x " + std::to_string(number(game_, "playerscoins")));
+    diamondsText_->setText("x " + std::to_string(data::wholeField(data::RecordId::game, game_, "playersdiamonds")));
+    coinsText_->setText("x " + std::to_string(data::wholeField(data::RecordId::game, game_, "playerscoins")));
 }
 
 void FortuneWheelScene::home() {

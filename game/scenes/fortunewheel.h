@@ -109,8 +109,6 @@ public:
     std::string homeTarget() const;
 
 private:
-    int number(const data::Record& r, const char* key, int fallback = 0) const;
-    int64_t stamp(const data::Record& r, const char* key) const;
     std::shared_ptr<engine::Scene> self() const;
     void applySwitches(bool effectsToo);
     bool touchWheel(const engine::TouchEvent& e);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/recordfields.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -66,9 +67,9 @@ engine::ButtonRef bigButton(engine::Group* parent, const std::string& id, const 
 
 void applySoundSwitches(const data::Record& checks) {
     engine::Audio& audio = soundChannels();
-    if (checks.value("musiconoff", 0) == 0) audio.resume(1);
+    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) audio.resume(1);
     else audio.pause(1);
-    const double effects = checks.value("soundsonoff", 0) == 0 ? 1 : 0;
+    const double effects = data::wholeField(data::RecordId::checks, checks, "soundsonoff") == 0 ? 1 : 0;
     for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);
 }
 
@@ -166,7 +167,7 @@ GameScene::GameScene()
       checks_(data::read(data::RecordId::checks)),
       level_(data::read(data::RecordId::level)) {
     auto& cache = eng().modules();
-    texts_ = texts::pickTable(cache, checks_.value("languagechosen", 0));
+    texts_ = texts::pickTable(cache, data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     cache.require(HeroBuilder::kName);
     cache.require(HeroBuilderH::kName);
     cache.require(HeroBuilderL::kName);
@@ -182,9 +183,8 @@ GameScene::GameScene()
     cache.require(ModuleSettings::kName);
     // The level the game record names is loaded as well, and nothing of it is used; a missing
     // one only leaves a log line.
-    const auto named = game_.find("playercurrentlevel");
-    if (named != game_.end() && named->is_number_integer())
-        levels::levelCache().requireLevel(named->get<int>());
+    levels::levelCache().requireLevel(
+        static_cast<int>(data::wholeField(data::RecordId::game, game_, "playercurrentlevel")));
 
     resetRunStartValues();
 }
@@ -266,7 +266,8 @@ void GameScene::buildHud() {
     coinIcon->name = "coinicon";
     coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
     fadeIn(coinIcon);
-    auto coins = engine::newText(hud, "x" + std::to_string(game_.value("playerscoins", 0)), kFont, 30);
+    const int64_t coinCount = data::wholeField(data::RecordId::game, game_, "playerscoins");
+    auto coins = engine::newText(hud, "x" + std::to_string(coinCount), kFont, 30);
     coins->name = "coincount";
     // Its left edge on the icon's right edge; the collision rules keep the same place.
     coins->setPosition(coinIcon->x() + kHeartW / 2 + coins->width() / 2, rowY);
@@ -547,8 +548,8 @@ void GameScene::gameWon() {
         eachBuilder(&LayerBuilder::playanimation);
     }
 
-    const int current = level_.value("currentlevel", 1);
-    if (current > level_.value("completedlevel", 0)) {
+    const int current = static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel"));
+    if (current > data::wholeField(data::RecordId::level, level_, "completedlevel")) {
         level_["completedlevel"] = current;
         data::saveAndReadBack(data::RecordId::level, level_);
     }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/display.h"
 #include "engine/modules.h"
@@ -60,7 +61,7 @@ public:
     bool homePressed() const { return home_; }
     bool won() const { return won_; }
     bool levelReadable() const { return levelOk_; }
-    int currentlevel() const { return level_.value("currentlevel", 1); }
+    int currentlevel() const { return static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel")); }
     const data::Record& levelRecord() const { return level_; }
     engine::ButtonRef pauseButton() const { return pause_; }
     engine::ButtonRef playButton() const { return play_; }

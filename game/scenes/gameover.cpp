@@ -1,5 +1,6 @@
 #include "scenes/gameover.h"
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
@@ -35,7 +36,7 @@ engine::ButtonRef greenButton(engine::Group& v, const std::string& id, const std
 }  // namespace
 
 GameOverScene::GameOverScene() : checks_(data::read(data::RecordId::checks)) {
-    texts_ = texts::pickTable(eng().modules(), checks_.value("languagechosen", 0));
+    texts_ = texts::pickTable(eng().modules(), data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     G().bossstage = false;  // the next run is built in its level's own theme
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/gamewon.h"
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
@@ -27,13 +28,13 @@ void backgroundAndWindow(engine::Group& v, double windowY) {
 
 GameWonScene::GameWonScene()
     : level_(data::read(data::RecordId::level)), checks_(data::read(data::RecordId::checks)) {
-    texts_ = texts::pickTable(eng().modules(), checks_.value("languagechosen", 0));
+    texts_ = texts::pickTable(eng().modules(), data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     // The progress: the level just won is completed, the next one becomes current. A value past
     // the last level (nothing leads here with one) changes nothing.
-    if (level_.value("currentlevel", 1) <= G().maxavailablelevels) {
+    if (data::wholeField(data::RecordId::level, level_, "currentlevel") <= G().maxavailablelevels) {
         data::Record r = data::read(data::RecordId::level);
-        const int current = r.value("currentlevel", 1);
-        if (current >= r.value("completedlevel", 0)) r["completedlevel"] = current;
+        const int current = static_cast<int>(data::wholeField(data::RecordId::level, r, "currentlevel"));
+        if (current >= data::wholeField(data::RecordId::level, r, "completedlevel")) r["completedlevel"] = current;
         r["currentlevel"] = current + 1;
         data::saveAndReadBack(data::RecordId::level, r);
         level_ = r;
@@ -47,7 +48,7 @@ GameWonScene::~GameWonScene() {
 
 bool GameWonScene::lastLevelWon() const {
     const int last = G().maxavailablelevels;
-    return level_.value("completedlevel", 0) == last && levelWon() == last;
+    return data::wholeField(data::RecordId::level, level_, "completedlevel") == last && levelWon() == last;
 }
 
 void GameWonScene::create(const engine::SceneEvent&) {

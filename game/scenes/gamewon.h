@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/display.h"
 #include "engine/scenes.h"
@@ -32,7 +33,7 @@ public:
 
     // ---- for tests and tools
     const data::Record& levelRecord() const { return level_; }
-    int levelWon() const { return level_.value("currentlevel", 1) - 1; }
+    int levelWon() const { return static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel")) - 1; }
     bool lastLevelWon() const;
     engine::TextRef title() const { return title_; }
     engine::TextRef completedText() const { return completed_; }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/heroesalldata.h"
+#include "data/recordfields.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -36,7 +37,7 @@ AudioModule* sounds() { return G().audiomodule.get(); }
 HeroesScene::HeroesScene()
     : checks_(data::read(data::RecordId::checks)), game_(data::read(data::RecordId::game)) {
     auto& cache = engine::Engine::get().modules();
-    texts_ = texts::pickTable(cache, checks_.value("languagechosen", 0));
+    texts_ = texts::pickTable(cache, data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     // The builders set `heroesData` to the chosen hero's table as they load.
     cache.require(HeroBuilder::kName);
     cache.require(HeroBuilderH::kName);
@@ -45,8 +46,7 @@ HeroesScene::HeroesScene()
 }
 
 int HeroesScene::savedHero() const {
-    const auto it = game_.find("playerschosen");
-    return (it != game_.end() && it->is_number_integer()) ? it->get<int>() : 0;
+    return static_cast<int>(data::wholeField(data::RecordId::game, game_, "playerschosen"));
 }
 
 void HeroesScene::create(const engine::SceneEvent&) {
@@ -314,9 +314,9 @@ void HeroesScene::show(const engine::SceneEvent& e) {
     if (e.phase != "did") return;
     if (auto* a = sounds()) a->heroname();
     engine::Audio& audio = soundChannels();
-    if (checks_.value("musiconoff", 0) == 0) audio.resume(1);
+    if (data::wholeField(data::RecordId::checks, checks_, "musiconoff") == 0) audio.resume(1);
     else audio.pause(1);
-    const double effects = checks_.value("soundsonoff", 0) == 0 ? 1 : 0;
+    const double effects = data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0 ? 1 : 0;
     for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);
     glue_.start();
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "data/heroesalldata.h"
+#include "data/recordfields.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -48,7 +49,7 @@ std::string firstFrameName(const std::string& sheet) {
 IntroScene::IntroScene() : checks_(data::read(data::RecordId::checks)) {
     engine::Engine& eng = engine::Engine::get();
     auto& cache = eng.modules();
-    texts_ = texts::pickTable(cache, menus::numberField(checks_, "languagechosen", 0));
+    texts_ = texts::pickTable(cache, data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     // Every later screen plays through this one module.
     if (!G().audiomodule) G().audiomodule = cache.require<AudioModule>(AudioModule::kName);
     if (!G().audiomodule) engine::log("intro: the audio module is not defined");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/recordfields.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -103,7 +104,7 @@ AudioModule* sounds() { return G().audiomodule.get(); }
 
 void applyMusicSwitch(const data::Record& checks) {
     engine::Audio& audio = soundChannels();
-    if (checks.value("musiconoff", 0) == 0) audio.resume(AudioModule::kMusic);
+    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) audio.resume(AudioModule::kMusic);
     else audio.pause(AudioModule::kMusic);
 }
 
@@ -145,7 +146,7 @@ ItemsScene::ItemsScene(int hero) : hero_(validHero(hero) ? hero : 1) {
     if (!acce_ || !legs_ || !companions_) engine::log("wardrobe shop: a price table is not defined; its column stays empty");
     wardrobe_ = std::make_unique<Wardrobe>(hero_, std::move(game), std::move(top), std::move(legs),
                                            std::move(head), Wardrobe::Prices{companions_, legs_, acce_});
-    texts_ = texts::pickTable(cache, checks_.value("languagechosen", 0));
+    texts_ = texts::pickTable(cache, data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     gpgs_ = cache.require<ModuleGpgs>(ModuleGpgs::kName);
 }
 
@@ -470,7 +471,7 @@ void ItemsScene::show(const engine::SceneEvent& e) {
     if (e.phase != "did") return;
     applyMusicSwitch(checks_);
     engine::Audio& audio = soundChannels();
-    const double effects = checks_.value("soundsonoff", 0) == 0 ? 1 : 0;
+    const double effects = data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0 ? 1 : 0;
     for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);
 }
 

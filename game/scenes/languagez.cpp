@@ -1,5 +1,6 @@
 #include "scenes/languagez.h"
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
@@ -25,12 +26,6 @@ constexpr Flag kFlags[] = {
     {"greek", "graphics/flags/greeceflag.png", "ΕΛΛΗΝΙΚΑ", -1, LanguageScene::kGreek},
     {"english", "graphics/flags/englandflag.png", "ENGLISH", +1, LanguageScene::kEnglish},
 };
-
-// A number field of a record; the fallback when it is absent or not a number.
-int numberField(const data::Record& r, const char* key, int fallback) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
-}
 
 }  // namespace
 
@@ -83,7 +78,7 @@ void LanguageScene::create(const engine::SceneEvent&) {
 void LanguageScene::show(const engine::SceneEvent& e) {
     if (e.phase != "did") return;
     // A language is stored already: this start goes straight on.
-    if (numberField(checks_, "languagechosen", 0) > 0 && !G().sendfromsettings) {
+    if (data::wholeField(data::RecordId::checks, checks_, "languagechosen") > 0 && !G().sendfromsettings) {
         engine::Scenes& scenes = engine::Engine::get().scenes();
         scenes.gotoScene(HowHardScene::kName);
         scenes.removeScene(kName);

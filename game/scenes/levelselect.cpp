@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -27,9 +28,11 @@ public:
 
 LevelSelectScene::LevelSelectScene()
     : checks_(data::read(data::RecordId::checks)), level_(data::read(data::RecordId::level)) {
-    texts_ = texts::pickTable(engine::Engine::get().modules(), menus::numberField(checks_, "languagechosen", 0));
+    texts_ = texts::pickTable(engine::Engine::get().modules(),
+                              data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     // A damaged record opens level 1 at least and never more than there are.
-    completed_ = std::clamp(menus::numberField(level_, "completedlevel", 0), 0, G().maxavailablelevels);
+    completed_ = std::clamp(static_cast<int>(data::wholeField(data::RecordId::level, level_, "completedlevel")), 0,
+                            G().maxavailablelevels);
 }
 
 void LevelSelectScene::create(const engine::SceneEvent&) {
@@ -119,7 +122,7 @@ void LevelSelectScene::levelReleased(int n) {
     level_["currentlevel"] = n;
     data::saveAndReadBack(data::RecordId::level, level_);
     // The run plays what the record says: start it only when it says this level.
-    if (menus::numberField(level_, "currentlevel", 0) != n) {
+    if (data::wholeField(data::RecordId::level, level_, "currentlevel") != n) {
         engine::log("level select: level " + std::to_string(n) + " could not be stored; staying");
         leaving_ = false;
         return;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/recordfields.h"
 #include "engine/audio.h"
 #include "engine/dialogs.h"
 #include "engine/engine.h"
@@ -51,21 +52,15 @@ engine::ButtonRef newHomeButton(engine::Group& parent, const std::string& id, do
     return b;
 }
 
-int numberField(const data::Record& r, const char* key, int fallback) {
-    if (!r.is_object()) return fallback;
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
-}
-
 void applyMusicSwitch(const data::Record& checks) {
     engine::Audio& audio = soundChannels();
-    if (numberField(checks, "musiconoff", 0) == 0) audio.resume(1);
+    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) audio.resume(1);
     else audio.pause(1);
 }
 
 void applyEffectsSwitch(const data::Record& checks, int lastChannel) {
     engine::Audio& audio = soundChannels();
-    const double volume = numberField(checks, "soundsonoff", 0) == 0 ? 1 : 0;
+    const double volume = data::wholeField(data::RecordId::checks, checks, "soundsonoff") == 0 ? 1 : 0;
     for (int ch = 2; ch <= lastChannel; ++ch) audio.setVolume(ch, volume);
 }
 
@@ -114,8 +109,8 @@ constexpr double kHandW = 100, kHandH = 113;
 MenuScene::MenuScene()
     : checks_(data::read(data::RecordId::checks)), game_(data::read(data::RecordId::game)) {
     auto& cache = engine::Engine::get().modules();
-    texts_ = texts::pickTable(cache, menus::numberField(checks_, "languagechosen", 0));
-    hero_ = menus::numberField(game_, "playerschosen", 1);
+    texts_ = texts::pickTable(cache, data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
+    hero_ = data::wholeField(data::RecordId::game, game_, "playerschosen");
     if (hero_ < 1 || hero_ > 6) hero_ = 1;  // a damaged record still shows a hero
     legsOffset_ = legsOffsetFor(hero_);
     footOffset_ = hero_ >= 5 ? 30 : 25;

@@ -45,8 +45,6 @@ engine::ButtonRef newHomeButton(engine::Group& parent, const std::string& id, do
 void applyMusicSwitch(const data::Record& checks);
 // Channels 2 to `lastChannel` at volume 1 (sounds on) or 0 (off) by `soundsonoff`.
 void applyEffectsSwitch(const data::Record& checks, int lastChannel);
-// A number field of a record as a whole number; `fallback` when absent or not a number.
-int numberField(const data::Record& r, const char* key, int fallback);
 // The click, when the audio module is there.
 void click();
 // Asks for a scene change; false (and a log line) when no such scene is in the game yet.

@@ -1,5 +1,6 @@
 #include "scenes/settings.h"
 
+#include "data/recordfields.h"
 #include "engine/dialogs.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -52,8 +53,7 @@ SettingsScene::SettingsScene() : checks_(data::read(data::RecordId::checks)) {
 }
 
 int SettingsScene::field(const char* key) const {
-    auto it = checks_.find(key);
-    return it != checks_.end() && it->is_number() ? static_cast<int>(it->get<double>()) : 0;
+    return static_cast<int>(data::wholeField(data::RecordId::checks, checks_, key));
 }
 
 void SettingsScene::create(const engine::SceneEvent&) {

@@ -1,5 +1,6 @@
 #include "texts/texts.h"
 
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -79,13 +80,8 @@ std::shared_ptr<const TextTable> pickTable(engine::ModuleCache& cache, int langu
 }
 
 std::shared_ptr<const TextTable> pickTable(engine::ModuleCache& cache) {
-    data::Record checks = data::read(data::RecordId::checks);
-    int language = 0;  // not a whole 1 or 2: no language stored
-    if (auto it = checks.find("languagechosen"); it != checks.end() && it->is_number()) {
-        double v = it->get<double>();
-        if (v == 1 || v == 2) language = static_cast<int>(v);
-    }
-    return pickTable(cache, language);
+    const data::Record checks = data::read(data::RecordId::checks);
+    return pickTable(cache, static_cast<int>(data::wholeField(data::RecordId::checks, checks, "languagechosen")));
 }
 
 }  // namespace game::texts
