@@ -1,0 +1,189 @@
+// A walk over every screen of the game, in Greek and English, at 960 × 640, 1024 × 768 and
+// 2400 × 1080. On each screen every text that shows must lie inside the screen, and inside the
+// content area of what holds it (a button for its label, a banner for its title, the bubble for
+// an intro line). Texts inside a clipped view (a scroll list) are judged by their holder only.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/shapes.h"
+#include "engine/text.h"
+#include "engine/widgets.h"
+#include "launch.h"
+#include "scenes/game.h"
+
+namespace {
+
+namespace data = game::data;
+using data::RecordId;
+using game::G;
+
+struct Shape {
+    int w, h;
+};
+const Shape kShapes[] = {{960, 640}, {1024, 768}, {2400, 1080}};
+
+// Points of slack for rounding.
+constexpr double kSlack = 0.5;
+
+bool inside(const engine::Bounds& outer, const engine::Bounds& b) {
+    return b.left >= outer.left - kSlack && b.top >= outer.top - kSlack && b.right <= outer.right + kSlack &&
+           b.bottom <= outer.bottom + kSlack;
+}
+
+std::string show(const engine::Bounds& b) {
+    std::ostringstream s;
+    s << "(" << b.left << ", " << b.top << ") .. (" << b.right << ", " << b.bottom << ")";
+    return s.str();
+}
+
+bool underClip(const engine::DisplayObject& o) {
+    for (const engine::Group* p = o.parent(); p; p = p->parent())
+        if (dynamic_cast<const engine::ClipGroup*>(p)) return true;
+    return false;
+}
+
+// Every shown text of the stage that lies outside its holder or the screen, one line each.
+void collectMisfits(const engine::DisplayObject& o, const engine::Bounds& screen, std::vector<std::string>& out) {
+    if (o.removed() || !o.isVisible || o.alpha <= 0) return;
+    if (o.isGroup()) {
+        for (const auto& c : static_cast<const engine::Group&>(o).children()) collectMisfits(*c, screen, out);
+        return;
+    }
+    const auto* t = dynamic_cast<const engine::Text*>(&o);
+    if (!t || t->text().empty() || t->effectiveAlpha() <= 0) return;
+    const engine::Bounds box = engine::contentBox(*t);
+    const std::string what = "\"" + t->text() + "\" " + show(box);
+    if (!underClip(*t) && !inside(screen, box)) out.push_back(what + " is not inside the screen " + show(screen));
+    engine::ObjectRef holder = t->holder.lock();
+    // A button holds its label, unless the label is set beside it on purpose (a caption).
+    if (const auto* b = dynamic_cast<const engine::Button*>(t->parent()); !holder && b && b->labelText() == t) {
+        const engine::Bounds area = engine::contentBounds(*b);
+        const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+        if (cx >= area.left && cx <= area.right && cy >= area.top && cy <= area.bottom)
+            holder = t->parent()->shared_from_this();
+    }
+    if (holder && !inside(engine::contentBounds(*holder), box))
+        out.push_back(what + " is not inside its holder's area " + show(engine::contentBounds(*holder)));
+}
+
+class ScreenWalk : public ::testing::TestWithParam<std::tuple<Shape, int>> {
+protected:
+    void SetUp() override {
+        const auto [shape, language] = GetParam();
+        h_ = launch::startGame({}, shape.w, shape.h);
+        store(RecordId::checks, "languagechosen", language);
+        // Past the start-up's own first screen.
+        ASSERT_TRUE(h_->runUntil([&] { return !scenes().currentName().empty() && !scenes().busy(); }, 600));
+    }
+    void TearDown() override {
+        h_.reset();
+        game::resetGlobals();
+    }
+    template <class V>
+    void store(RecordId id, const char* key, V value) {
+        data::Record r = data::read(id);
+        r[key] = value;
+        ASSERT_TRUE(data::write(id, r));
+    }
+    engine::Scenes& scenes() { return (*h_)->scenes(); }
+    void enter(const std::string& name, int settle) {
+        scenes().gotoScene(name);
+        ASSERT_TRUE(h_->runUntil([&] { return scenes().currentName() == name && !scenes().busy(); }, 300))
+            << name << ": ended in " << scenes().currentName();
+        h_->step(settle);
+    }
+    // Checks the screen as it stands now; `where` names it in failures.
+    void check(const std::string& where) {
+        const Shape shape = std::get<0>(GetParam());
+        const engine::Bounds screen{G().left, G().top, G().right, G().bottom};
+        std::vector<std::string> misfits;
+        collectMisfits((*h_)->stage(), screen, misfits);
+        for (const auto& m : misfits) ADD_FAILURE() << where << " at " << shape.w << "x" << shape.h << ": " << m;
+        ++checked_;
+    }
+    // A picture of the screen as checked, to be looked at: <where>-<shape>-<language>.png.
+    void shot(const std::string& where) {
+        const auto [shape, language] = GetParam();
+        const std::filesystem::path dir = ZINNOA_TEST_OUTPUT_DIR;
+        std::filesystem::create_directories(dir);
+        const std::string file = where + "-" + std::to_string(shape.w) + "x" + std::to_string(shape.h) + "-" +
+                                 (language == 1 ? "el" : "en") + ".png";
+        EXPECT_TRUE(h_->screenshot(dir / file)) << file;
+    }
+
+    std::unique_ptr<engine::Harness> h_;
+    int checked_ = 0;
+};
+
+TEST_P(ScreenWalk, EveryTextFitsItsHolderAndTheScreen) {
+    G().sendfromsettings = true;  // the language screen stays even with a language stored
+    enter("scenes.languagez", 10);
+    check("language screen");
+    G().sendfromsettings = false;
+
+    // The story: each line on its bubble, checked as each one shows.
+    G().introison = true;
+    G().introheronumber = 1;
+    enter("scenes.intro", 0);
+    for (int f = 0; f < 2100 && scenes().currentName() == "scenes.intro"; f += 20) {
+        h_->step(20);
+        check("intro at frame " + std::to_string(f));
+        if (f == 1300) shot("intro-line5");
+    }
+
+    for (const char* wheel : {"scenes.fortunewheelintro", "scenes.fortunewheelmenu", "scenes.fortunewheelitems"}) {
+        enter(wheel, 30);
+        check(wheel);
+    }
+    store(RecordId::level, "completedlevel", 17);
+    for (const char* screen : {"scenes.menu", "scenes.heroes", "scenes.itemsbrek", "scenes.levelselect",
+                               "scenes.settings", "scenes.achievements", "scenes.levelmaker"}) {
+        enter(screen, 60);
+        check(screen);
+        shot(std::string(screen).substr(7));
+    }
+
+    // The run with each hint, paused, then won and lost.
+    for (int level = 1; level <= 5; ++level) {
+        store(RecordId::level, "currentlevel", level);
+        enter("scenes.game", 90);
+        check("run of level " + std::to_string(level));
+        shot("run" + std::to_string(level));
+    }
+    auto run = std::dynamic_pointer_cast<game::GameScene>(scenes().loaded("scenes.game"));
+    ASSERT_TRUE(run);
+    const engine::Vec2 p = engine::Harness::centreOf(*run->pauseButton());
+    h_->tap(p.x, p.y);
+    h_->step(30);
+    check("pause");
+    store(RecordId::level, "currentlevel", 7);
+    enter("scenes.gamewon", 60);
+    check("won screen");
+    enter("scenes.gameover", 60);
+    check("lost screen");
+    store(RecordId::level, "currentlevel", 18);
+    enter("scenes.boss1", 120);
+    check("boss stage");
+    shot("boss");
+    EXPECT_GT(checked_, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreenWalk,
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Values(1, 2)),
+                         [](const auto& p) {
+                             const Shape s = std::get<0>(p.param);
+                             return std::to_string(s.w) + "x" + std::to_string(s.h) +
+                                    (std::get<1>(p.param) == 1 ? "Greek" : "English");
+                         });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    launch::prepareProcess();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
