@@ -7,6 +7,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/bossbuilder.h"
 #include "modules/collisionmodule.h"
@@ -101,6 +102,7 @@ void Boss1Scene::buildHud() {
     const long long coins = game_.value("playerscoins", 0LL);
     auto coinText = engine::newText(hud, "x" + std::to_string(coins), kFont, 30, kBlack);
     coinText->name = "coincount";
+    textfit::outline(*coinText);
     coinText->setPosition(coinIcon->x(), rowY);
     coinText->setX(countX(coinIcon, coins, coinText) + coinText->width() / 2);
     fadeIn(coinText);
@@ -114,6 +116,7 @@ void Boss1Scene::buildHud() {
     const long long throws = game_.value("throwed", 0LL);
     auto throwText = engine::newText(hud, "x" + std::to_string(throws), kFont, 30, kBlack);
     throwText->name = "througherznmbr";
+    textfit::outline(*throwText);
     throwText->setPosition(throwIcon->x(), rowY);
     throwText->setX(countX(throwIcon, throws, throwText));
     fadeIn(throwText);
@@ -121,6 +124,7 @@ void Boss1Scene::buildHud() {
 
     auto fragments = engine::newText(hud, std::to_string(g.fragmentsgot) + " / 6", kFont, 30, kBlack);
     fragments->name = "fragmentstxt";
+    textfit::outline(*fragments);
     fragments->setPosition(g.cx, rowY);
     fragments->alpha = 0;
     g.fragmentstxt = fragments;

@@ -165,6 +165,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
         auto name = engine::newText(column[i - 1].get(), texts_->text(kNameKeys[i - 1]), kFont, 20,
                                     {1, 1, 1, 1});
         name->name = "herotextshow" + std::to_string(i);
+        textfit::outline(*name);
         name->setPosition(0, 22);
 
         // In front of the previews: the transparent foot of a preview's frame must not take the

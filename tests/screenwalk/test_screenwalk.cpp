@@ -4,11 +4,14 @@
 // an intro line). Texts inside a clipped view (a scroll list) are judged by their holder only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/renderer.h"
 #include "engine/shapes.h"
 #include "engine/text.h"
 #include "engine/widgets.h"
@@ -150,6 +153,7 @@ TEST_P(ScreenWalk, EveryTextFitsItsHolderAndTheScreen) {
     // The run with each hint, paused, then won and lost.
     for (int level = 1; level <= 5; ++level) {
         store(RecordId::level, "currentlevel", level);
+        enter("scenes.levelselect", 1);  // a run is entered afresh only from another screen
         enter("scenes.game", 90);
         check("run of level " + std::to_string(level));
         shot("run" + std::to_string(level));
@@ -170,6 +174,96 @@ TEST_P(ScreenWalk, EveryTextFitsItsHolderAndTheScreen) {
     check("boss stage");
     shot("boss");
     EXPECT_GT(checked_, 20);
+}
+
+// ---- counters, hints and names read on every background ---------------------------------------
+
+// How a text shows over what lies behind it: `ring` counts the pixels its drawing turned to the
+// tone opposite its fill (an outline), `fill` the pixels of its box in its fill's tone. A text
+// that reads has both, whatever lies behind it.
+struct Ink {
+    int ring = 0, fill = 0;
+};
+
+Ink inkOf(engine::Engine& e, engine::Text& t) {
+    engine::Renderer& r = e.renderer();
+    const engine::Affine toPx = r.contentToPixels();
+    const engine::Bounds b = engine::contentBox(t);
+    const engine::Vec2 a = toPx.apply({b.left - 4, b.top - 4}), z = toPx.apply({b.right + 4, b.bottom + 4});
+    auto lum = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    const bool lightFill = lum(t.color) > 0.5f;
+    auto fillTone = [&](float l) { return lightFill ? l > 0.8f : l < 0.2f; };
+    auto ringTone = [&](float l) { return lightFill ? l < 0.2f : l > 0.8f; };
+    const float alpha = t.alpha;
+    t.alpha = 0;
+    r.render(e.stage());
+    std::vector<float> behind;
+    for (int y = int(a.y); y < int(z.y); ++y)
+        for (int x = int(a.x); x < int(z.x); ++x) behind.push_back(lum(r.pixelAt(x, y)));
+    t.alpha = alpha;
+    r.render(e.stage());
+    Ink ink;
+    std::size_t i = 0;
+    for (int y = int(a.y); y < int(z.y); ++y)
+        for (int x = int(a.x); x < int(z.x); ++x, ++i) {
+            const float now = lum(r.pixelAt(x, y));
+            ink.fill += fillTone(now);
+            ink.ring += ringTone(now) && std::abs(now - behind[i]) > 0.2f;
+        }
+    return ink;
+}
+
+class Readable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h_ = launch::startGame();
+        ASSERT_TRUE(h_->runUntil([&] { return !scenes().currentName().empty() && !scenes().busy(); }, 600));
+        data::Record r = data::read(RecordId::checks);
+        r["languagechosen"] = 2;
+        ASSERT_TRUE(data::write(RecordId::checks, r));
+    }
+    void TearDown() override {
+        h_.reset();
+        game::resetGlobals();
+    }
+    engine::Scenes& scenes() { return (*h_)->scenes(); }
+    std::unique_ptr<engine::Harness> h_;
+};
+
+TEST_F(Readable, CountersHintsAndNamesHaveBothTheirFillAndARingOfTheOtherTone) {
+    struct Case {
+        const char* where;
+        int level;  // the run's level, or 0
+        const char* scene;
+        std::vector<const char*> texts;
+    };
+    const Case cases[] = {
+        {"forest run", 1, "scenes.game", {"coincount", "tutorialmessagetxt"}},
+        {"desert run", 2, "scenes.game", {"coincount", "tutorialmessagetxt"}},
+        {"inferno run", 3, "scenes.game", {"coincount", "tutorialmessagetxt"}},
+        {"boss stage", 18, "scenes.boss1", {"coincount", "througherznmbr"}},
+        {"hero screen", 0, "scenes.heroes", {"herotextshow1", "herotextshow2", "herotextshow3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.level > 0) {
+            data::Record r = data::read(RecordId::level);
+            r["currentlevel"] = c.level;
+            ASSERT_TRUE(data::write(RecordId::level, r));
+        }
+        scenes().gotoScene("scenes.levelselect");  // a run is entered afresh only from another screen
+        ASSERT_TRUE(h_->runUntil([&] { return scenes().currentName() == "scenes.levelselect" && !scenes().busy(); }, 300));
+        scenes().gotoScene(c.scene);
+        ASSERT_TRUE(h_->runUntil([&] { return scenes().currentName() == c.scene && !scenes().busy(); }, 300));
+        h_->step(90);
+        for (const char* name : c.texts) {
+            auto t = std::dynamic_pointer_cast<engine::Text>(h_->find(name));
+            ASSERT_TRUE(t) << name;
+            const Ink ink = inkOf(h_->engine(), *t);
+            EXPECT_GT(std::min(ink.ring, ink.fill), 40)
+                << name << " \"" << t->text() << "\": " << ink.ring << " ring, " << ink.fill << " fill";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreenWalk,
