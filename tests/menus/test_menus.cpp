@@ -551,7 +551,9 @@ TEST_F(Menus, LevelSelectOpensLevelsOneAfterAnotherAndPointsAtTheNext) {
         if (completed < 18) {
             const auto& next = ls->levelButtons()[completed];
             EXPECT_EQ(hand->alpha, 1.0f);
-            EXPECT_NEAR(hand->x(), next->x() + next->width() / 2, 1e-3);
+            // At the tile's lower-right corner, but never past the view's right edge.
+            const double viewW = ls->scrollView()->width();
+            EXPECT_NEAR(hand->x(), std::min(next->x() + next->width() / 2, viewW - 50), 1e-3);
             EXPECT_NEAR(hand->y(), next->y() + next->height() / 2, 1e-3);
         } else {
             EXPECT_EQ(hand->alpha, 0.0f);

@@ -17,6 +17,7 @@
 #include "engine/widgets.h"
 #include "launch.h"
 #include "scenes/game.h"
+#include "scenes/levelselect.h"
 
 namespace {
 
@@ -174,6 +175,37 @@ TEST_P(ScreenWalk, EveryTextFitsItsHolderAndTheScreen) {
     check("boss stage");
     shot("boss");
     EXPECT_GT(checked_, 20);
+}
+
+// ---- level select on every shape --------------------------------------------------------------
+
+TEST(LevelSelectShapes, AllEighteenTilesAndTheHandAtTheLastAreInViewWithoutScrolling) {
+    for (const Shape shape : kShapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        auto h = launch::startGame({}, shape.w, shape.h);
+        engine::Scenes& scenes = (*h)->scenes();
+        ASSERT_TRUE(h->runUntil([&] { return !scenes.currentName().empty() && !scenes.busy(); }, 600));
+        data::Record r = data::read(RecordId::level);
+        r["completedlevel"] = 17;  // all open, the hand at tile 18, the last of the last row
+        ASSERT_TRUE(data::write(RecordId::level, r));
+        scenes.gotoScene("scenes.levelselect");
+        ASSERT_TRUE(h->runUntil([&] { return scenes.currentName() == "scenes.levelselect" && !scenes.busy(); }, 300));
+        auto ls = std::dynamic_pointer_cast<game::LevelSelectScene>(scenes.loaded("scenes.levelselect"));
+        ASSERT_TRUE(ls);
+        const engine::Bounds view = engine::contentBox(*ls->scrollView());
+        EXPECT_TRUE(inside({G().left, G().top, G().right, G().bottom}, view)) << show(view);
+        ASSERT_EQ(ls->levelButtons().size(), 18u);
+        for (const auto& b : ls->levelButtons())
+            EXPECT_TRUE(inside(view, engine::contentBox(*b)))
+                << "tile " << b->label() << " " << show(engine::contentBox(*b)) << " outside the view " << show(view);
+        // The hand, at full size (its pulse only shrinks it), inside the view too.
+        G().lvlselectGesture->xScale = G().lvlselectGesture->yScale = 1;
+        auto handImage = std::static_pointer_cast<engine::Group>(G().lvlselectGesture)->child(0);
+        ASSERT_TRUE(handImage);
+        EXPECT_TRUE(inside(view, engine::contentBox(*handImage))) << show(engine::contentBox(*handImage));
+        h.reset();
+        game::resetGlobals();
+    }
 }
 
 // ---- counters, hints and names read on every background ---------------------------------------
