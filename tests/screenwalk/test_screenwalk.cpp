@@ -271,9 +271,10 @@ TEST_F(Readable, CountersHintsAndNamesHaveBothTheirFillAndARingOfTheOtherTone) {
     };
     const Case cases[] = {
         {"forest run", 1, "scenes.game", {"coincount", "tutorialmessagetxt"}},
+        {"forest run with the star hint", 4, "scenes.game", {"starnmbr", "tutorialmessagetxt"}},
         {"desert run", 2, "scenes.game", {"coincount", "tutorialmessagetxt"}},
         {"inferno run", 3, "scenes.game", {"coincount", "tutorialmessagetxt"}},
-        {"boss stage", 18, "scenes.boss1", {"coincount", "througherznmbr"}},
+        {"boss stage", 18, "scenes.boss1", {"coincount", "througherznmbr", "starnmbr"}},
         {"hero screen", 0, "scenes.heroes", {"herotextshow1", "herotextshow2", "herotextshow3"}},
     };
     for (const Case& c : cases) {
