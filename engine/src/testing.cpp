@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/input.h"
+#include "engine/renderer.h"
 
 namespace engine {
 namespace {
@@ -97,6 +98,8 @@ void Harness::keyPress(const std::string& name) {
 }
 
 bool Harness::screenshot(const std::filesystem::path& file) { return engine_->screenshot(file); }
+
+Color Harness::pixelAt(double x, double y) const { return engine_->renderer().pixelAtContent(x, y); }
 
 ObjectRef Harness::find(const std::string& name) const { return engine_->stage().findByName(name); }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -656,6 +657,24 @@ TEST_F(Menus, AchievementsHomeLeavesOnceWithoutLookingAtGameActive) {
 
 // ---- screenshots in both languages ------------------------------------------------------------
 
+// The colours of the art at the places the screenshots look at.
+constexpr engine::Color kBubbleWhite{1, 1, 1, 1}, kButtonGreen{0.27f, 0.77f, 0.29f, 1};
+constexpr engine::Color kTileBlue{0.2f, 0.4f, 0.8f, 1}, kRibbonRed{0.9f, 0.3f, 0.3f, 1};
+constexpr engine::Color kLogoBrown{0.5f, 0.39f, 0.26f, 1}, kPanelBlue{0.18f, 0.29f, 0.58f, 1};
+
+// The last picture drawn shows `want` at a point beside an object's centre, within a tolerance.
+void expectShows(engine::Harness& h, const char* what, const engine::ObjectRef& obj, engine::Color want,
+                 double dx = 0, double dy = 0) {
+    ASSERT_TRUE(obj) << what;
+    const engine::Vec2 c = engine::Harness::centreOf(*obj);
+    const engine::Color got = h.pixelAt(c.x + dx, c.y + dy);
+    constexpr float kTolerance = 0.2f;
+    EXPECT_TRUE(std::abs(got.r - want.r) < kTolerance && std::abs(got.g - want.g) < kTolerance &&
+                std::abs(got.b - want.b) < kTolerance)
+        << what << ": want (" << want.r << ", " << want.g << ", " << want.b << "), the picture has (" << got.r << ", "
+        << got.g << ", " << got.b << ")";
+}
+
 TEST_F(Menus, Screenshots) {
     for (int language : {1, 2}) {
         const std::string lang = language == 1 ? "greek" : "english";
@@ -666,8 +685,10 @@ TEST_F(Menus, Screenshots) {
         const int64_t t0 = h_->engine().timeMs();
         h_->runUntil([&] { return h_->engine().timeMs() - t0 >= 9000; }, 1000);
         EXPECT_TRUE(h_->screenshot(shot("intro-line2-" + lang)));
+        expectShows(*h_, "the bubble under the line", h_->find("introBubble"), kBubbleWhite, 0, 60);
         h_->runUntil([&] { return h_->engine().timeMs() - t0 >= 33000; }, 2000);
         EXPECT_TRUE(h_->screenshot(shot("intro-logo-" + lang)));
+        expectShows(*h_, "the logo", h_->find("introLogo"), kLogoBrown);
         h_->engine().scenes().gotoScene("scenes.menu");
         h_->step(2);
         auto menu = std::dynamic_pointer_cast<game::MenuScene>(h_->engine().scenes().loaded("scenes.menu"));
@@ -675,14 +696,18 @@ TEST_F(Menus, Screenshots) {
         h_->runUntil([&] { return menu->runner().top->sequence() == "stand"; }, 400);
         h_->step(30);
         EXPECT_TRUE(h_->screenshot(shot("menu-" + lang)));
+        expectShows(*h_, "the start button", menu->button("startgame"), kButtonGreen, -95, 0);
         enter<game::LevelSelectScene>(game::LevelSelectScene::kName, 30);
         EXPECT_TRUE(h_->screenshot(shot("levelselect-" + lang)));
+        expectShows(*h_, "tile 1 beside its number", h_->find("level1"), kTileBlue, -30, 0);
         enter<game::AchievementsScene>(game::AchievementsScene::kName, 30);
         EXPECT_TRUE(h_->screenshot(shot("achievements-" + lang)));
+        expectShows(*h_, "the ribbon beside the title", h_->find("titleribbon"), kRibbonRed, -120, 0);
         store(RecordId::level, "completedlevel", 18);
         enter<game::AchievementsScene>("scenes.heroes", 3);
         enter<game::AchievementsScene>(game::AchievementsScene::kName, 30);
         EXPECT_TRUE(h_->screenshot(shot("achievements-won-" + lang)));
+        expectShows(*h_, "the panel beside the text", h_->find("bgtable"), kPanelBlue, -350, 150);
     }
 }
 

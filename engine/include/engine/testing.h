@@ -57,6 +57,9 @@ public:
 
     // ---- looking
     bool screenshot(const std::filesystem::path& file);
+    // The colour under a content point in the last frame drawn (screenshot() draws one).
+    Color pixelAt(double x, double y) const;
+    Color pixelAt(Vec2 p) const { return pixelAt(p.x, p.y); }
     // The first object with this name, front to back over the whole stage, or nullptr.
     ObjectRef find(const std::string& name) const;
     // Content-space centre of an object's bounds (where a tap hits it).
