@@ -34,13 +34,9 @@ protected:
     // The last picture shows `want` at a point beside an object's centre.
     void expectShows(const char* what, const engine::ObjectRef& obj, engine::Color want, double dx = 0, double dy = 0) {
         ASSERT_TRUE(obj) << what;
-        const engine::Vec2 c = engine::Harness::centreOf(*obj);
-        const engine::Color got = h->pixelAt(c.x + dx, c.y + dy);
-        constexpr float kTolerance = 0.2f;
-        EXPECT_TRUE(std::abs(got.r - want.r) < kTolerance && std::abs(got.g - want.g) < kTolerance &&
-                    std::abs(got.b - want.b) < kTolerance)
-            << what << ": want (" << want.r << ", " << want.g << ", " << want.b << "), the picture has (" << got.r
-            << ", " << got.g << ", " << got.b << ")";
+        const engine::Vec2 c = engine::Harness::centreOf(*obj), at{c.x + dx, c.y + dy};
+        EXPECT_TRUE(h->shows(at, want)) << what << ": want " << engine::Harness::describe(want) << ", the picture has "
+                                       << engine::Harness::describe(h->pixelAt(at));
     }
 };
 
