@@ -136,7 +136,7 @@ TEST_P(ScreenWalk, EveryTextFitsItsHolderAndTheScreen) {
     for (int f = 0; f < 2100 && scenes().currentName() == "scenes.intro"; f += 20) {
         h_->step(20);
         check("intro at frame " + std::to_string(f));
-        if (f == 1300) shot("intro-line5");
+        if (f == 1360) shot("intro-line5");
     }
 
     for (const char* wheel : {"scenes.fortunewheelintro", "scenes.fortunewheelmenu", "scenes.fortunewheelitems"}) {
