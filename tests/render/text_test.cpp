@@ -289,3 +289,32 @@ TEST_F(TextTest, AnOutlineIsDrawnAroundTheFillWithoutChangingTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, ShrinkToFitMakesTheFontSmallerUntilTheBoxFitsButNotBelowHalf) {
+    start();
+    auto line = newText(nullptr, "SETTINGS", kDejaVu, 40);
+    const double wide = line->width();
+    // Already fits: nothing changes.
+    EXPECT_TRUE(line->shrinkToFit(wide + 1, 0));
+    EXPECT_EQ(line->fontSize(), 40);
+    // Narrower: smaller, and just small enough (a point more would not fit).
+    EXPECT_TRUE(line->shrinkToFit(wide * 0.7, 0));
+    EXPECT_LT(line->fontSize(), 40);
+    EXPECT_LE(line->width(), wide * 0.7);
+    auto bigger = newText(nullptr, "SETTINGS", kDejaVu, line->fontSize() + 1);
+    EXPECT_GT(bigger->width(), wide * 0.7);
+    // Too small a room: it stops at half the size and says it does not fit.
+    auto tiny = newText(nullptr, "SETTINGS", kDejaVu, 40);
+    EXPECT_FALSE(tiny->shrinkToFit(10, 0));
+    EXPECT_EQ(tiny->fontSize(), 20);
+    // A wrapped text keeps its wrap width and shrinks in height.
+    auto wrapped = newText(nullptr, "Don't ask me, I just follow Brek!", kDejaVu, 36, {1, 1, 1, 1}, 200);
+    const double tall = wrapped->height();
+    EXPECT_TRUE(wrapped->shrinkToFit(0, tall * 0.7));
+    EXPECT_EQ(wrapped->width(), 200);
+    EXPECT_LE(wrapped->height(), tall * 0.7);
+}
+
+}  // namespace
