@@ -8,8 +8,8 @@ bool holdIn(engine::Text& text, const engine::ObjectRef& holder) {
     if (!holder) return false;
     text.holder = holder;
     // The room is twice the shorter way from the text's centre to each side of the area, so a
-    // text that is not centred on its holder still fits on both sides. Measured in the text's
-    // parent's units (the text itself is not scaled here).
+    // text that is not centred on its holder still fits on both sides. It is measured in content
+    // units and turned into the text's own units by the text's scale on screen.
     const engine::Bounds area = engine::contentBounds(*holder);
     const engine::Bounds box = engine::contentBox(text);
     const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
