@@ -22,6 +22,33 @@ Affine Affine::inverse() const {
 
 DisplayObject::~DisplayObject() = default;
 
+namespace {
+Bounds transformedBox(const DisplayObject& obj, double x0, double y0, double x1, double y1) {
+    const Affine m = obj.contentTransform();
+    Bounds b{1e300, 1e300, -1e300, -1e300};
+    for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) {
+        Vec2 q = m.apply(p);
+        b.left = std::min(b.left, q.x);
+        b.top = std::min(b.top, q.y);
+        b.right = std::max(b.right, q.x);
+        b.bottom = std::max(b.bottom, q.y);
+    }
+    return b;
+}
+}  // namespace
+
+Bounds contentBox(const DisplayObject& obj) {
+    const double x0 = obj.boundsLeft(), y0 = obj.boundsTop();
+    return transformedBox(obj, x0, y0, x0 + obj.width(), y0 + obj.height());
+}
+
+Bounds contentBounds(const DisplayObject& obj) {
+    const double w = obj.width(), h = obj.height();
+    const Insets& in = obj.contentInsets;
+    const double x0 = obj.boundsLeft(), y0 = obj.boundsTop();
+    return transformedBox(obj, x0 + in.left * w, y0 + in.top * h, x0 + w - in.right * w, y0 + h - in.bottom * h);
+}
+
 void DisplayObject::setX(double v) {
     x_ = v;
     if (body_) detail::bodyFollowObject(*this);

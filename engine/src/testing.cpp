@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/input.h"
+#include "engine/renderer.h"
 
 namespace engine {
 namespace {
@@ -97,6 +100,20 @@ void Harness::keyPress(const std::string& name) {
 }
 
 bool Harness::screenshot(const std::filesystem::path& file) { return engine_->screenshot(file); }
+
+Color Harness::pixelAt(double x, double y) const { return engine_->renderer().pixelAtContent(x, y); }
+
+bool Harness::shows(Vec2 at, Color want, float tolerance) const {
+    const Color got = pixelAt(at);
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+std::string Harness::describe(Color c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", c.r, c.g, c.b);
+    return buf;
+}
 
 ObjectRef Harness::find(const std::string& name) const { return engine_->stage().findByName(name); }
 

@@ -233,6 +233,7 @@ std::string resolveFont(const std::string& name) {
 
 Text::Text(TextOptions options) : opt_(std::move(options)) {
     color = opt_.color;
+    outlineColor = opt_.outlineColor;
     fontFile_ = text::resolveFont(opt_.font);
     layout();
 }
@@ -290,9 +291,26 @@ void Text::layout() {
     if (opt_.text.empty()) boxW_ = 0;
 }
 
+bool Text::shrinkToFit(double maxW, double maxH) {
+    auto fits = [&] { return (maxW <= 0 || boxW_ <= maxW) && (maxH <= 0 || boxH_ <= maxH); };
+    const double floor = opt_.fontSize / 2;
+    while (!fits() && opt_.fontSize - 1 >= floor) {
+        opt_.fontSize -= 1;
+        layout();
+    }
+    return fits();
+}
+
+void Text::setOutlineWidth(double w) {
+    if (w == opt_.outlineWidth) return;
+    opt_.outlineWidth = w;
+    dirty_ = true;
+}
+
 void Text::rebuildTexture(Renderer& r) const {
     double s = r.pixelScale() > 0 ? r.pixelScale() : 1.0;
     tex_.reset();
+    outlineTex_.reset();
     texScale_ = s;
     texGeneration_ = r.generation();
     dirty_ = false;
@@ -303,6 +321,8 @@ void Text::rebuildTexture(Renderer& r) const {
     const int skip = TTF_FontLineSkip(chain.primary());
     const int ascent = TTF_FontAscent(chain.primary());
     const int below = skip - ascent;  // room under the baseline in one line
+    const int outline =
+        opt_.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(opt_.outlineWidth * s))) : 0;
 
     std::vector<std::vector<text::Run>> lineRuns;
     int padTop = 0, padBottom = 0;
@@ -313,44 +333,65 @@ void Text::rebuildTexture(Renderer& r) const {
             padBottom = std::max(padBottom, -TTF_FontDescent(run.font) - below);
         }
     }
-    const int padX = (px + 3) / 4;
+    padTop += outline;
+    padBottom += outline;
+    const int padX = (px + 3) / 4 + outline;
     const int boxW = std::max(1, static_cast<int>(std::lround(boxW_ * s)));
     const int w = boxW + 2 * padX;
     const int h = std::max(1, skip * static_cast<int>(lines_.size())) + padTop + padBottom;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return;
-    SDL_FillRect(canvas, nullptr, 0);
-    const SDL_Color white{255, 255, 255, 255};
-    for (std::size_t li = 0; li < lines_.size(); ++li) {
-        const auto& runs = lineRuns[li];
-        int lineW = 0;
-        for (const auto& run : runs) lineW += text::runWidth(run);
-        int x = padX + (opt_.align == TextAlign::Left     ? 0
-                        : opt_.align == TextAlign::Center ? (boxW - lineW) / 2
-                                                          : boxW - lineW);
-        int baseline = padTop + skip * static_cast<int>(li) + ascent;
-        for (const auto& run : runs) {
-            int adv = text::runWidth(run);
-            if (adv > 0) {
-                if (SDL_Surface* g = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white)) {
-                    // Coverage adds up where glyphs of two runs overlap (italics); colour is
-                    // made white again below.
-                    SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
-                    SDL_Rect dst{x, baseline - TTF_FontAscent(run.font), g->w, g->h};
-                    SDL_BlitSurface(g, nullptr, canvas, &dst);
-                    SDL_FreeSurface(g);
+
+    // Paints every line in white with coverage as alpha; with `stroke` > 0 the glyphs' outlines
+    // of that many pixels (the face draws them `stroke` pixels up and left of the glyph).
+    auto paint = [&](int stroke) -> SDL_Surface* {
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!canvas) return nullptr;
+        SDL_FillRect(canvas, nullptr, 0);
+        const SDL_Color white{255, 255, 255, 255};
+        for (std::size_t li = 0; li < lines_.size(); ++li) {
+            const auto& runs = lineRuns[li];
+            int lineW = 0;
+            for (const auto& run : runs) lineW += text::runWidth(run);
+            int x = padX + (opt_.align == TextAlign::Left     ? 0
+                            : opt_.align == TextAlign::Center ? (boxW - lineW) / 2
+                                                              : boxW - lineW);
+            int baseline = padTop + skip * static_cast<int>(li) + ascent;
+            for (const auto& run : runs) {
+                int adv = text::runWidth(run);
+                if (adv > 0) {
+                    // Faces are shared by every text: the stroke is set only for this drawing.
+                    if (stroke > 0) TTF_SetFontOutline(run.font, stroke);
+                    SDL_Surface* g = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white);
+                    if (stroke > 0) TTF_SetFontOutline(run.font, 0);
+                    if (g) {
+                        // Coverage adds up where glyphs of two runs overlap (italics); colour is
+                        // made white again below.
+                        SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
+                        SDL_Rect dst{x - stroke, baseline - TTF_FontAscent(run.font) - stroke, g->w, g->h};
+                        SDL_BlitSurface(g, nullptr, canvas, &dst);
+                        SDL_FreeSurface(g);
+                    }
                 }
+                x += adv;
             }
-            x += adv;
+        }
+        // White glyphs with their coverage as alpha; the text's colour is a colour modulation.
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + y * canvas->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0x00ffffffu;
+        }
+        return canvas;
+    };
+
+    SDL_Surface* fill = paint(0);
+    if (!fill) return;
+    tex_ = r.textureFromSurface(fill);
+    SDL_FreeSurface(fill);
+    if (outline > 0) {
+        if (SDL_Surface* stroke = paint(outline)) {
+            outlineTex_ = r.textureFromSurface(stroke);
+            SDL_FreeSurface(stroke);
         }
     }
-    // White glyphs with their coverage as alpha; the text's colour is a colour modulation.
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + y * canvas->pitch);
-        for (int x = 0; x < w; ++x) row[x] |= 0x00ffffffu;
-    }
-    tex_ = r.textureFromSurface(canvas);
-    SDL_FreeSurface(canvas);
     padX_ = padX / s;
     padTop_ = padTop / s;
     padBottom_ = padBottom / s;
@@ -367,8 +408,10 @@ void Text::draw(Renderer& r, const Affine& toScreen, float alphaMul) const {
     if (dirty_ || !tex_ || !tex_->valid() || texScale_ != s || texGeneration_ != r.generation())
         rebuildTexture(r);
     if (!tex_) return;
-    r.drawTexture(*tex_, nullptr, boundsLeft() - padX_, boundsTop() - padTop_, boxW_ + 2 * padX_,
-                  boxH_ + padTop_ + padBottom_, toScreen, color, a);
+    const double x0 = boundsLeft() - padX_, y0 = boundsTop() - padTop_;
+    const double w = boxW_ + 2 * padX_, h = boxH_ + padTop_ + padBottom_;
+    if (outlineTex_) r.drawTexture(*outlineTex_, nullptr, x0, y0, w, h, toScreen, outlineColor, a);
+    r.drawTexture(*tex_, nullptr, x0, y0, w, h, toScreen, color, a);
 }
 
 TextRef newText(Group* parent, const TextOptions& options) {

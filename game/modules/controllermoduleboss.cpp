@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
 #include "modules/bgbuilder.h"
@@ -217,6 +218,7 @@ void ControllerModuleBoss::create() {
     const long long stars = data::wholeField(data::RecordId::game, data::read(data::RecordId::game), "stars");
     auto count = engine::newText(buttons, "x" + std::to_string(stars), "", 30, {0, 0, 0, 1});
     count->name = "starnmbr";
+    textfit::outline(*count);
     count->setPosition(starCountX(stars, star->x(), kStarButton, count->width(), star->x() + kStarButton), star->y());
     fadeInControl(count, 1);
     g.starnmbr = count;
@@ -416,6 +418,7 @@ bool ControllerModuleBoss::starTouch(const engine::TouchEvent& e) {
             if (!alive(g.showtime)) {
                 auto t = engine::newText(g.buttonsGroup.get(), "20", "", 20, {1, 0, 0, 1});
                 t->name = "showtime";
+                textfit::outline(*t);
                 g.showtime = t;
             }
             setText(g.showtime, std::to_string(countdown_));

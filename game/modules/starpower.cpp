@@ -10,6 +10,7 @@
 #include "engine/text.h"
 #include "engine/timers.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/controllermodule.h"
 
@@ -78,6 +79,7 @@ void StarPower::make(int currentlevel, engine::Group& buttons, long long starsAt
     // The count, its bottom edge level with the button's.
     auto count = engine::newText(&buttons, "x" + std::to_string(stars), "", 30);
     count->name = "starnmbr";
+    textfit::outline(*count);
     count->setX(button->x() + button->width() + 8);
     count->setX(starCountX(stars, button->x(), button->width(), count->width(), count->x()));
     count->setY(button->y() + kButtonSize / 2 - count->height() / 2);
@@ -133,6 +135,7 @@ void StarPower::start(long long starsAtPress) {
     if (g.buttonsGroup && !g.buttonsGroup->removed()) {
         auto t = engine::newText(g.buttonsGroup.get(), std::to_string(countdown_), "", 20, {1, 0, 0, 1});
         t->name = "showtime";
+        textfit::outline(*t);
         g.showtime = t;
         placeCountdown();
     }

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "scenes/languagez.h"
 #include "scenes/menu.h"
@@ -39,6 +40,9 @@ void AchievementsScene::create(const engine::SceneEvent&) {
                                  {1, 1, 1, 1});
     title->name = "achievestitle";
     title->setPosition(ribbon->x(), ribbon->y() - 5);
+    ribbon->contentInsets = textfit::kRibbon;
+    textfit::holdIn(*title, ribbon);
+    panel_->contentInsets = textfit::kTable;
 
     // The goal, one text height above the panel's centre; new goals 1 / 0.7 of it below.
     const double wrap = panelW / 1.1;
@@ -47,6 +51,7 @@ void AchievementsScene::create(const engine::SceneEvent&) {
                                  engine::TextAlign::Center);
         t->name = key;
         t->setPosition(panelX, panelY);
+        t->holder = panel_;
         return t;
     };
     goal_ = centredText("achievesgoal01", 36);

@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/bossbuilder.h"
 #include "modules/collisionmodule.h"
@@ -107,6 +108,7 @@ void Boss1Scene::buildHud() {
     const long long coins = data::wholeField(data::RecordId::game, game_, "playerscoins");
     auto coinText = engine::newText(hud, "x" + std::to_string(coins), kFont, 30, kBlack);
     coinText->name = "coincount";
+    textfit::outline(*coinText);
     coinText->setPosition(coinIcon->x(), rowY);
     coinText->setX(countX(coinIcon, coins, coinText) + coinText->width() / 2);
     fadeIn(coinText);
@@ -120,6 +122,7 @@ void Boss1Scene::buildHud() {
     const long long throws = data::wholeField(data::RecordId::game, game_, "throwed");
     auto throwText = engine::newText(hud, "x" + std::to_string(throws), kFont, 30, kBlack);
     throwText->name = "througherznmbr";
+    textfit::outline(*throwText);
     throwText->setPosition(throwIcon->x(), rowY);
     throwText->setX(countX(throwIcon, throws, throwText));
     fadeIn(throwText);
@@ -127,6 +130,7 @@ void Boss1Scene::buildHud() {
 
     auto fragments = engine::newText(hud, std::to_string(g.fragmentsgot) + " / 6", kFont, 30, kBlack);
     fragments->name = "fragmentstxt";
+    textfit::outline(*fragments);
     fragments->setPosition(g.cx, rowY);
     fragments->alpha = 0;
     g.fragmentstxt = fragments;

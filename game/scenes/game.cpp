@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/sprite.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
 #include "modules/avatarglue.h"
@@ -269,6 +270,7 @@ void GameScene::buildHud() {
     const int64_t coinCount = data::wholeField(data::RecordId::game, game_, "playerscoins");
     auto coins = engine::newText(hud, "x" + std::to_string(coinCount), kFont, 30);
     coins->name = "coincount";
+    textfit::outline(*coins);
     // Its left edge on the icon's right edge; the collision rules keep the same place.
     coins->setPosition(coinIcon->x() + kHeartW / 2 + coins->width() / 2, rowY);
     fadeIn(coins);
@@ -322,6 +324,7 @@ void GameScene::buildHint() {
     hand->alpha = 0;
     auto text = engine::newText(hud, "tutorialtext", kFont, 30, {1, 1, 1, 1}, 420, engine::TextAlign::Center);
     text->name = "tutorialmessagetxt";
+    textfit::outline(*text);
     text->alpha = 0;
     g.tutorialGesture = hand;
     g.tutorialmessagetxt = text;

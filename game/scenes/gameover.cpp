@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "scenes/languagez.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
@@ -62,6 +63,8 @@ void GameOverScene::create(const engine::SceneEvent&) {
     title_ = engine::newText(&v, texts_->text("gameoveroops"), kFont, 30, {1, 1, 1, 1});
     title_->name = "gameovertitle";
     title_->setPosition(g.cx, windowY);
+    window->contentInsets = textfit::kWindow;
+    textfit::holdIn(*title_, window);
 
     auto onButton = [this](const std::string& id) { buttonReleased(id); };
     engine::ButtonOptions ro;

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "scenes/languagez.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
@@ -16,12 +17,14 @@ AudioModule* sounds() { return G().audiomodule.get(); }
 engine::Engine& eng() { return engine::Engine::get(); }
 
 // Two menu pictures side by side, standing on the bottom edge, and the window at the top centre.
-void backgroundAndWindow(engine::Group& v, double windowY) {
+engine::ObjectRef backgroundAndWindow(engine::Group& v, double windowY) {
     const Globals& g = G();
     addMenuPicturesFromLeft(v);
     auto window = engine::newImageRect(&v, "graphics/menugfx/window01.png", 450, 200);
     window->name = "window";
     window->setPosition(g.cx, windowY);
+    window->contentInsets = textfit::kWindow;
+    return window;
 }
 
 }  // namespace
@@ -55,16 +58,18 @@ void GameWonScene::create(const engine::SceneEvent&) {
     const Globals& g = G();
     engine::Group& v = view();
     const double windowY = g.top + 115;
-    backgroundAndWindow(v, windowY);
+    const engine::ObjectRef window = backgroundAndWindow(v, windowY);
 
     title_ = engine::newText(&v, texts_->text("gamewon01") + std::to_string(levelWon()) + texts_->text("gamewon02"),
                              kFont, 30, {1, 1, 1, 1});
     title_->name = "gamewontitle";
     title_->setPosition(g.cx, windowY);
+    textfit::holdIn(*title_, window);
     completed_ = engine::newText(&v, texts_->text("gamewonandcompleted"), kFont, 36, {1, 1, 1, 1}, 450 / 1.1,
                                  engine::TextAlign::Center);
     completed_->name = "gamewoncompleted";
     completed_->setPosition(g.cx, windowY);
+    textfit::holdIn(*completed_, window);
     completed_->alpha = 0;
     if (lastLevelWon()) {
         title_->alpha = 0;

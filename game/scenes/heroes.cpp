@@ -12,6 +12,7 @@
 #include "engine/shapes.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "scenes/languagez.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
@@ -68,6 +69,8 @@ void HeroesScene::create(const engine::SceneEvent&) {
     auto title = engine::newText(&v, texts_->text("heroestitle"), kFont, 35, {1, 1, 1, 1});
     title->name = "heroestitle";
     title->setPosition(g.cx, g.top + 45);
+    banner->contentInsets = textfit::kBanner;
+    textfit::holdIn(*title, banner);
 
     // Panel, and the list over it.
     const double panelW = g.acw - 50, panelH = g.ach / 2.7;
@@ -162,6 +165,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
         auto name = engine::newText(column[i - 1].get(), texts_->text(kNameKeys[i - 1]), kFont, 20,
                                     {1, 1, 1, 1});
         name->name = "herotextshow" + std::to_string(i);
+        textfit::outline(*name);
         name->setPosition(0, 22);
 
         // In front of the previews: the transparent foot of a preview's frame must not take the

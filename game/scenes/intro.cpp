@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
@@ -162,6 +163,7 @@ void IntroScene::create(const engine::SceneEvent&) {
     const engine::Vec2 spot = bubbleSpot(kSpeakers[0]);
     bubble_->setPosition(spot.x, spot.y);
     bubble_->xScale = -1;
+    bubble_->contentInsets = textfit::kBubble;
     for (int k = 1; k <= 6; ++k) {
         auto line = engine::newText(&v, texts_->text("introtext0" + std::to_string(k)), menus::kFont, 36,
                                     {0, 0, 0, 1}, kBubbleW / 1.1, engine::TextAlign::Center);
@@ -189,6 +191,7 @@ void IntroScene::create(const engine::SceneEvent&) {
 void IntroScene::putLineOnBubble(int line) {
     if (line < 1 || line > static_cast<int>(lines_.size())) return;
     lines_[line - 1]->setPosition(bubble_->x(), bubble_->y() - kLineAboveBubbleCentre);
+    textfit::holdIn(*lines_[line - 1], bubble_);
 }
 
 void IntroScene::showText(int k) {

@@ -11,6 +11,7 @@
 #include "engine/shapes.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/modulegpgs.h"
 
@@ -191,6 +192,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     auto panel = engine::newImageRect(&v, "graphics/ui/bgtable.png", W, panelH);
     panel->setPosition(g.cx, panelY);
     g.itemsbgtable = panel;
+    panel->contentInsets = textfit::kTable;
 
     // Where the three columns go: tops at the left, head items at the right, legs in the middle
     // over both where they overlap. Rows keep their buttons clear of the legs column.
@@ -205,6 +207,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     auto title = [&](ShopColumn c, double x) {
         auto t = engine::newText(&v, texts_->text(columnTitleKey(hero_, c)), kItalic, 30, {1, 1, 1, 1});
         t->setPosition(x, titleY);
+        t->holder = panel;
         return t;
     };
     g.companionstitle = title(ShopColumn::tops, topsLeft + topsUsable / 2);
@@ -215,6 +218,8 @@ void ItemsScene::create(const engine::SceneEvent&) {
     auto heading = engine::newText(&v, texts_->text(kTitleKeys[at(hero_)]), kBoldItalic,
                                    texts_->size("itemstitlesize"), {1, 1, 1, 1});
     heading->setPosition(g.cx, panelTop - 30);
+    ribbon->contentInsets = textfit::kRibbon;
+    textfit::holdIn(*heading, ribbon);
     g.putitleTXT = heading;
 
     // 5. The currency panel across the panel's lower edge, the diamonds on it.
@@ -227,6 +232,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     auto count = engine::newText(&v, std::to_string(wardrobe_->diamonds()), kItalic, 50, {1, 1, 1, 1});
     count->anchorX = 0;
     count->setPosition(g.cx - 25, currency->y());
+    count->holder = currency;
     g.cointxt = count;
 
     // 6. The columns: tops, head items, legs (the last in front).

@@ -17,6 +17,8 @@
 namespace game {
 namespace {
 
+constexpr double kHandW = 100, kHandH = 113;
+
 // Holds the hint hand. It takes no touch at all: a tap on the level under the hand goes to that
 // level, not (by way of the hand) to the scroll view.
 class TouchlessGroup : public engine::HitGroup {
@@ -62,12 +64,16 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
 
     auto hand = std::make_shared<TouchlessGroup>();
     scroll_->insertContent(hand);
-    engine::newImageRect(hand.get(), "graphics/gestures/handgesture04.png", 100, 113);
+    engine::newImageRect(hand.get(), "graphics/gestures/handgesture04.png", kHandW, kHandH);
     hand->name = "lvlselectGesture";
     g.lvlselectGesture = hand;
 
-    // Six tiles a row, a row lower each time x runs past the view's width.
-    const double W = so.width, size = g.acw / 10;
+    // Six tiles a row, a row lower each time x runs past the view's width. A tile is acw / 10
+    // wide, but never so large that the three rows and the hand under the last one overflow the
+    // view's height: on a 20:9 screen acw / 10 would push the third row out of sight.
+    const double W = so.width;
+    const double fitsThreeRows = (so.height - 20 - kHandH / 2) / 3.5;
+    const double size = std::min(g.acw / 10, fitsThreeRows);
     double x = W / 6 - 70, y = size;
     for (int i = 1; i <= g.maxavailablelevels; ++i) {
         engine::ButtonOptions o;
@@ -98,7 +104,10 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
     scroll_->content().insert(hand);
     if (completed_ + 1 <= g.maxavailablelevels && completed_ < static_cast<int>(buttons_.size())) {
         const engine::ButtonRef& next = buttons_[static_cast<std::size_t>(completed_)];
-        hand->setPosition(next->x() + next->width() / 2, next->y() + next->height() / 2);
+        // At the lower-right corner of the tile, kept inside the view (the last column's corner
+        // lies less than half a hand from its right edge).
+        hand->setPosition(std::min(next->x() + next->width() / 2, W - kHandW / 2),
+                          std::min(next->y() + next->height() / 2, so.height - kHandH / 2));
     } else {
         hand->alpha = 0;
     }

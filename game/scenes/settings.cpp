@@ -6,6 +6,7 @@
 #include "engine/image.h"
 #include "engine/services/gameservices.h"
 #include "globals.h"
+#include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "scenes/fortunewheel.h"
 #include "scenes/languagez.h"
@@ -68,6 +69,8 @@ void SettingsScene::create(const engine::SceneEvent&) {
     title_ = engine::newText(&v, texts_->text("settingstitle"), kFont, kTitleSize);
     title_->name = "settingsTitle";
     title_->setPosition(g.cx, banner->y() - kTitleAboveBanner);
+    banner->contentInsets = textfit::kBanner;
+    textfit::holdIn(*title_, banner);
 
     const double row1 = title_->y() + title_->height() / 2 + kFirstRowBelowTitle;
     const double row2 = row1 + kRowGap;

@@ -515,10 +515,25 @@ TEST_F(Builders, ScreenshotsOfEachHeroInAMixedOutfitRunning) {
         glue.back()->start();
         avatars.push_back(a);
     }
+    // Each hero covers the sky somewhere down the middle of its frame (a lying hero lies low in it).
+    const engine::Color skyColour = sky->fill;
+    auto expectEachHeroDrawn = [&](const std::vector<engine::ObjectRef>& tops) {
+        for (std::size_t i = 0; i < tops.size(); ++i) {
+            const engine::Bounds b = engine::contentBox(*tops[i]);
+            int covered = 0;
+            for (int k = 1; k < 20; ++k)
+                covered += !h_->shows({(b.left + b.right) / 2, b.top + b.height() * k / 20}, skyColour, 0.05f);
+            EXPECT_GE(covered, 1) << "hero " << i + 1 << " is not drawn at its place";
+        }
+    };
+    std::vector<engine::ObjectRef> tops;
+    for (const auto& a : avatars) tops.push_back(a.top);
     for (int shot : {0, 1, 2}) {
         h_->step(shot == 0 ? 1 : 20);
         EXPECT_TRUE(h_->screenshot(dir / ("heroes-mixed-running-" + std::to_string(shot) + ".png")));
+        expectEachHeroDrawn(tops);
     }
+    tops.clear();
     // The other actions, in rows: "stand" frame 3 (the stills), "jump" frame 4 (the air), and
     // the end of "herolose"; the legs 0 points lower on the right half (the boss stage's glue).
     for (const auto& a : avatars) a.remove();
@@ -535,10 +550,12 @@ TEST_F(Builders, ScreenshotsOfEachHeroInAMixedOutfitRunning) {
             a.select(rows[row].first, rows[row].second, false);
             a.top->setPosition(80 + 160 * (hero - 1), 200 + 210 * static_cast<double>(row));
             a.place(hero <= 3 ? 0.9 / 0.65 * game::legsOffsetFor(hero) : 0);
+            tops.push_back(a.top);
         }
     }
     h_->step(1);
     EXPECT_TRUE(h_->screenshot(dir / "heroes-mixed-actions.png"));
+    expectEachHeroDrawn(tops);
 }
 
 }  // namespace

@@ -80,3 +80,47 @@ TEST(DisplayTree, GameFieldsTravelWithTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content box and the content area under the object's transform: anchor, scale, a mirror and
+// a parent's offset, each against the box it must give.
+TEST(DisplayTree, ContentBoundsAreTheBoxLessItsInsetsInContentCoordinates) {
+    engine::Harness h;
+    auto parent = engine::newGroup(&h->stage());
+    parent->setPosition(100, 50);
+    struct Case {
+        const char* what;
+        double anchorX, xScale, yScale;
+        engine::Insets insets;
+        engine::Bounds box, area;
+    };
+    const Case cases[] = {
+        {"centred", 0.5, 1, 1, {}, {150, 80, 250, 120}, {150, 80, 250, 120}},
+        {"left anchor", 0, 1, 1, {.left = 0.1, .right = 0.2}, {200, 80, 300, 120}, {210, 80, 280, 120}},
+        {"doubled", 0.5, 2, 2, {.top = 0.25, .bottom = 0.25}, {100, 60, 300, 140}, {100, 80, 300, 120}},
+        // Mirrored: the left inset lies on the right on screen.
+        {"mirrored", 0.5, -1, 1, {.left = 0.3}, {150, 80, 250, 120}, {150, 80, 220, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto o = std::make_shared<engine::DisplayObject>();
+        parent->insert(o);
+        o->setSize(100, 40);
+        o->setPosition(100, 50);
+        o->anchorX = c.anchorX;
+        o->xScale = c.xScale;
+        o->yScale = c.yScale;
+        o->contentInsets = c.insets;
+        for (auto [got, want] : {std::pair{engine::contentBox(*o), c.box}, std::pair{engine::contentBounds(*o), c.area}}) {
+            EXPECT_DOUBLE_EQ(got.left, want.left);
+            EXPECT_DOUBLE_EQ(got.top, want.top);
+            EXPECT_DOUBLE_EQ(got.right, want.right);
+            EXPECT_DOUBLE_EQ(got.bottom, want.bottom);
+        }
+        EXPECT_TRUE(engine::contentBox(*o).contains(engine::contentBounds(*o)));
+        o->removeSelf();
+    }
+}
+
+}  // namespace

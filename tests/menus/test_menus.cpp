@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -552,7 +553,9 @@ TEST_F(Menus, LevelSelectOpensLevelsOneAfterAnotherAndPointsAtTheNext) {
         if (completed < 18) {
             const auto& next = ls->levelButtons()[completed];
             EXPECT_EQ(hand->alpha, 1.0f);
-            EXPECT_NEAR(hand->x(), next->x() + next->width() / 2, 1e-3);
+            // At the tile's lower-right corner, but never past the view's right edge.
+            const double viewW = ls->scrollView()->width();
+            EXPECT_NEAR(hand->x(), std::min(next->x() + next->width() / 2, viewW - 50), 1e-3);
             EXPECT_NEAR(hand->y(), next->y() + next->height() / 2, 1e-3);
         } else {
             EXPECT_EQ(hand->alpha, 0.0f);
@@ -662,6 +665,20 @@ TEST_F(Menus, AchievementsHomeLeavesOnceWithoutLookingAtGameActive) {
 
 // ---- screenshots in both languages ------------------------------------------------------------
 
+// The colours of the art at the places the screenshots look at.
+constexpr engine::Color kBubbleWhite{1, 1, 1, 1}, kButtonGreen{0.27f, 0.77f, 0.29f, 1};
+constexpr engine::Color kTileBlue{0.2f, 0.4f, 0.8f, 1}, kRibbonRed{0.9f, 0.3f, 0.3f, 1};
+constexpr engine::Color kLogoBrown{0.5f, 0.39f, 0.26f, 1}, kPanelBlue{0.18f, 0.29f, 0.58f, 1};
+
+// The last picture drawn shows `want` at a point beside an object's centre, within a tolerance.
+void expectShows(engine::Harness& h, const char* what, const engine::ObjectRef& obj, engine::Color want,
+                 double dx = 0, double dy = 0) {
+    ASSERT_TRUE(obj) << what;
+    const engine::Vec2 c = engine::Harness::centreOf(*obj), at{c.x + dx, c.y + dy};
+    EXPECT_TRUE(h.shows(at, want)) << what << ": want " << engine::Harness::describe(want) << ", the picture has "
+                                   << engine::Harness::describe(h.pixelAt(at));
+}
+
 TEST_F(Menus, Screenshots) {
     for (int language : {1, 2}) {
         const std::string lang = language == 1 ? "greek" : "english";
@@ -672,8 +689,10 @@ TEST_F(Menus, Screenshots) {
         const int64_t t0 = h_->engine().timeMs();
         h_->runUntil([&] { return h_->engine().timeMs() - t0 >= 9000; }, 1000);
         EXPECT_TRUE(h_->screenshot(shot("intro-line2-" + lang)));
+        expectShows(*h_, "the bubble under the line", h_->find("introBubble"), kBubbleWhite, 0, 60);
         h_->runUntil([&] { return h_->engine().timeMs() - t0 >= 33000; }, 2000);
         EXPECT_TRUE(h_->screenshot(shot("intro-logo-" + lang)));
+        expectShows(*h_, "the logo", h_->find("introLogo"), kLogoBrown);
         h_->engine().scenes().gotoScene("scenes.menu");
         h_->step(2);
         auto menu = std::dynamic_pointer_cast<game::MenuScene>(h_->engine().scenes().loaded("scenes.menu"));
@@ -681,14 +700,18 @@ TEST_F(Menus, Screenshots) {
         h_->runUntil([&] { return menu->runner().top->sequence() == "stand"; }, 400);
         h_->step(30);
         EXPECT_TRUE(h_->screenshot(shot("menu-" + lang)));
+        expectShows(*h_, "the start button", menu->button("startgame"), kButtonGreen, -95, 0);
         enter<game::LevelSelectScene>(game::LevelSelectScene::kName, 30);
         EXPECT_TRUE(h_->screenshot(shot("levelselect-" + lang)));
+        expectShows(*h_, "tile 1 beside its number", h_->find("level1"), kTileBlue, -30, 0);
         enter<game::AchievementsScene>(game::AchievementsScene::kName, 30);
         EXPECT_TRUE(h_->screenshot(shot("achievements-" + lang)));
+        expectShows(*h_, "the ribbon beside the title", h_->find("titleribbon"), kRibbonRed, -120, 0);
         store(RecordId::level, "completedlevel", 18);
         enter<game::AchievementsScene>("scenes.heroes", 3);
         enter<game::AchievementsScene>(game::AchievementsScene::kName, 30);
         EXPECT_TRUE(h_->screenshot(shot("achievements-won-" + lang)));
+        expectShows(*h_, "the panel beside the text", h_->find("bgtable"), kPanelBlue, -350, 150);
     }
 }
 

@@ -2,6 +2,7 @@
 // that follow setText at once, wrapping and alignment, and the cached drawing.
 #include <gtest/gtest.h>
 
+#include "engine/shapes.h"
 #include "engine/text.h"
 #include "render_fixture.h"
 
@@ -226,6 +227,94 @@ TEST_F(TextTest, UnchangedTextIsDrawnOnceAndColourIsFree) {
     t->color = {1, 1, 1, 1};
     draw();
     EXPECT_GT(inkOf(*t).pixels, white.pixels * 1.8);  // 1.5² as much ink
+}
+
+}  // namespace
+
+namespace {
+
+// Dark and bright pixels of the last frame in a box: on a mid-grey ground a white fill shows as
+// bright, a black outline as dark.
+struct Tones {
+    int dark = 0, bright = 0;
+};
+
+TEST_F(TextTest, AnOutlineIsDrawnAroundTheFillWithoutChangingTheBox) {
+    start();
+    auto ground = newRect(nullptr, 960, 640);
+    ground->setPosition(480, 320);
+    ground->fill = {0.5f, 0.5f, 0.5f, 1};
+    auto plain = newText(nullptr, "x10", kDejaVu, 40);
+    plain->setPosition(300, 320);
+    TextOptions o;
+    o.text = "x10";
+    o.font = kDejaVu;
+    o.fontSize = 40;
+    o.outlineWidth = 3;
+    auto outlined = newText(nullptr, o);
+    outlined->setPosition(660, 320);
+    EXPECT_EQ(outlined->width(), plain->width());
+    EXPECT_EQ(outlined->height(), plain->height());
+    draw();
+
+    auto tones = [&](const Text& t, int margin) {
+        Affine m = engine->renderer().contentToPixels() * t.contentTransform();
+        Vec2 a = m.apply({t.boundsLeft(), t.boundsTop()});
+        Vec2 b = m.apply({t.boundsLeft() + t.width(), t.boundsTop() + t.height()});
+        Tones k;
+        for (int y = static_cast<int>(a.y) - margin; y < static_cast<int>(b.y) + margin; ++y)
+            for (int x = static_cast<int>(a.x) - margin; x < static_cast<int>(b.x) + margin; ++x) {
+                float sum = px(x, y).r + px(x, y).g + px(x, y).b;
+                k.dark += sum < 0.6f;
+                k.bright += sum > 2.7f;
+            }
+        return k;
+    };
+    const Tones p = tones(*plain, 6), q = tones(*outlined, 6);
+    EXPECT_EQ(p.dark, 0) << "no outline, no dark ink";
+    EXPECT_GT(q.dark, p.bright / 2) << "the outline rings every glyph";
+    EXPECT_GT(q.bright, p.bright / 2) << "the fill stays in front of its outline";
+    // The outline reaches past the box by its own width only.
+    EXPECT_EQ(tones(*outlined, 12).dark, q.dark);
+
+    // Its colour is free to change; a width of 0 takes it away.
+    outlined->outlineColor = {1, 1, 1, 1};
+    draw();
+    EXPECT_EQ(tones(*outlined, 6).dark, 0);
+    EXPECT_GT(tones(*outlined, 6).bright, q.bright + q.dark / 2);
+    outlined->outlineColor = {0, 0, 0, 1};
+    outlined->setOutlineWidth(0);
+    draw();
+    EXPECT_EQ(tones(*outlined, 6).dark, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextTest, ShrinkToFitMakesTheFontSmallerUntilTheBoxFitsButNotBelowHalf) {
+    start();
+    auto line = newText(nullptr, "SETTINGS", kDejaVu, 40);
+    const double wide = line->width();
+    // Already fits: nothing changes.
+    EXPECT_TRUE(line->shrinkToFit(wide + 1, 0));
+    EXPECT_EQ(line->fontSize(), 40);
+    // Narrower: smaller, and just small enough (a point more would not fit).
+    EXPECT_TRUE(line->shrinkToFit(wide * 0.7, 0));
+    EXPECT_LT(line->fontSize(), 40);
+    EXPECT_LE(line->width(), wide * 0.7);
+    auto bigger = newText(nullptr, "SETTINGS", kDejaVu, line->fontSize() + 1);
+    EXPECT_GT(bigger->width(), wide * 0.7);
+    // Too small a room: it stops at half the size and says it does not fit.
+    auto tiny = newText(nullptr, "SETTINGS", kDejaVu, 40);
+    EXPECT_FALSE(tiny->shrinkToFit(10, 0));
+    EXPECT_EQ(tiny->fontSize(), 20);
+    // A wrapped text keeps its wrap width and shrinks in height.
+    auto wrapped = newText(nullptr, "Don't ask me, I just follow Brek!", kDejaVu, 36, {1, 1, 1, 1}, 200);
+    const double tall = wrapped->height();
+    EXPECT_TRUE(wrapped->shrinkToFit(0, tall * 0.7));
+    EXPECT_EQ(wrapped->width(), 200);
+    EXPECT_LE(wrapped->height(), tall * 0.7);
 }
 
 }  // namespace

@@ -212,6 +212,26 @@ TEST_F(SettingsBoxTest, ScreenshotOverAPlainBackground) {
     const std::filesystem::path dir = ZINNOA_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(h.screenshot(dir / "settingsbox.png"));
+    // Music on (full green), sounds off (dimmed over the ground), the red close button, and the
+    // plain ground beside them; each looked at beside its label.
+    const engine::Color green{0.33f, 0.75f, 0.25f, 1}, dimmed{0.24f, 0.52f, 0.45f, 1}, red{0.9f, 0.27f, 0.25f, 1};
+    const engine::Color ground = engine::rgb255(70, 120, 170);
+    struct Probe {
+        const char* what;
+        const char* name;
+        double dx, dy;
+        engine::Color want;
+    };
+    for (const Probe& p : {Probe{"music", "settingsBoxMusic", -70, 10, green},
+                           Probe{"sounds", "settingsBoxSounds", -70, 10, dimmed},
+                           Probe{"close", "settingsBoxClose", -30, 15, red},
+                           Probe{"the ground", "settingsBoxClose", -300, 200, ground}}) {
+        auto obj = h.find(p.name);
+        ASSERT_TRUE(obj) << p.name;
+        const engine::Vec2 c = engine::Harness::centreOf(*obj), at{c.x + p.dx, c.y + p.dy};
+        EXPECT_TRUE(h.shows(at, p.want)) << p.what << ": want " << engine::Harness::describe(p.want)
+                                         << ", the picture has " << engine::Harness::describe(h.pixelAt(at));
+    }
 }
 
 }  // namespace

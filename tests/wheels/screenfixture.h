@@ -109,6 +109,14 @@ protected:
     void breakStores(RecordId id) {
         std::filesystem::create_directory(h_->documents() / ("." + data::fileName(id) + ".tmp"));
     }
+    // The last picture shows `want` at a point beside an object's centre, within a tolerance.
+    void expectShows(const char* what, const engine::ObjectRef& obj, engine::Color want, double dx = 0,
+                     double dy = 0) {
+        ASSERT_TRUE(obj) << what;
+        const engine::Vec2 c = engine::Harness::centreOf(*obj), at{c.x + dx, c.y + dy};
+        EXPECT_TRUE(h_->shows(at, want)) << what << ": want " << engine::Harness::describe(want)
+                                         << ", the picture has " << engine::Harness::describe(h_->pixelAt(at));
+    }
     bool screenshot(const std::string& file) {
         const std::filesystem::path out = std::filesystem::path(ZINNOA_TEST_OUTPUT_DIR) / file;
         std::filesystem::create_directories(out.parent_path());

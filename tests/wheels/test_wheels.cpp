@@ -339,6 +339,9 @@ TEST_F(Wheels, DiamondWheelLeadsToTheChosenHerosShop) {
 
 // ---- screenshots -----------------------------------------------------------------------------
 
+// The colours of the art at the centres of the wheel and the home button.
+constexpr engine::Color kHubGold{1, 0.82f, 0.23f, 1}, kHomeBlue{0.18f, 0.48f, 0.88f, 1}, kCoverWhite{1, 1, 1, 1};
+
 TEST_F(Wheels, Screenshots) {
     for (int language : {1, 2}) {
         const std::string lang = language == 1 ? "greek" : "english";
@@ -349,19 +352,29 @@ TEST_F(Wheels, Screenshots) {
 
         enter(FortuneWheelIntro::kName);
         EXPECT_TRUE(screenshot("wheel-daily-" + lang + ".png"));
+        expectShows("the wheel's hub", h_->find("wheel"), kHubGold);
+        expectShows("home", h_->find("backtomenu"), kHomeBlue);
         spin(FortuneWheelIntro::kName, 200);
         EXPECT_TRUE(screenshot("wheel-daily-result-" + lang + ".png"));
+        expectShows("the wheel's hub", h_->find("wheel"), kHubGold);
+        expectShows("home", h_->find("backtomenu"), kHomeBlue);
         enter("scenes.menu");
 
         store(RecordId::extra, "keeptimefortunemenu", now_ - 3909);
         enter(FortuneWheelMenu::kName);
         EXPECT_TRUE(screenshot("wheel-menu-countdown-" + lang + ".png"));
+        expectShows("the white cover over the wheel", h_->find("wheel"), kCoverWhite);
+        expectShows("home", h_->find("backtomenu"), kHomeBlue);
         enter("scenes.menu");
 
         enter(FortuneWheelItems::kName);
         EXPECT_TRUE(screenshot("wheel-diamond-" + lang + ".png"));
+        expectShows("the wheel's hub", h_->find("wheel"), kHubGold);
+        expectShows("home", h_->find("backtomenu"), kHomeBlue);
         spin(FortuneWheelItems::kName, 100);
         EXPECT_TRUE(screenshot("wheel-diamond-result-" + lang + ".png"));
+        expectShows("the wheel's hub", h_->find("wheel"), kHubGold);
+        expectShows("home", h_->find("backtomenu"), kHomeBlue);
         enter("scenes.menu");
     }
 }

@@ -34,6 +34,21 @@ struct Affine {
     Affine inverse() const;
 };
 
+// An axis-aligned box in content coordinates.
+struct Bounds {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+    bool contains(const Bounds& o) const {
+        return o.left >= left && o.top >= top && o.right <= right && o.bottom <= bottom;
+    }
+};
+
+// Margins of a box as fractions of its width (left, right) and height (top, bottom).
+struct Insets {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // A touch as handlers see it, in content coordinates.
 struct TouchEvent {
     std::string phase;  // "began", "moved", "ended", "cancelled"
@@ -65,6 +80,10 @@ public:
     double rotation = 0;            // degrees, clockwise on screen
     float alpha = 1;
     bool isVisible = true;
+
+    // The part of the box that holds content (a label, a title): a banner's middle between its
+    // ornaments, a bubble inside its outline. The box less these margins; see contentBounds().
+    Insets contentInsets;
 
     // The object's own size before scaling.
     virtual double width() const { return width_; }
@@ -162,6 +181,13 @@ private:
 };
 
 using GroupRef = std::shared_ptr<Group>;
+
+// The object's box (width() × height() about its anchor) in content coordinates, through its
+// transform (the enclosing box when rotated). For objects with a box of their own: images,
+// shapes, texts, buttons, clip groups, scroll views; a plain group's box is its children's extent.
+Bounds contentBox(const DisplayObject& obj);
+// The same box less the object's contentInsets: where content it holds may go.
+Bounds contentBounds(const DisplayObject& obj);
 
 // Creates an empty group in `parent` (nullptr: the engine's default stage parent).
 GroupRef newGroup(Group* parent = nullptr);

@@ -57,6 +57,13 @@ public:
 
     // ---- looking
     bool screenshot(const std::filesystem::path& file);
+    // The colour under a content point in the last frame drawn (screenshot() draws one).
+    Color pixelAt(double x, double y) const;
+    Color pixelAt(Vec2 p) const { return pixelAt(p.x, p.y); }
+    // True when the last frame shows `want` at a content point: each component within `tolerance`.
+    bool shows(Vec2 at, Color want, float tolerance = 0.2f) const;
+    // "(r, g, b)" for failure messages.
+    static std::string describe(Color c);
     // The first object with this name, front to back over the whole stage, or nullptr.
     ObjectRef find(const std::string& name) const;
     // Content-space centre of an object's bounds (where a tap hits it).

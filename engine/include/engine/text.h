@@ -12,7 +12,11 @@
 // width breaks between characters). height() = the face's line skip × the number of lines;
 // width() = the wrap width when one is set, else the widest line. Both follow setText() at once.
 // The drawing is cached in a texture and made again only when the text, face, size, wrap width,
-// alignment or the screen's scale change; colour and alpha changes cost nothing.
+// alignment, outline width or the screen's scale change; colour and alpha changes cost nothing.
+//
+// An outline (outlineWidth > 0) is a stroke of that width around every glyph in outlineColor,
+// drawn behind the fill, so a text reads on light and dark backgrounds alike. It reaches past the
+// text's box by its width and does not change width() or height().
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +35,8 @@ struct TextOptions {
     Color color{1, 1, 1, 1};
     double width = 0;  // wrap width; 0 = no wrapping
     TextAlign align = TextAlign::Left;
+    double outlineWidth = 0;  // content units; 0 = no outline
+    Color outlineColor{0, 0, 0, 1};
 };
 
 class Text : public DisplayObject {
@@ -46,8 +52,21 @@ public:
     void setAlign(TextAlign a);
     double wrapWidth() const { return opt_.width; }
     void setWrapWidth(double w);
+    double outlineWidth() const { return opt_.outlineWidth; }
+    void setOutlineWidth(double w);
 
     Color color{1, 1, 1, 1};
+    Color outlineColor{0, 0, 0, 1};
+
+    // The object this text must stay inside (its contentBounds), when it has one: a banner for its
+    // title, a bubble for its line. A button's label is held by its button (the label's parent)
+    // without this. Layout checks read it; drawing does not.
+    WeakObject holder;
+
+    // Makes the font smaller, a point at a time and never below half the size asked for, until
+    // the box is at most maxW wide and maxH high (0: no limit). Wrapped texts keep their wrap
+    // width and shrink in height. Returns true when it fits.
+    bool shrinkToFit(double maxW, double maxH);
 
     double width() const override { return boxW_; }
     double height() const override { return boxH_; }
@@ -71,6 +90,7 @@ private:
     double boxW_ = 0, boxH_ = 0;
 
     mutable TextureRef tex_;
+    mutable TextureRef outlineTex_;  // null without an outline
     // The drawing reaches past the box by these margins (content units): room for fallback
     // glyphs taller than the face and for italic overhangs.
     mutable double padX_ = 0, padTop_ = 0, padBottom_ = 0;
