@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/shapes.h"
@@ -23,9 +24,8 @@ public:
 };
 
 int languageChosen() {
-    const data::Record checks = data::read(data::RecordId::checks);
-    auto it = checks.find("languagechosen");
-    return it != checks.end() && it->is_number() ? it->get<int>() : 0;
+    return static_cast<int>(
+        data::wholeField(data::RecordId::checks, data::read(data::RecordId::checks), "languagechosen"));
 }
 
 }  // namespace
