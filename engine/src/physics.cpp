@@ -134,7 +134,10 @@ PhysicsBody::~PhysicsBody() {
 }
 
 Vec2 PhysicsBody::position() const {
-    if (resting_ && object_) return {object_->x() + turnedOffset_.x, object_->y() + turnedOffset_.y};
+    if (resting_ && object_) {  // where Box2D would hold it
+        const b2Vec2 p = toMetres(object_->x() + turnedOffset_.x, object_->y() + turnedOffset_.y);
+        return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
+    }
     if (body_) {
         b2Vec2 p = body_->GetPosition();
         return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
