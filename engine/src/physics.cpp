@@ -225,7 +225,7 @@ void PhysicsBody::followBody() {
     object_->setPositionFromBody(p.x * kPointsPerMetre - o.x, p.y * kPointsPerMetre - o.y);
 }
 
-void PhysicsBody::measureRestingBox() {
+detail::Box PhysicsBody::measureRestingBox() {
     const double angle = body_->GetAngle();
     turnedOffset_ = rotated(offset_, angle);
     std::vector<Vec2> corners;
@@ -237,20 +237,18 @@ void PhysicsBody::measureRestingBox() {
             break;
         }
         case BodyShape::Polygon: corners = options_.corners; break;
-        case BodyShape::Circle:
-            box_ = {-options_.radius, -options_.radius, options_.radius, options_.radius};
-            return;
+        case BodyShape::Circle: {
+            const double r = options_.radius;
+            return {turnedOffset_.x - r, turnedOffset_.y - r, turnedOffset_.x + r, turnedOffset_.y + r};
+        }
     }
-    box_ = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    detail::Box box{1e300, 1e300, -1e300, -1e300};
     for (Vec2 c : corners) {
         c = rotated(c, angle);
-        box_ = {std::min(box_.minX, c.x), std::min(box_.minY, c.y), std::max(box_.maxX, c.x), std::max(box_.maxY, c.y)};
+        box = {std::min(box.minX, c.x), std::min(box.minY, c.y), std::max(box.maxX, c.x), std::max(box.maxY, c.y)};
     }
-}
-
-detail::Box PhysicsBody::restingBoxNow() const {
-    const double ox = object_->x() + turnedOffset_.x, oy = object_->y() + turnedOffset_.y;
-    return {ox + box_.minX, oy + box_.minY, ox + box_.maxX, oy + box_.maxY};
+    return {box.minX + turnedOffset_.x, box.minY + turnedOffset_.y, box.maxX + turnedOffset_.x,
+            box.maxY + turnedOffset_.y};
 }
 
 void PhysicsBody::rest() {
@@ -534,20 +532,25 @@ void Physics::recordContact(bool began, b2Fixture* fa, b2Fixture* fb) {
 }
 
 void Physics::track(PhysicsBody* b) {
-    std::vector<PhysicsBody*>& list = b->options_.type == BodyType::Static ? statics_ : movers_;
-    if (b->options_.type == BodyType::Static) b->measureRestingBox();
-    b->kindIndex_ = list.size();
-    list.push_back(b);
+    if (b->options_.type == BodyType::Static) {
+        b->kindIndex_ = statics_.size();
+        statics_.push_back({b, b->object_, b->owner_, b->measureRestingBox(), false});
+    } else {
+        b->kindIndex_ = movers_.size();
+        movers_.push_back(b);
+    }
 }
 
 void Physics::untrack(PhysicsBody* b) {
     const std::size_t i = b->kindIndex_;
-    for (std::vector<PhysicsBody*>* list : {&statics_, &movers_}) {
-        if (i >= list->size() || (*list)[i] != b) continue;
-        (*list)[i] = list->back();
-        (*list)[i]->kindIndex_ = i;
-        list->pop_back();
-        break;
+    if (i < statics_.size() && statics_[i].body == b) {
+        statics_[i] = std::move(statics_.back());
+        statics_[i].body->kindIndex_ = i;
+        statics_.pop_back();
+    } else if (i < movers_.size() && movers_[i] == b) {
+        movers_[i] = movers_.back();
+        movers_[i]->kindIndex_ = i;
+        movers_.pop_back();
     }
     b->kindIndex_ = PhysicsBody::kUntracked;
     b->resting_ = false;
@@ -583,14 +586,19 @@ void Physics::settleStatics() {
         return false;
     };
     const double leave = kLeaveMetres * kPointsPerMetre;
-    for (PhysicsBody* s : statics_) {
-        if (!s->object_ || s->owner_.expired()) continue;
-        detail::Box box = s->restingBoxNow();
-        if (s->resting_) {
-            if (reached(box)) s->wake();
-        } else if (!s->body_->GetContactList()) {
+    for (StaticEntry& s : statics_) {
+        if (s.owner.expired()) continue;  // its object died while something held the body
+        const double x = s.object->x(), y = s.object->y();
+        detail::Box box{x + s.box.minX, y + s.box.minY, x + s.box.maxX, y + s.box.maxY};
+        if (s.resting) {
+            if (!reached(box)) continue;
+            s.body->wake();
+            s.resting = false;
+        } else if (!s.body->body_->GetContactList()) {
             box = {box.minX - leave, box.minY - leave, box.maxX + leave, box.maxY + leave};
-            if (!reached(box)) s->rest();
+            if (reached(box)) continue;
+            s.body->rest();
+            s.resting = true;
         }
     }
 }

@@ -194,10 +194,10 @@ private:
     void teleportToObject();
     void followBody();
     void release();
-    // Resting static bodies (see the header's note): the box about the body origin, taken when
-    // the body becomes a static body of the world, and the way out of and back into Box2D.
-    void measureRestingBox();
-    detail::Box restingBoxNow() const;
+    // Resting static bodies (see the header's note): the shape's box about the object's anchor
+    // point, taken when the body becomes a static body of the world, and the way out of and back
+    // into Box2D's broad phase.
+    detail::Box measureRestingBox();
     void rest();
     void wake();
 
@@ -217,7 +217,6 @@ private:
     std::size_t kindIndex_ = kUntracked;  // place in Physics::statics_ or Physics::movers_
     bool resting_ = false;                // static and out of Box2D's broad phase
     Vec2 turnedOffset_;                   // offset_ turned by the body's angle (static bodies)
-    detail::Box box_;                     // the shape's box about the body origin (static bodies)
     double pendingForce_ = 0;             // |force| in newtons applied for the next step
     struct Listener {
         int64_t handle;
@@ -305,8 +304,17 @@ private:
     bool dispatching_ = false;
     bool destroying_ = false;  // contacts ended by a destruction raise no event
     std::vector<PhysicsBody*> bodies_;
-    // The bodies in the world by kind: static (taking part or resting), and every other one.
-    std::vector<PhysicsBody*> statics_, movers_;
+    // The bodies in the world by kind: static (taking part or resting), and every other one. A
+    // static body's entry holds what settleStatics reads of it every step, side by side.
+    struct StaticEntry {
+        PhysicsBody* body;
+        const DisplayObject* object;
+        WeakObject owner;
+        detail::Box box;  // about the object's anchor point
+        bool resting;
+    };
+    std::vector<StaticEntry> statics_;
+    std::vector<PhysicsBody*> movers_;
     std::vector<detail::Box> reach_;  // the dynamic bodies' reach in this step, by minX
     std::vector<PendingContact> contacts_;
     std::vector<GlobalListener> listeners_;
