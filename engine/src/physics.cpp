@@ -534,7 +534,7 @@ void Physics::recordContact(bool began, b2Fixture* fa, b2Fixture* fb) {
 void Physics::track(PhysicsBody* b) {
     if (b->options_.type == BodyType::Static) {
         b->kindIndex_ = statics_.size();
-        statics_.push_back({b, b->object_, b->owner_, b->measureRestingBox(), false});
+        statics_.push_back({b, b->object_, b->measureRestingBox(), false});
     } else {
         b->kindIndex_ = movers_.size();
         movers_.push_back(b);
@@ -587,7 +587,6 @@ void Physics::settleStatics() {
     };
     const double leave = kLeaveMetres * kPointsPerMetre;
     for (StaticEntry& s : statics_) {
-        if (s.owner.expired()) continue;  // its object died while something held the body
         const double x = s.object->x(), y = s.object->y();
         detail::Box box{x + s.box.minX, y + s.box.minY, x + s.box.maxX, y + s.box.maxY};
         if (s.resting) {

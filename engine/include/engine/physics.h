@@ -308,9 +308,8 @@ private:
     // static body's entry holds what settleStatics reads of it every step, side by side.
     struct StaticEntry {
         PhysicsBody* body;
-        const DisplayObject* object;
-        WeakObject owner;
-        detail::Box box;  // about the object's anchor point
+        const DisplayObject* object;  // alive while tracked: a dying object hands its body back
+        detail::Box box;              // about the object's anchor point
         bool resting;
     };
     std::vector<StaticEntry> statics_;
