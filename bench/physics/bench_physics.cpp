@@ -2,11 +2,22 @@
 // sensors (coins) and 20 dynamic bodies (the hero and walkers) sliding through the coins, so
 // contacts begin and end every few steps. Our step (Box2D step, objects following their bodies,
 // buffered events dispatched to a listener) beside raw Box2D stepping the same bodies.
+//
+// Two groups, each with its baseline doing the same work in plain Box2D; the ratio printed after
+// the runs is our step's cost over its baseline's:
+//   physics_still      the world stands: one step a frame.
+//                      baseline: raw Box2D stepping the same bodies.
+//   physics_scrolling  a frame of the run's scroll: every static body moved 3.84 points (its
+//                      object's x set, so its body teleports), then one step.
+//                      baseline: raw Box2D moving every static body the same way (SetTransform)
+//                      before the same step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -91,7 +102,7 @@ void ourWorld(benchmark::State& state, bool scroll) {
     state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / state.iterations());
 }
 
-void rawBox2D(benchmark::State& state) {
+void rawBox2D(benchmark::State& state, bool scroll) {
     b2World world(b2Vec2(0, 30));
     Layout l;
     auto m = [](double v) { return static_cast<float>(v / kPointsPerMetre); };
@@ -119,15 +130,22 @@ void rawBox2D(benchmark::State& state) {
         body->CreateFixture(&fd);
         return body;
     };
-    make(l.floor, b2_staticBody, false, false, 0);
-    for (const auto& b : l.blocks) make(b, b2_staticBody, false, false, 0.3f);
-    for (const auto& c : l.coins) make(c, b2_staticBody, true, true, 0.3f);
+    std::vector<b2Body*> statics;
+    statics.push_back(make(l.floor, b2_staticBody, false, false, 0));
+    for (const auto& b : l.blocks) statics.push_back(make(b, b2_staticBody, false, false, 0.3f));
+    for (const auto& c : l.coins) statics.push_back(make(c, b2_staticBody, true, true, 0.3f));
     std::vector<b2Body*> walkers;
     for (const auto& w : l.walkers) {
         walkers.push_back(make(w, b2_dynamicBody, false, false, 0));
         walkers.back()->SetLinearVelocity({m(kSpeed), 0});
     }
+    double shift = -3.84;
+    int frame = 0;
     for (auto _ : state) {
+        if (scroll) {
+            if (++frame % 600 == 0) shift = -shift;
+            for (b2Body* s : statics) s->SetTransform(s->GetPosition() + b2Vec2(m(shift), 0), 0);
+        }
         world.Step(static_cast<float>(kStepSeconds), Physics::kVelocityIterations,
                    Physics::kPositionIterations);
         for (b2Body* w : walkers)
@@ -135,31 +153,34 @@ void rawBox2D(benchmark::State& state) {
     }
 }
 
-BENCHMARK_CAPTURE(ourWorld, step, false)->Name("physics_step/engine");
-BENCHMARK(rawBox2D)->Name("physics_step/raw_box2d");
-// For scale only: a scrolling frame also teleports the 460 static bodies.
-BENCHMARK_CAPTURE(ourWorld, scrolling, true)->Name("physics_frame/engine_scrolling_level");
+BENCHMARK_CAPTURE(ourWorld, step, false)->Name("physics_still/engine");
+BENCHMARK_CAPTURE(rawBox2D, step, false)->Name("physics_still/baseline_raw_box2d");
+BENCHMARK_CAPTURE(ourWorld, scrolling, true)->Name("physics_scrolling/engine");
+BENCHMARK_CAPTURE(rawBox2D, scrolling, true)->Name("physics_scrolling/baseline_raw_box2d");
 
-// Prints the overhead of our step over raw Box2D once both have run.
+// Prints each group's engine step over its baseline once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
-            double t = r.GetAdjustedCPUTime();
-            if (r.benchmark_name() == "physics_step/engine") ours_ = t;
-            if (r.benchmark_name().find("raw_box2d") != std::string::npos) raw_ = t;
+            const std::string name = r.benchmark_name();
+            const std::string group = name.substr(0, name.find('/'));
+            (name.find("/baseline_") != std::string::npos ? raw_ : ours_)[group] = r.GetAdjustedCPUTime();
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (ours_ > 0 && raw_ > 0)
-            std::printf("overhead ratio (engine step / raw Box2D step): %.3f\n", ours_ / raw_);
+        for (const auto& [group, t] : ours_) {
+            auto b = raw_.find(group);
+            if (b != raw_.end() && b->second > 0)
+                std::printf("%-18s engine step / raw Box2D doing the same: %.3f\n", group.c_str(), t / b->second);
+        }
     }
 
 private:
-    double ours_ = 0, raw_ = 0;
+    std::map<std::string, double> ours_, raw_;
 };
 
 }  // namespace

@@ -20,7 +20,11 @@ Affine Affine::inverse() const {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-DisplayObject::~DisplayObject() = default;
+// An object that dies holding a body hands it back to the world, as removing it would, so no body
+// outlives its object in the world (someone else may still hold the body itself).
+DisplayObject::~DisplayObject() {
+    if (body_) detail::releaseBody(*this);
+}
 
 namespace {
 Bounds transformedBox(const DisplayObject& obj, double x0, double y0, double x1, double y1) {

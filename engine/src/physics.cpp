@@ -24,6 +24,15 @@ b2BodyType toB2(BodyType t) {
     return b2_staticBody;
 }
 
+// How far a dynamic body reaches before the next step, beyond its box: a metre (more than Box2D's
+// margins around both boxes, 0.1 m each and up to 0.4 m once moved) and six steps of its speed
+// (Box2D grows a moving box by four steps of its last motion, and the step itself moves it one).
+// A static body set aside comes back in once it lies within a reach; one taking part is set aside
+// only when it lies a further metre away, so a body at the edge does not go in and out.
+constexpr double kReachMetres = 1.0;
+constexpr double kReachSteps = 6.0;
+constexpr double kLeaveMetres = 1.0;
+
 // offset rotated by the angle (radians, clockwise on screen since y grows downwards)
 Vec2 rotated(Vec2 v, double angle) {
     if (angle == 0) return v;
@@ -111,6 +120,7 @@ struct Physics::ContactRecorder : b2ContactListener {
 PhysicsBody::~PhysicsBody() {
     if (!physics_) return;
     if (body_) {
+        physics_->untrack(this);
         // Its object is gone without being removed. Inside a dispatch Box2D's body may still be
         // named by buffered events of this step, so it is destroyed after the dispatch.
         body_->GetUserData().pointer = 0;
@@ -124,6 +134,10 @@ PhysicsBody::~PhysicsBody() {
 }
 
 Vec2 PhysicsBody::position() const {
+    if (resting_ && object_) {  // where Box2D would hold it
+        const b2Vec2 p = toMetres(object_->x() + turnedOffset_.x, object_->y() + turnedOffset_.y);
+        return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
+    }
     if (body_) {
         b2Vec2 p = body_->GetPosition();
         return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
@@ -181,17 +195,22 @@ void PhysicsBody::createInWorld() {
     }
     fixture_ = body_->CreateFixture(&fd);
     waitingVelocity_ = {};
+    physics_->track(this);
 }
 
 void PhysicsBody::destroyInWorld() {
     if (!body_) return;
-    if (physics_) physics_->destroyB2Body(body_);
+    if (physics_) {
+        physics_->untrack(this);
+        physics_->destroyB2Body(body_);
+    }
     body_ = nullptr;
     fixture_ = nullptr;
 }
 
 void PhysicsBody::teleportToObject() {
-    if (!body_ || !object_) return;
+    // A resting body is put where its object is when it comes back in.
+    if (!body_ || !object_ || resting_) return;
     float angle = body_->GetAngle();
     Vec2 o = rotated(offset_, angle);
     body_->SetTransform(toMetres(object_->x() + o.x, object_->y() + o.y), angle);
@@ -206,6 +225,43 @@ void PhysicsBody::followBody() {
     object_->setPositionFromBody(p.x * kPointsPerMetre - o.x, p.y * kPointsPerMetre - o.y);
 }
 
+detail::Box PhysicsBody::measureRestingBox() {
+    const double angle = body_->GetAngle();
+    turnedOffset_ = rotated(offset_, angle);
+    std::vector<Vec2> corners;
+    switch (options_.shape) {
+        case BodyShape::Rectangle: {
+            const double hw = rectSize_.x / 2, hh = rectSize_.y / 2;
+            for (double sx : {-1.0, 1.0})
+                for (double sy : {-1.0, 1.0}) corners.push_back({shapeCentre_.x + sx * hw, shapeCentre_.y + sy * hh});
+            break;
+        }
+        case BodyShape::Polygon: corners = options_.corners; break;
+        case BodyShape::Circle: {
+            const double r = options_.radius;
+            return {turnedOffset_.x - r, turnedOffset_.y - r, turnedOffset_.x + r, turnedOffset_.y + r};
+        }
+    }
+    detail::Box box{1e300, 1e300, -1e300, -1e300};
+    for (Vec2 c : corners) {
+        c = rotated(c, angle);
+        box = {std::min(box.minX, c.x), std::min(box.minY, c.y), std::max(box.maxX, c.x), std::max(box.maxY, c.y)};
+    }
+    return {box.minX + turnedOffset_.x, box.minY + turnedOffset_.y, box.maxX + turnedOffset_.x,
+            box.maxY + turnedOffset_.y};
+}
+
+void PhysicsBody::rest() {
+    resting_ = true;
+    body_->SetEnabled(false);
+}
+
+void PhysicsBody::wake() {
+    resting_ = false;
+    teleportToObject();
+    body_->SetEnabled(true);
+}
+
 void PhysicsBody::release() {
     object_ = nullptr;
     owner_.reset();
@@ -213,8 +269,15 @@ void PhysicsBody::release() {
 }
 
 void PhysicsBody::setType(BodyType type) {
+    if (!body_) {
+        options_.type = type;
+        return;
+    }
+    if (resting_) wake();
+    physics_->untrack(this);
     options_.type = type;
-    if (body_) body_->SetType(toB2(type));
+    body_->SetType(toB2(type));
+    physics_->track(this);
 }
 
 void PhysicsBody::setSensor(bool sensor) {
@@ -276,6 +339,7 @@ void PhysicsBody::applyForce(double fx, double fy, double px, double py) {
     if (!body_) return;
     body_->ApplyForce({static_cast<float>(fx * kForceScale), static_cast<float>(fy * kForceScale)},
                       toMetres(px, py), true);
+    pendingForce_ += std::hypot(fx, fy) * kForceScale;
 }
 
 void PhysicsBody::applyLinearImpulse(double ix, double iy, double px, double py) {
@@ -313,8 +377,12 @@ Physics::~Physics() {
         b->body_ = nullptr;
         b->fixture_ = nullptr;
         b->physics_ = nullptr;
+        b->kindIndex_ = PhysicsBody::kUntracked;
+        b->resting_ = false;
     }
     bodies_.clear();
+    statics_.clear();
+    movers_.clear();
     for (auto& b : released_) b->physics_ = nullptr;
     released_.clear();
     world_.reset();
@@ -337,7 +405,12 @@ void Physics::stop() {
         b->body_ = nullptr;
         b->fixture_ = nullptr;
         b->waitingVelocity_ = {};
+        b->kindIndex_ = PhysicsBody::kUntracked;
+        b->resting_ = false;
+        b->pendingForce_ = 0;
     }
+    statics_.clear();
+    movers_.clear();
     orphans_.clear();
     contacts_.clear();
     world_.reset();
@@ -441,7 +514,9 @@ std::size_t Physics::worldBodyCount() const {
 
 void Physics::step() {
     if (world_ && !paused_) {
+        settleStatics();
         world_->Step(static_cast<float>(kStepSeconds), kVelocityIterations, kPositionIterations);
+        for (PhysicsBody* m : movers_) m->pendingForce_ = 0;
         syncObjects();
     }
     dispatchEvents();
@@ -456,12 +531,81 @@ void Physics::recordContact(bool began, b2Fixture* fa, b2Fixture* fb) {
     contacts_.push_back({began, a->owner_, b->owner_, a->id_, b->id_});
 }
 
+void Physics::track(PhysicsBody* b) {
+    if (b->options_.type == BodyType::Static) {
+        b->kindIndex_ = statics_.size();
+        statics_.push_back({b, b->object_, b->measureRestingBox(), false});
+    } else {
+        b->kindIndex_ = movers_.size();
+        movers_.push_back(b);
+    }
+}
+
+void Physics::untrack(PhysicsBody* b) {
+    const std::size_t i = b->kindIndex_;
+    if (i < statics_.size() && statics_[i].body == b) {
+        statics_[i] = std::move(statics_.back());
+        statics_[i].body->kindIndex_ = i;
+        statics_.pop_back();
+    } else if (i < movers_.size() && movers_[i] == b) {
+        movers_[i] = movers_.back();
+        movers_[i]->kindIndex_ = i;
+        movers_.pop_back();
+    }
+    b->kindIndex_ = PhysicsBody::kUntracked;
+    b->resting_ = false;
+}
+
+// Before a step: static bodies within a dynamic body's reach take part, the others rest.
+void Physics::settleStatics() {
+    reach_.clear();
+    const double g = std::hypot(gravity_.x, gravity_.y);
+    double widest = 0;
+    for (const PhysicsBody* m : movers_) {
+        if (m->options_.type != BodyType::Dynamic || !m->fixture_) continue;
+        const b2AABB& a = m->fixture_->GetAABB(0);
+        const double mass = m->body_->GetMass();
+        const double gain =
+            (g * std::abs(m->options_.gravityScale) + (mass > 0 ? m->pendingForce_ / mass : 0)) * kStepSeconds;
+        const double speed = m->body_->GetLinearVelocity().Length() + gain;  // m/s
+        const double grow = kReachMetres + kReachSteps * speed * kStepSeconds;
+        reach_.push_back({(a.lowerBound.x - grow) * kPointsPerMetre, (a.lowerBound.y - grow) * kPointsPerMetre,
+                          (a.upperBound.x + grow) * kPointsPerMetre, (a.upperBound.y + grow) * kPointsPerMetre});
+        widest = std::max(widest, reach_.back().maxX - reach_.back().minX);
+    }
+    std::sort(reach_.begin(), reach_.end(),
+              [](const detail::Box& a, const detail::Box& b) { return a.minX < b.minX; });
+    auto reached = [&](const detail::Box& box) {
+        auto end = std::upper_bound(reach_.begin(), reach_.end(), box.maxX,
+                                    [](double x, const detail::Box& r) { return x < r.minX; });
+        for (auto it = end; it != reach_.begin();) {
+            --it;
+            if (it->minX < box.minX - widest) break;
+            if (it->overlaps(box)) return true;
+        }
+        return false;
+    };
+    const double leave = kLeaveMetres * kPointsPerMetre;
+    for (StaticEntry& s : statics_) {
+        const double x = s.object->x(), y = s.object->y();
+        detail::Box box{x + s.box.minX, y + s.box.minY, x + s.box.maxX, y + s.box.maxY};
+        if (s.resting) {
+            if (!reached(box)) continue;
+            s.body->wake();
+            s.resting = false;
+        } else if (!s.body->body_->GetContactList()) {
+            box = {box.minX - leave, box.minY - leave, box.maxX + leave, box.maxY + leave};
+            if (reached(box)) continue;
+            s.body->rest();
+            s.resting = true;
+        }
+    }
+}
+
 void Physics::syncObjects() {
     std::vector<PhysicsBody*> stale;
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_staticBody) continue;
-        auto* pb = reinterpret_cast<PhysicsBody*>(b->GetUserData().pointer);
-        if (!pb || !pb->object_) continue;
+    for (PhysicsBody* pb : movers_) {
+        if (!pb->object_) continue;
         if (pb->owner_.expired()) {
             stale.push_back(pb);
             continue;

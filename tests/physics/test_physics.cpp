@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,146 @@ TEST_F(PhysicsTest, KinematicBodiesKeepTheirVelocityAndAnImpulseActsAtOnce) {
     steps(60);
     EXPECT_NEAR(ball->x(), 900, 1.0);
     EXPECT_NEAR(ball->y(), 100, 1e-3);
+}
+
+// ---- static bodies far from every dynamic one --------------------------------------------------
+
+// One scene played frame by frame: the static bodies it makes, the dynamic body it watches, and
+// what it does before each step (a scroll moves its static bodies as the run's world step does).
+struct FarScene {
+    const char* what;
+    void (*build)(Physics&, Group&, std::vector<ObjectRef>& statics, ObjectRef& mover);
+    void (*frame)(int frame, std::vector<ObjectRef>& statics, ObjectRef& mover);
+};
+
+ObjectRef addObject(Group& layer, const std::string& name, double x, double y, double w, double h) {
+    auto o = std::make_shared<DisplayObject>();
+    o->name = name;
+    o->setSize(w, h);
+    o->setPosition(x, y);
+    layer.insert(o);
+    return o;
+}
+
+ObjectRef addStatic(Physics& p, Group& layer, const std::string& name, double x, double y, double w, double h,
+                    bool sensor = false) {
+    auto o = addObject(layer, name, x, y, w, h);
+    BodyOptions b = BodyOptions::rectangle(BodyType::Static);
+    b.isSensor = sensor;
+    p.addBody(*o, b);
+    return o;
+}
+
+void scroll(std::vector<ObjectRef>& statics, double by) {
+    for (auto& s : statics)
+        if (s->name != "floor") s->setX(s->x() + by);
+}
+
+// What the scene gives: every frame's position of the watched body and every event, as text.
+std::vector<std::string> play(const FarScene& scene, bool everythingTakesPart) {
+    Engine engine(headless());
+    Physics& physics = engine.physics();
+    physics.setGravity(0, 30);
+    physics.start();
+    GroupRef layer = std::make_shared<Group>();
+    std::vector<std::string> seen;
+    physics.addCollisionListener([&](const CollisionEvent& e) {
+        seen.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " + e.object1->name + " " +
+                       e.object2->name);
+    });
+    if (everythingTakesPart) {
+        // A dynamic body that touches nothing and reaches every static body, so none rests.
+        auto keeper = addObject(*layer, "keeper", 0, 0, 200000, 20000);
+        BodyOptions k = BodyOptions::rectangle(BodyType::Dynamic);
+        k.gravityScale = 0;
+        k.filter.maskBits = 0;
+        physics.addBody(*keeper, k);
+    }
+    std::vector<ObjectRef> statics;
+    ObjectRef mover;
+    scene.build(physics, *layer, statics, mover);
+    for (int f = 0; f < 400; ++f) {
+        scene.frame(f, statics, mover);
+        engine.step();
+        char line[96];
+        std::snprintf(line, sizeof line, "%d %.9g %.9g", f, mover->x(), mover->y());
+        seen.push_back(line);
+    }
+    return seen;
+}
+
+const FarScene kFarScenes[] = {
+    {"a box thrown at the body cap hits a wall 3000 points away",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         st.push_back(addStatic(p, l, "wall", 3300, 300, 20, 400));
+         m = addObject(l, "box", 300, 300, 40, 40);
+         BodyOptions b = BodyOptions::rectangle(BodyType::Dynamic);
+         b.gravityScale = 0;
+         p.addBody(*m, b);
+         m->body()->setLinearVelocity(5000, 0);
+     },
+     [](int, std::vector<ObjectRef>&, ObjectRef&) {}},
+    {"a box falls onto a platform that scrolls in from far away",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         st.push_back(addStatic(p, l, "floor", 480, 600, 40000, 100));
+         st.push_back(addStatic(p, l, "platform", 1600, 420, 200, 40));
+         m = addObject(l, "box", 480, 100, 40, 40);
+         p.addBody(*m, BodyOptions::rectangle(BodyType::Dynamic));
+     },
+     [](int, std::vector<ObjectRef>& st, ObjectRef&) { scroll(st, -3.84); }},
+    {"a box runs through coins that scroll towards it",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         st.push_back(addStatic(p, l, "floor", 480, 600, 40000, 100));
+         for (int i = 0; i < 8; ++i) st.push_back(addStatic(p, l, "coin", 1200 + 130 * i, 530, 40, 40, true));
+         m = addObject(l, "box", 480, 530, 40, 40);
+         BodyOptions b = BodyOptions::rectangle(BodyType::Dynamic);
+         b.friction = 0;
+         p.addBody(*m, b);
+         m->body()->setLinearVelocity(120, 0);
+     },
+     [](int, std::vector<ObjectRef>& st, ObjectRef&) { scroll(st, -3.84); }},
+    {"a box set down on a far coin meets it in that step",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         st.push_back(addStatic(p, l, "coin", 5000, 300, 40, 40, true));
+         m = addObject(l, "box", 300, 300, 40, 40);
+         BodyOptions b = BodyOptions::rectangle(BodyType::Dynamic);
+         b.gravityScale = 0;
+         p.addBody(*m, b);
+     },
+     [](int f, std::vector<ObjectRef>&, ObjectRef& m) {
+         if (f == 30) m->setPosition(5010, 300);
+         if (f == 60) m->setPosition(300, 300);
+     }},
+    {"a far static body made dynamic falls at once onto the scrolling floor",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         st.push_back(addStatic(p, l, "floor", 480, 600, 40000, 100));
+         m = addStatic(p, l, "bird", 4000, 200, 40, 40, true);
+         st.push_back(m);
+         auto hero = addObject(l, "hero", 480, 530, 40, 40);
+         p.addBody(*hero, BodyOptions::rectangle(BodyType::Dynamic));
+     },
+     [](int f, std::vector<ObjectRef>& st, ObjectRef& m) {
+         scroll(st, -3.84);
+         if (f == 20) {
+             EXPECT_NEAR(m->body()->position().x, m->x(), 1e-3) << "a resting body is where its object is";
+             m->body()->setType(BodyType::Dynamic);
+             m->body()->setSensor(false);
+         }
+     }},
+};
+
+TEST(PhysicsFarBodies, StaticBodiesNoDynamicBodyReachesBehaveAsIfTheyTookPart) {
+    // Static bodies out of every dynamic body's reach rest out of Box2D's broad phase; a world
+    // where a body reaching everywhere keeps them all in must show the same motion and events.
+    for (const FarScene& scene : kFarScenes) {
+        SCOPED_TRACE(scene.what);
+        const std::vector<std::string> resting = play(scene, false), kept = play(scene, true);
+        ASSERT_EQ(resting.size(), kept.size());
+        for (std::size_t i = 0; i < resting.size(); ++i) ASSERT_EQ(resting[i], kept[i]) << "line " << i;
+        const bool met = std::any_of(resting.begin(), resting.end(),
+                                     [](const std::string& l) { return l.find(" began ") != std::string::npos; });
+        EXPECT_TRUE(met || std::string(scene.what).find("falls") != std::string::npos) << "the scene has a contact";
+    }
 }
 
 // ---- the jump ---------------------------------------------------------------------------------

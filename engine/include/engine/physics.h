@@ -31,6 +31,17 @@
 // body type makes Box2D drop the body's contacts: they end ("ended", reported after the next
 // step) and begin again at the next step if the bodies still touch.
 //
+// Resting static bodies. Box2D makes contacts only where a dynamic body is, so a static body that
+// no dynamic body can reach is left out of Box2D's broad phase (a disabled Box2D body) until one
+// comes near: moving such a body (the scroll of a long level moves every one of them each frame)
+// then costs next to nothing. Before each step every static body whose box lies within a dynamic
+// body's reach (that body's box grown by a metre and by six steps of its speed, gravity and the
+// force applied to it) is taken back in at its object's place; one outside every reach, with no
+// contact left, is set aside. So contacts, events and motion are those of a world where every
+// body takes part. Nothing of this shows through this API: a resting body is inWorld(), its
+// position() follows its object, and every setter works on it (a resting body made dynamic joins
+// at once).
+//
 // Bodies without a world. A body added while no world is started waits: it neither falls nor
 // collides, its object is a plain display object, and it joins the world when start() runs.
 // stop() takes every body out of the world again (at rest); they join the next started world.
@@ -115,6 +126,16 @@ using CollisionListener = std::function<void(const CollisionEvent&)>;
 
 class Physics;
 
+namespace detail {
+// An axis-aligned box in points.
+struct Box {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool overlaps(const Box& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+};
+}  // namespace detail
+
 // A body attached to one display object. Owned by the object (DisplayObject::body()); every call
 // on a body whose object was removed, or that waits for a world, is harmless.
 class PhysicsBody {
@@ -173,6 +194,12 @@ private:
     void teleportToObject();
     void followBody();
     void release();
+    // Resting static bodies (see the header's note): the shape's box about the object's anchor
+    // point, taken when the body becomes a static body of the world, and the way out of and back
+    // into Box2D's broad phase.
+    detail::Box measureRestingBox();
+    void rest();
+    void wake();
 
     Physics* physics_ = nullptr;
     b2Body* body_ = nullptr;
@@ -186,6 +213,11 @@ private:
     Vec2 waitingVelocity_; // velocity set while waiting for a world
     uint64_t id_ = 0;
     std::size_t index_ = 0;  // place in Physics::bodies_
+    static constexpr std::size_t kUntracked = static_cast<std::size_t>(-1);
+    std::size_t kindIndex_ = kUntracked;  // place in Physics::statics_ or Physics::movers_
+    bool resting_ = false;                // static and out of Box2D's broad phase
+    Vec2 turnedOffset_;                   // offset_ turned by the body's angle (static bodies)
+    double pendingForce_ = 0;             // |force| in newtons applied for the next step
     struct Listener {
         int64_t handle;
         std::shared_ptr<CollisionListener> fn;
@@ -255,6 +287,9 @@ private:
     };
 
     void recordContact(bool began, b2Fixture* fa, b2Fixture* fb);
+    void track(PhysicsBody* b);
+    void untrack(PhysicsBody* b);
+    void settleStatics();
     void syncObjects();
     void dispatchEvents();
     void destroyReleased();
@@ -269,6 +304,17 @@ private:
     bool dispatching_ = false;
     bool destroying_ = false;  // contacts ended by a destruction raise no event
     std::vector<PhysicsBody*> bodies_;
+    // The bodies in the world by kind: static (taking part or resting), and every other one. A
+    // static body's entry holds what settleStatics reads of it every step, side by side.
+    struct StaticEntry {
+        PhysicsBody* body;
+        const DisplayObject* object;  // alive while tracked: a dying object hands its body back
+        detail::Box box;              // about the object's anchor point
+        bool resting;
+    };
+    std::vector<StaticEntry> statics_;
+    std::vector<PhysicsBody*> movers_;
+    std::vector<detail::Box> reach_;  // the dynamic bodies' reach in this step, by minX
     std::vector<PendingContact> contacts_;
     std::vector<GlobalListener> listeners_;
     std::vector<std::shared_ptr<PhysicsBody>> released_;  // removed during the dispatch
