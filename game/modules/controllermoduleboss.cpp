@@ -322,7 +322,10 @@ bool ControllerModuleBoss::jumpTouch(const engine::TouchEvent& e) {
     if (e.phase == "began") {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 1;
+        auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
+        if (rules) rules->settleLanding();  // a landing of the last frames counts before the tap
         if (!g.singleJump || g.countjumps <= 1) {
+            if (rules) rules->jumped();
             g.countjumps += 1;
             g.stopMovement = false;
             engine::ObjectRef hero = g.hero;

@@ -275,7 +275,12 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
     enter(3);
     h->step(70);
     const int voices = plays(game::AudioModule::kVoice);
-    for (int i = 0; i < 3; ++i) touchBoss(false);
+    for (int i = 0; i < 3; ++i) {
+        touchBoss(false);
+        if (i == 2) break;
+        G().hero->setX(120);  // out of the boss's way again until the safe time is over
+        h->step(game::CollisionModule::kSafeMs * 60 / 1000);
+    }
     ASSERT_TRUE(G().gameOverCalled);
     EXPECT_EQ(plays(game::AudioModule::kVoice), voices + 4) << "three ouch voices, then the loss cue";
     EXPECT_FALSE(G().gameIsActive);
@@ -287,6 +292,35 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
     const int toChange = framesUntil([&] { return current() == game::GameOverScene::kName; }, 400);
     EXPECT_NEAR(30 + toChange, 60 + 84, 3);
     EXPECT_FALSE(G().bossstage);
+}
+
+TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
+    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        store(data::RecordId::level, "currentlevel", level);
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);
+        h->step(2);  // the hero stays where it was built, in the boss's way
+        std::vector<int> lost;  // frames at which a heart went
+        bool blinkedMeanwhile = false;
+        for (int frame = 0; frame < 900 && !G().gameOverCalled; ++frame) {
+            h->step(1);
+            int dimmed = 0;
+            for (const auto& heart : G().hartslives) dimmed += heart->getNum("lost") != 0;
+            while (static_cast<int>(lost.size()) < dimmed) lost.push_back(frame);
+            if (!lost.empty() && frame - lost.back() > 10 && frame - lost.back() < safeFrames - 10 &&
+                G().hero->alpha < 0.5f)
+                blinkedMeanwhile = true;
+        }
+        for (std::size_t i = 1; i < lost.size(); ++i)
+            EXPECT_GE(lost[i] - lost[i - 1], safeFrames) << "heart " << i + 1 << " went too soon";
+        if (lost.size() >= 2) {
+            EXPECT_TRUE(blinkedMeanwhile) << "the safe time shows as blinking";
+        }
+        EXPECT_FALSE(lost.empty()) << "the boss does reach a hero that stands in its way";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
 }
 
 TEST_F(Boss, ThrowMakesOneProjectileSpendsOneThrowAndPlaysTheThrowSound) {
