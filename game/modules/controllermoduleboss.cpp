@@ -221,7 +221,8 @@ void ControllerModuleBoss::create() {
     const long long stars = numberOr(data::read(data::RecordId::game), "stars");
     auto count = engine::newText(buttons, "x" + std::to_string(stars), "", 30, {0, 0, 0, 1});
     count->name = "starnmbr";
-    count->setPosition(starCountX(stars, star->x(), kStarButton, count->width(), star->x() + kStarButton), star->y());
+    count->setPosition(starCountX(stars, star->x(), kStarButton, count->width(), star->x() + kStarButton),
+                       starCountY(*star, count->height()));
     fadeInControl(count, 1);
     g.starnmbr = count;
 
@@ -427,7 +428,7 @@ bool ControllerModuleBoss::starTouch(const engine::TouchEvent& e) {
             }
             setText(g.showtime, std::to_string(countdown_));
             g.showtime->alpha = 1;
-            g.showtime->setPosition(g.starButton->x() + kStarButton / 2 + 12, g.starButton->y());
+            placeStarCountdown(*g.showtime, *g.starButton, stars);
             std::weak_ptr<ControllerModuleBoss> self = weak_from_this();
             g.countdownFunction = [self] {
                 if (auto c = self.lock()) c->countdownStep();

@@ -59,7 +59,7 @@ int numberField(const data::Record& r, const char* key, int fallback) {
 
 void applyMusicSwitch(const data::Record& checks) {
     engine::Audio& audio = soundChannels();
-    if (numberField(checks, "musiconoff", 0) == 0) audio.resume(1);
+    if (numberField(checks, "musiconoff", 0) == 0) resumeMusic(1);
     else audio.pause(1);
 }
 

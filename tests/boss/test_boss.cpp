@@ -31,6 +31,7 @@
 #include "scenes/boss1.h"
 #include "scenes/gameover.h"
 #include "scenes/gamewon.h"
+#include "scenes/menu.h"
 
 namespace {
 
@@ -456,6 +457,59 @@ TEST_F(Boss, AStarLastsTwentySecondsAndASecondPressMeanwhileSpendsNothing) {
     auto c = h->engine().modules().require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
     EXPECT_EQ(c->starCountdown(), 21);
     EXPECT_EQ(G().hero->alpha, 1.0f);
+}
+
+TEST_F(Boss, TheStarCountdownStandsClearOfTheStarCount) {
+    // Screen boxes of two texts overlap?
+    auto overlap = [](const engine::DisplayObject& a, const engine::DisplayObject& b) {
+        const engine::Vec2 ca = engine::Harness::centreOf(a), cb = engine::Harness::centreOf(b);
+        return std::abs(ca.x - cb.x) < (a.width() + b.width()) / 2 && std::abs(ca.y - cb.y) < (a.height() + b.height()) / 2;
+    };
+    for (const int stars : {1, 12, 150}) {
+        SCOPED_TRACE(std::to_string(stars) + " stars");
+        store(data::RecordId::game, "stars", stars);
+        enter(3);
+        h->step(70);
+        press(G().starButton);
+        release(G().starButton);
+        ASSERT_TRUE(G().herostar);
+        ASSERT_TRUE(G().showtime && G().starnmbr);
+        EXPECT_EQ(dynamic_cast<engine::Text*>(G().showtime.get())->text(), "20");
+        EXPECT_FALSE(overlap(*G().showtime, *G().starnmbr));
+        EXPECT_FALSE(overlap(*G().showtime, *G().starButton));
+        if (stars == 12) {
+            std::filesystem::create_directories(BOSS_SCREENSHOTS);
+            EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "star_countdown.png"));
+        }
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+TEST_F(Boss, AfterTheFightTheMenuPlaysItsMusicWithMusicOn) {
+    // The real main menu this time.
+    h->engine().modules().define(game::MenuScene::kName, [] { return std::make_shared<game::MenuScene>(); });
+    struct Case {
+        int musiconoff;
+        bool playing;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE("musiconoff " + std::to_string(c.musiconoff));
+        store(data::RecordId::checks, "musiconoff", c.musiconoff);
+        enter(3);
+        h->step(70);
+        auto home = engine::Harness::centreOf(
+            *dynamic_cast<game::Boss1Scene&>(*h->engine().scenes().current()).homeButton());
+        h->tap(home.x, home.y);
+        h->step(60);
+        ASSERT_EQ(current(), game::MenuScene::kName);
+        EXPECT_EQ(audio->isPlaying(game::AudioModule::kMusic), c.playing);
+        if (c.playing) {
+            EXPECT_NE(backend->fileOn(game::AudioModule::kMusic).find("Bouncing-Around"), std::string::npos);
+        }
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);  // leave the menu for the next case
+        h->step(3);
+    }
 }
 
 TEST_F(Boss, AnEnemyPatrolsBackAndForthEvenOffScreen) {
