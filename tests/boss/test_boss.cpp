@@ -512,6 +512,65 @@ TEST_F(Boss, AfterTheFightTheMenuPlaysItsMusicWithMusicOn) {
     }
 }
 
+// A player of the fight through the real controls: a thumb on the steering sensor keeps the hero
+// under the boss's path, the other taps the jump button when the boss is near, and twice when the
+// boss hangs in the air, so that the hero comes down on it; each stomp bounces it up for the next.
+struct Fight {
+    bool won = false;
+    int heartsLost = 0;
+    int frames = 0;
+};
+
+TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        store(data::RecordId::level, "currentlevel", level);
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);
+        h->step(2);
+        Fight f;
+        const engine::Vec2 sensor = engine::Harness::centreOf(*G().leftrightButtonSensor);
+        const engine::Vec2 jump = engine::Harness::centreOf(*G().jumpButton);
+        int steering = 0;  // -1 left, 0 not, +1 right
+        int64_t secondTapAt = -1, jumpReleaseAt = -1;
+        for (; f.frames < 60 * 90 && !G().bossdefeated && !G().gameOverCalled; ++f.frames) {
+            auto b = boss();
+            if (!b || !G().hero) break;
+            const int64_t now = h->engine().frame();
+            const double dx = b->x() - G().hero->x();
+            const bool flying = b->y() < G().bottom - 128 - 60;
+            // Steer toward the boss while it is well to one side.
+            const int want = dx > 40 ? 1 : dx < -40 ? -1 : steering;
+            if (want != steering && want != 0) {
+                h->touch(steering == 0 ? "began" : "moved", sensor.x + 60 * want, sensor.y, 2);
+                steering = want;
+            }
+            const bool onGround = G().countjumps == 0 && !G().singleJump;
+            if (jumpReleaseAt == now) h->touch("ended", jump.x, jump.y, 1);
+            else if (secondTapAt == now) {
+                h->touch("began", jump.x, jump.y, 1);
+                jumpReleaseAt = now + 1;
+            } else if (onGround && std::abs(dx) < b->width() / 2 + 120 && jumpReleaseAt < now) {
+                h->touch("began", jump.x, jump.y, 1);
+                jumpReleaseAt = now + 1;
+                secondTapAt = flying ? now + 10 : -1;
+            } else {
+                h->step(1);
+            }
+        }
+        int dimmed = 0;
+        for (const auto& heart : G().hartslives) dimmed += heart->getNum("lost") != 0;
+        f.heartsLost = dimmed;
+        h->step(3);
+        f.won = G().bossdefeated;
+        EXPECT_TRUE(f.won) << "after " << f.frames << " frames, " << f.heartsLost << " hearts lost, "
+                           << G().bosshitson << " stomps";
+        RecordProperty("boss_" + std::to_string(level) + "_frames", f.frames);
+        h->touch("ended", sensor.x, sensor.y, 2);
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
 TEST_F(Boss, AnEnemyPatrolsBackAndForthEvenOffScreen) {
     levels::LevelItem snail;
     snail.filename = "graphics/spritesheets/enemies/snail.png";

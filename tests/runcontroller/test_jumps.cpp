@@ -187,3 +187,60 @@ TEST(Jump, TapsAroundALandingGiveOneJumpOnTheGroundAndOneDoubleJumpInTheAir) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Sprite* spriteOf(const engine::ObjectRef& o) { return dynamic_cast<engine::Sprite*>(o.get()); }
+
+TEST(Jump, TheThreeLayersShowOneFrameAndStayGluedThroughEveryJumpOfEveryHero) {
+    const std::filesystem::path shots = std::filesystem::path(SHOT_DIR) / "jump";
+    std::filesystem::create_directories(shots);
+    for (int hero = 1; hero <= 6; ++hero) {
+        SCOPED_TRACE("hero " + std::to_string(hero));
+        RunOptions o = onLevel5(player::flatLevel());
+        o.hero = hero;
+        RunSession run(o);
+        const double legsOffset = game::legsOffsetFor(hero);
+        int checked = 0;
+        // Every frame: head and legs on the top's sequence and frame, at the glued place.
+        auto check = [&] {
+            auto *top = spriteOf(G().hero), *head = spriteOf(G().heroh), *legs = spriteOf(G().herol);
+            ASSERT_TRUE(top && head && legs);
+            for (engine::Sprite* layer : {head, legs}) {
+                EXPECT_EQ(layer->sequence(), top->sequence()) << "frame " << run.frame();
+                EXPECT_EQ(layer->frame(), top->frame()) << top->sequence() << ", frame " << run.frame();
+                EXPECT_EQ(layer->sheetFrame(), top->sheetFrame()) << "frame " << run.frame();
+                EXPECT_EQ(layer->x(), top->x()) << "frame " << run.frame();
+            }
+            EXPECT_EQ(head->y(), top->y()) << "frame " << run.frame();
+            EXPECT_EQ(legs->y(), top->y() + legsOffset) << "frame " << run.frame();
+            ++checked;
+        };
+        auto stepChecked = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                run.step(1);
+                check();
+            }
+        };
+        stepChecked(kFirstJump - 1 - static_cast<int>(run.frame()));
+        // A single jump, with pictures of its first twelve frames.
+        run.touchJump("began");
+        for (int i = 0; i < 12; ++i) {
+            stepChecked(1);
+            if (i == 0) run.touchJump("ended");
+            const std::string name = "hero" + std::to_string(hero) + "_" + (i < 10 ? "0" : "") + std::to_string(i) + ".png";
+            EXPECT_TRUE(run.harness().screenshot(shots / name));
+        }
+        stepChecked(80);
+        // A double jump.
+        run.tap();
+        check();
+        stepChecked(10);
+        run.tap();
+        check();
+        stepChecked(100);
+        EXPECT_GT(checked, 300);
+    }
+}
+
+}  // namespace
