@@ -147,7 +147,10 @@ Engine::Options engineOptions(const RunOptions& run) {
 
 Script::Script(Engine& engine, RunOptions run) : engine_(engine), run_(std::move(run)) {
     queueFor(engine_.frame() + 1);
-    listener_ = engine_.addFrameListener([this](const FrameEvent& ev) {
+    listener_ = engine_.addFrameListener([this](const FrameEvent& ev) { queueFor(ev.frame + 1); });
+    // Screenshots once the frame is complete: a listener of the game added after this one (the
+    // avatar's glue, the camera) has then placed what it places in that frame.
+    engine_.setFrameDrawnHook([this](const FrameEvent& ev) {
         for (const auto& s : run_.screenshots) {
             if (s.frame != ev.frame) continue;
             if (!engine_.screenshot(s.file)) {
@@ -155,12 +158,14 @@ Script::Script(Engine& engine, RunOptions run) : engine_(engine), run_(std::move
                 log("screenshot " + s.file.string() + " could not be written");
             }
         }
-        queueFor(ev.frame + 1);
     });
 }
 
 Script::~Script() {
-    if (Engine::exists() && &Engine::get() == &engine_) engine_.removeFrameListener(listener_);
+    if (Engine::exists() && &Engine::get() == &engine_) {
+        engine_.removeFrameListener(listener_);
+        engine_.setFrameDrawnHook(nullptr);
+    }
 }
 
 // Queued now, the events reach the input phase of `frame`.

@@ -115,6 +115,10 @@ void Engine::step() {
     dispatchFrameListeners();
     scenes_->update();
     if (!options_.headless || options_.renderEveryFrame) renderer_->render(*stage_);
+    if (frameDrawn_) {
+        FrameListener hook = frameDrawn_;  // a copy: the hook may replace itself
+        hook(FrameEvent{frame_, timeMs()});
+    }
 }
 
 void Engine::stepFrames(int n) {

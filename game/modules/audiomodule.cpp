@@ -111,6 +111,15 @@ void AudioModule::levelmusic() {
 
 void AudioModule::stopmusic() { soundChannels().stop(kMusic); }
 
+void resumeMusic(double volume) {
+    engine::Audio& audio = soundChannels();
+    const int music = AudioModule::kMusic;
+    if (audio.isPaused(music)) audio.resume(music);
+    if (audio.isPlaying(music)) return;
+    audio.setVolume(music, volume);
+    audio.play(audio.loadStream(AudioModule::kMusicTrack), music, -1);
+}
+
 // ---- effects
 
 // A sound that must start from its beginning: stop the channel first if it still sounds.

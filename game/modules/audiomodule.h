@@ -23,6 +23,10 @@ namespace game {
 // The channels the game plays through: the engine's, unless a test handed others.
 engine::Audio& soundChannels();
 void setSoundChannels(engine::Audio* channels);  // nullptr: the engine's again
+// The music switch's "on" for a screen: channel 1 plays on where it was paused; where an earlier
+// screen stopped it outright (the boss stage's hide stops every channel), the track starts again,
+// looped at `volume`.
+void resumeMusic(double volume);
 
 class AudioModule : public engine::Module, public std::enable_shared_from_this<AudioModule> {
 public:

@@ -84,6 +84,9 @@ void CollisionModule::removecollision() {
     G().turnDensityZeroTimer.cancel();
     for (const engine::TimerHandle& t : pending_) t.cancel();
     pending_.clear();
+    for (auto& t : safeBlink_) t.cancel();
+    safeBlink_.clear();
+    safeUntil_ = -1;
 }
 
 std::size_t CollisionModule::pendingSteps() const {
@@ -166,24 +169,57 @@ void CollisionModule::blockSensor(engine::DisplayObject& sensor) {
 void CollisionModule::blockLanding(engine::DisplayObject& block) {
     auto hero = hero_.lock();
     if (hero->y() + kHeroHeight / 2 - 130 > block.y() - block.height() / 2) return;  // its side
+    const int64_t now = engine::Engine::get().frame();
+    if (voided(now)) return;  // a tap of this frame has already sent the hero up again
     G().countjumps = 0;
-    later(kStepMs, [this] {
+    landing_ = {now, {}, false, true};
+    later(kStepMs, [this, now] {
+        if (landing_.frame == now) landing_.open = false;
+        if (voided(now)) return;
         G().singleJump = false;
         landingPose(false);
     });
 }
 
 void CollisionModule::floorStep(const engine::WeakObject& floorRef) {
-    later(kStepMs, [this, floorRef] {
+    const int64_t now = engine::Engine::get().frame();
+    if (voided(now)) return;
+    landing_ = {now, floorRef, true, true};
+    later(kStepMs, [this, floorRef, now] {
         auto floor = floorRef.lock();
         auto hero = hero_.lock();
-        if (!floor || !hero || floor->removed()) return;
-        later(kStepMs, [] { G().singleJump = false; });
-        if (hero->y() + kHeroHeight / 2 >= floor->y() - floor->height() / 2) {
+        if (!floor || !hero || floor->removed() || voided(now)) {
+            if (landing_.frame == now) landing_.open = false;
+            return;
+        }
+        later(kStepMs, [this, now] {
+            if (landing_.frame == now) landing_.open = false;
+            if (!voided(now)) G().singleJump = false;
+        });
+        if (heroStandsOn(*floor)) {
             landingPose(true);
             G().countjumps = 0;
         }
     });
+}
+
+bool CollisionModule::heroStandsOn(const engine::DisplayObject& floor) const {
+    auto hero = hero_.lock();
+    return hero && hero->y() + kHeroHeight / 2 >= floor.y() - floor.height() / 2;
+}
+
+void CollisionModule::settleLanding() {
+    if (!landing_.open || voided(landing_.frame)) return;
+    if (landing_.onFloor) {
+        auto floor = landing_.floor.lock();
+        if (!floor || floor->removed() || !heroStandsOn(*floor)) return;
+    }
+    G().countjumps = 0;
+    G().singleJump = false;
+}
+
+void CollisionModule::jumped() {
+    if (engine::Engine::exists()) lastJump_ = engine::Engine::get().frame();
 }
 
 void CollisionModule::landingPose(bool onFloor) const {
@@ -273,8 +309,9 @@ void CollisionModule::star(engine::DisplayObject& item) {
 
 void CollisionModule::trap(engine::DisplayObject& trap) {
     Globals& g = G();
-    if (g.herostar) return;
+    if (g.herostar || !g.gameActive) return;  // nothing hurts a paused hero
     if (trap.getNum(kSpent) != 0) return;  // a hidden round trap that has already killed
+    endSafe();
     for (const engine::ObjectRef& h : g.hartslives) dimHeart(h);
     if (trap.name == "spike") {
         trap.removeSelf();
@@ -299,6 +336,55 @@ void CollisionModule::loseHeart() {
         if (i == 0 && g.gameOver) g.gameOver();
         return;
     }
+}
+
+// ---- the safe time after a lost heart
+
+bool CollisionModule::safe() const {
+    return safeUntil_ >= 0 && engine::Engine::exists() && engine::Engine::get().timeMs() < safeUntil_;
+}
+
+void CollisionModule::hurt() {
+    if (safe()) return;
+    loseHeart();
+    if (G().gameOverCalled) return;  // the last heart: the loss takes over the layers
+    safeUntil_ = engine::Engine::get().timeMs() + kSafeMs;
+    safeEnd_.cancel();
+    safeEnd_ = later(kSafeMs, [this] { endSafe(); });
+    blinkSafe(true);
+}
+
+// The blinking of star power: fully opaque, out over 250 ms, in over 250 ms, again.
+void CollisionModule::blinkSafe(bool out) {
+    const Globals& g = G();
+    for (auto& t : safeBlink_) t.cancel();
+    safeBlink_.clear();
+    // Star power's own blinking or a loss's fade own the layers from then on.
+    if (!safe() || g.herostar || g.gameOverCalled) return;
+    std::weak_ptr<CollisionModule> self = weak_from_this();
+    bool first = true;
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+        if (!layer || layer->removed()) continue;
+        if (out) layer->alpha = 1;
+        auto spec = engine::TransitionSpec().toAlpha(out ? 0 : 1).over(kBlinkHalfMs);
+        if (first) spec.then([self, out](engine::DisplayObject&) {
+            if (auto s = self.lock()) s->blinkSafe(!out);
+        });
+        first = false;
+        safeBlink_.push_back(engine::Engine::get().transitions().to(layer, spec));
+    }
+}
+
+void CollisionModule::endSafe() {
+    const bool wasSafe = safeUntil_ >= 0;
+    safeUntil_ = -1;
+    safeEnd_.cancel();
+    for (auto& t : safeBlink_) t.cancel();
+    safeBlink_.clear();
+    const Globals& g = G();
+    if (!wasSafe || g.herostar || g.gameOverCalled) return;
+    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+        if (layer && !layer->removed()) layer->alpha = 1;
 }
 
 void CollisionModule::pushBack(engine::DisplayObject& from, double speed) {
@@ -366,6 +452,7 @@ void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObje
         return;
     }
 
+    if (!g.gameActive) return;  // nothing hurts a paused hero
     const std::string type = enemy.type;
     const FlyOff* f = flyOffOf(type);
     if (!g.herostar) {
@@ -378,7 +465,7 @@ void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObje
         // sensor flag, or the hero touches it once more before it goes) costs nothing more.
         if (enemy.getNum(kCostHeart) == 0) {
             enemy.num[kCostHeart] = 1;
-            loseHeart();
+            hurt();
         }
         return;
     }
@@ -412,7 +499,8 @@ void CollisionModule::boss(engine::DisplayObject& boss) {
                                      g.bosshealthbar->height());
         return;
     }
-    if (!g.herostar) loseHeart();
+    if (!g.gameActive) return;  // nothing hurts a paused hero
+    if (!g.herostar) hurt();
     pushBack(boss, kBossPush);
 }
 

@@ -19,6 +19,16 @@
 // dropped and begun again by the physics, and such a second "began" must not hurt twice); a round
 // trap that has killed the hero is hidden and harms no more; and every deferred step of the rules
 // is cancelled by removecollision, so nothing of a torn-down run fires later.
+//
+// Landings and taps: the landing steps run 10 and 20 ms after the contact, after the input of
+// that frame. So that a tap gives one jump on the ground and one double jump in the air whatever
+// its frame, the jump controls call settleLanding() before they judge a tap (a landing still
+// pending counts now) and jumped() when they accept one (the steps of a landing that began in
+// that frame or before are dropped: they would reset the jumps of a hero already in the air).
+//
+// Hurting: while the run is paused (`gameActive` false) traps, enemies and the boss hurt nothing.
+// After a heart is lost to an enemy or the boss, the hero is safe for kSafeMs: further contacts
+// with enemies and the boss cost no heart, and the three layers blink as in star power.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +38,7 @@
 #include "engine/modules.h"
 #include "engine/physics.h"
 #include "engine/timers.h"
+#include "engine/transitions.h"
 
 namespace game {
 
@@ -44,6 +55,8 @@ public:
     static constexpr double kBounce = -300;     // the hero's vertical speed after a stomp (pt/s)
     static constexpr double kEnemyPush = 1000, kBossPush = 5000;
     static constexpr double kHeroHeight = 236;  // frame height of the hero sheets
+    static constexpr int kSafeMs = 1500;        // the safe time after a heart is lost
+    static constexpr int kBlinkHalfMs = 250;    // the safe time's blinking, as star power's
 
     // The module's load: takes the boss roster `data.bossesinfo` (loading it on first use).
     CollisionModule();
@@ -62,6 +75,15 @@ public:
 
     // Deferred steps still pending (for tests).
     std::size_t pendingSteps() const;
+
+    // Called by a jump control before it judges a tap: a landing whose steps are still pending
+    // counts now (`countjumps` 0, `singleJump` false).
+    void settleLanding();
+    // Called by a jump control when it accepts a tap: landings begun in this frame or before that
+    // have not been acted on are dropped.
+    void jumped();
+    // True during the safe time after a lost heart.
+    bool safe() const;
 
     // The x of the boss stage's throw count beside its icon, by the count n.
     static double throwCountX(const engine::DisplayObject& icon, long long n, double currentX);
@@ -86,6 +108,20 @@ private:
     void scheduleRemoval(const engine::WeakObject& enemy);
     void pushBack(engine::DisplayObject& from, double speed);
     void loseHeart();
+    // A heart lost to an enemy or the boss, unless the hero is safe; starts the safe time.
+    void hurt();
+    void blinkSafe(bool out);
+    void endSafe();
+
+    // A landing begun in frame `frame` whose steps have not all run; on the floor `floor` is set.
+    struct Landing {
+        int64_t frame = -1;
+        engine::WeakObject floor;
+        bool onFloor = false;
+        bool open = false;
+    };
+    bool voided(int64_t landingFrame) const { return lastJump_ >= landingFrame; }
+    bool heroStandsOn(const engine::DisplayObject& floor) const;
 
     // The pose of the three layers: a sequence (at a frame when given), then all three play.
     void pose(const std::string& sequence, int frame = 0) const;
@@ -98,6 +134,11 @@ private:
     engine::WeakObject hero_;
     int64_t listener_ = 0;
     std::vector<engine::TimerHandle> pending_;
+    Landing landing_;
+    int64_t lastJump_ = -1;  // frame of the latest accepted jump
+    int64_t safeUntil_ = -1; // game time (ms) at which the safe time ends
+    engine::TimerHandle safeEnd_;
+    std::vector<engine::TransitionHandle> safeBlink_;
 };
 
 }  // namespace game

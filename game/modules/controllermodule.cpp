@@ -353,7 +353,12 @@ bool ControllerModule::jumpTouch(const engine::TouchEvent& e) {
     }
     if (e.phase == "began") {
         input.setFocus(area, e.finger);
-        if (!g.singleJump || g.countjumps <= 1) acceptJump();
+        auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
+        if (rules) rules->settleLanding();  // a landing of the last frames counts before the tap
+        if (!g.singleJump || g.countjumps <= 1) {
+            acceptJump();
+            if (rules) rules->jumped();
+        }
         if (!g.singleJump) g.singleJump = true;
     } else if (e.phase == "ended" || e.phase == "cancelled") {
         input.setFocus(nullptr, e.finger);

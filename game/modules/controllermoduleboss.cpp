@@ -219,7 +219,8 @@ void ControllerModuleBoss::create() {
     auto count = engine::newText(buttons, "x" + std::to_string(stars), "", 30, {0, 0, 0, 1});
     count->name = "starnmbr";
     textfit::outline(*count);
-    count->setPosition(starCountX(stars, star->x(), kStarButton, count->width(), star->x() + kStarButton), star->y());
+    count->setPosition(starCountX(stars, star->x(), kStarButton, count->width(), star->x() + kStarButton),
+                       starCountY(*star, count->height()));
     fadeInControl(count, 1);
     g.starnmbr = count;
 
@@ -320,7 +321,10 @@ bool ControllerModuleBoss::jumpTouch(const engine::TouchEvent& e) {
     if (e.phase == "began") {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 1;
+        auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
+        if (rules) rules->settleLanding();  // a landing of the last frames counts before the tap
         if (!g.singleJump || g.countjumps <= 1) {
+            if (rules) rules->jumped();
             g.countjumps += 1;
             g.stopMovement = false;
             engine::ObjectRef hero = g.hero;
@@ -423,7 +427,7 @@ bool ControllerModuleBoss::starTouch(const engine::TouchEvent& e) {
             }
             setText(g.showtime, std::to_string(countdown_));
             g.showtime->alpha = 1;
-            g.showtime->setPosition(g.starButton->x() + kStarButton / 2 + 12, g.starButton->y());
+            placeStarCountdown(*g.showtime, *g.starButton, stars);
             std::weak_ptr<ControllerModuleBoss> self = weak_from_this();
             g.countdownFunction = [self] {
                 if (auto c = self.lock()) c->countdownStep();

@@ -56,7 +56,7 @@ void EnemiesBuilder::create(engine::Group& group) {
         if (!kind) continue;  // an unknown type builds nothing, whatever its image
         const auto index = static_cast<std::size_t>(kind - kinds.data());
         engine::SpriteRef enemy = engine::newSprite(&group, sheets_[index], {kind->sequence});
-        enemy->setPosition(item.position.x + kPlacementOffset, item.position.y);
+        enemy->setPosition(item.position.x + kPlacementOffset, item.position.y + floorOffset());
         enemy->xScale = kind->xScale;
         enemy->yScale = kind->yScale;
         enemy->anchorX = 0.5;

@@ -29,6 +29,8 @@ int readCurrentLevel() {
     return static_cast<int>(data::wholeField(data::RecordId::level, data::read(data::RecordId::level), "currentlevel"));
 }
 
+double floorOffset() { return G().bottom - FloorBuilder::kTileHeight - kDesignFloorTop; }
+
 levels::LevelLoad loadBuilderLevel(int currentlevel, const char* builder) {
     levels::LevelLoad load = levels::levelCache().requireLevel(currentlevel);
     if (!load) engine::log(std::string(builder) + ": no level to build (" + load.error + ")");
@@ -94,7 +96,7 @@ engine::ImageRef standingImage(engine::Group& group, const levels::LevelItem& it
     engine::ImageRef img = engine::newImage(&group, item.filename);
     img->anchorX = 0.5;
     img->anchorY = 1;
-    img->setPosition(item.position.x + kPlacementOffset, item.position.y);
+    img->setPosition(item.position.x + kPlacementOffset, item.position.y + floorOffset());
     img->type = item.type;
     return img;
 }
@@ -148,7 +150,7 @@ void LevelBuilder::create(engine::Group& group) {
             engine::SpriteRef coin = engine::newSprite(&group, coinSheet_, {coinIdleSequence()});
             coin->setSequence("idle");
             coin->play();
-            coin->setPosition(item.position.x + kPlacementOffset, item.position.y);
+            coin->setPosition(item.position.x + kPlacementOffset, item.position.y + floorOffset());
             coin->xScale = coin->yScale = kCollectableScale;
             coin->name = "coin";
             coin->type = item.type;

@@ -32,6 +32,12 @@ namespace game {
 // width) and y = position y.
 inline constexpr double kPlacementOffset = 960;
 
+// The levels are laid out on a 640-high screen whose floor top is at y 512. On a taller screen
+// (4:3) the floor stands on the screen's bottom edge, `bottom` - 128, and every level item moves
+// down with it by this much, so that it stands on the floor on every screen shape.
+inline constexpr double kDesignFloorTop = 512;
+double floorOffset();
+
 // `currentlevel` of the level record, read now (1, the record's default, when it holds no whole
 // number).
 int readCurrentLevel();

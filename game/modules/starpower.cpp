@@ -32,6 +32,19 @@ void placeCount(long long n) {
 
 }  // namespace
 
+double starCountY(const engine::DisplayObject& button, double textHeight) {
+    return button.y() + button.height() / 2 - textHeight / 2;
+}
+
+void placeStarCountdown(engine::DisplayObject& t, const engine::DisplayObject& button, long long starsAtPress) {
+    const double bx = button.x(), bw = button.width();
+    double x = bx + bw + 10;
+    if (starsAtPress < 10) x = bx + bw / 2 + t.width() / 2 + 2;
+    else if (starsAtPress < 100) x = bx + bw + 8;
+    t.setX(x);
+    t.setY(button.y() - button.height() / 2 + t.height() / 2);
+}
+
 double starCountX(long long n, double buttonX, double buttonWidth, double textWidth, double currentX) {
     if (n < 10) return buttonX + buttonWidth / 2 + textWidth / 2 + 2;
     if (n < 100) return buttonX + buttonWidth + 8;
@@ -82,7 +95,7 @@ void StarPower::make(int currentlevel, engine::Group& buttons, long long starsAt
     textfit::outline(*count);
     count->setX(button->x() + button->width() + 8);
     count->setX(starCountX(stars, button->x(), button->width(), count->width(), count->x()));
-    count->setY(button->y() + kButtonSize / 2 - count->height() / 2);
+    count->setY(starCountY(*button, count->height()));
     count->alpha = 0;
     g.starnmbr = count;
     if (currentlevel_ >= 4) transitions.to(count, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
@@ -155,12 +168,7 @@ void StarPower::placeCountdown() {
     auto* t = textOf(g.showtime);
     if (!t || !g.starButton) return;
     t->setText(std::to_string(countdown_));
-    const double bx = g.starButton->x(), bw = g.starButton->width();
-    double x = bx + bw + 10;
-    if (starsAtPress_ < 10) x = bx + bw / 2 + t->width() / 2 + 2;
-    else if (starsAtPress_ < 100) x = bx + bw + 8;
-    t->setX(x);
-    t->setY(g.starButton->y() - kButtonSize / 2 + t->height() / 2);
+    placeStarCountdown(*t, *g.starButton, starsAtPress_);
 }
 
 void StarPower::countdownStep() {

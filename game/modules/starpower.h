@@ -18,6 +18,11 @@ namespace game {
 // the count n: close beside the button below 10, then further right for each extra digit, and
 // left where it was (`currentX`) from 1000000 on.
 double starCountX(long long n, double buttonX, double buttonWidth, double textWidth, double currentX);
+// The star count stands with its bottom edge level with the button's, the countdown of star power
+// with its top edge level with the button's top, so the two never cover each other. The
+// countdown's x follows `starsAtPress`, the count when the star was spent.
+double starCountY(const engine::DisplayObject& button, double textHeight);
+void placeStarCountdown(engine::DisplayObject& countdown, const engine::DisplayObject& button, long long starsAtPress);
 
 class StarPower {
 public:

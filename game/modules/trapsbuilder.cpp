@@ -47,7 +47,7 @@ void TrapsBuilder::create(engine::Group& group) {
     Globals& g = G();
     for (const levels::LevelItem& item : level_->spikes) {
         engine::ImageRef trap = engine::newImage(&group, item.filename);
-        trap->setPosition(item.position.x + kPlacementOffset, item.position.y);
+        trap->setPosition(item.position.x + kPlacementOffset, item.position.y + floorOffset());
         trap->name = "spike";
         trap->type = item.type;
         trap->num["direction"] = -1;

@@ -68,7 +68,7 @@ engine::ButtonRef bigButton(engine::Group* parent, const std::string& id, const 
 
 void applySoundSwitches(const data::Record& checks) {
     engine::Audio& audio = soundChannels();
-    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) audio.resume(1);
+    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) resumeMusic(0.5);  // the level music's volume
     else audio.pause(1);
     const double effects = data::wholeField(data::RecordId::checks, checks, "soundsonoff") == 0 ? 1 : 0;
     for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);

@@ -54,7 +54,7 @@ engine::ButtonRef newHomeButton(engine::Group& parent, const std::string& id, do
 
 void applyMusicSwitch(const data::Record& checks) {
     engine::Audio& audio = soundChannels();
-    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) audio.resume(1);
+    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) resumeMusic(1);
     else audio.pause(1);
 }
 

@@ -31,6 +31,7 @@
 #include "scenes/boss1.h"
 #include "scenes/gameover.h"
 #include "scenes/gamewon.h"
+#include "scenes/menu.h"
 
 namespace {
 
@@ -275,7 +276,12 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
     enter(3);
     h->step(70);
     const int voices = plays(game::AudioModule::kVoice);
-    for (int i = 0; i < 3; ++i) touchBoss(false);
+    for (int i = 0; i < 3; ++i) {
+        touchBoss(false);
+        if (i == 2) break;
+        G().hero->setX(120);  // out of the boss's way again until the safe time is over
+        h->step(game::CollisionModule::kSafeMs * 60 / 1000);
+    }
     ASSERT_TRUE(G().gameOverCalled);
     EXPECT_EQ(plays(game::AudioModule::kVoice), voices + 4) << "three ouch voices, then the loss cue";
     EXPECT_FALSE(G().gameIsActive);
@@ -287,6 +293,35 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
     const int toChange = framesUntil([&] { return current() == game::GameOverScene::kName; }, 400);
     EXPECT_NEAR(30 + toChange, 60 + 84, 3);
     EXPECT_FALSE(G().bossstage);
+}
+
+TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
+    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        store(data::RecordId::level, "currentlevel", level);
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);
+        h->step(2);  // the hero stays where it was built, in the boss's way
+        std::vector<int> lost;  // frames at which a heart went
+        bool blinkedMeanwhile = false;
+        for (int frame = 0; frame < 900 && !G().gameOverCalled; ++frame) {
+            h->step(1);
+            int dimmed = 0;
+            for (const auto& heart : G().hartslives) dimmed += heart->getNum("lost") != 0;
+            while (static_cast<int>(lost.size()) < dimmed) lost.push_back(frame);
+            if (!lost.empty() && frame - lost.back() > 10 && frame - lost.back() < safeFrames - 10 &&
+                G().hero->alpha < 0.5f)
+                blinkedMeanwhile = true;
+        }
+        for (std::size_t i = 1; i < lost.size(); ++i)
+            EXPECT_GE(lost[i] - lost[i - 1], safeFrames) << "heart " << i + 1 << " went too soon";
+        if (lost.size() >= 2) {
+            EXPECT_TRUE(blinkedMeanwhile) << "the safe time shows as blinking";
+        }
+        EXPECT_FALSE(lost.empty()) << "the boss does reach a hero that stands in its way";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
 }
 
 TEST_F(Boss, ThrowMakesOneProjectileSpendsOneThrowAndPlaysTheThrowSound) {
@@ -422,6 +457,118 @@ TEST_F(Boss, AStarLastsTwentySecondsAndASecondPressMeanwhileSpendsNothing) {
     auto c = h->engine().modules().require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
     EXPECT_EQ(c->starCountdown(), 21);
     EXPECT_EQ(G().hero->alpha, 1.0f);
+}
+
+TEST_F(Boss, TheStarCountdownStandsClearOfTheStarCount) {
+    // Screen boxes of two texts overlap?
+    auto overlap = [](const engine::DisplayObject& a, const engine::DisplayObject& b) {
+        const engine::Vec2 ca = engine::Harness::centreOf(a), cb = engine::Harness::centreOf(b);
+        return std::abs(ca.x - cb.x) < (a.width() + b.width()) / 2 && std::abs(ca.y - cb.y) < (a.height() + b.height()) / 2;
+    };
+    for (const int stars : {1, 12, 150}) {
+        SCOPED_TRACE(std::to_string(stars) + " stars");
+        store(data::RecordId::game, "stars", stars);
+        enter(3);
+        h->step(70);
+        press(G().starButton);
+        release(G().starButton);
+        ASSERT_TRUE(G().herostar);
+        ASSERT_TRUE(G().showtime && G().starnmbr);
+        EXPECT_EQ(dynamic_cast<engine::Text*>(G().showtime.get())->text(), "20");
+        EXPECT_FALSE(overlap(*G().showtime, *G().starnmbr));
+        EXPECT_FALSE(overlap(*G().showtime, *G().starButton));
+        if (stars == 12) {
+            std::filesystem::create_directories(BOSS_SCREENSHOTS);
+            EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "star_countdown.png"));
+        }
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+TEST_F(Boss, AfterTheFightTheMenuPlaysItsMusicWithMusicOn) {
+    // The real main menu this time.
+    h->engine().modules().define(game::MenuScene::kName, [] { return std::make_shared<game::MenuScene>(); });
+    struct Case {
+        int musiconoff;
+        bool playing;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE("musiconoff " + std::to_string(c.musiconoff));
+        store(data::RecordId::checks, "musiconoff", c.musiconoff);
+        enter(3);
+        h->step(70);
+        auto home = engine::Harness::centreOf(
+            *dynamic_cast<game::Boss1Scene&>(*h->engine().scenes().current()).homeButton());
+        h->tap(home.x, home.y);
+        h->step(60);
+        ASSERT_EQ(current(), game::MenuScene::kName);
+        EXPECT_EQ(audio->isPlaying(game::AudioModule::kMusic), c.playing);
+        if (c.playing) {
+            EXPECT_NE(backend->fileOn(game::AudioModule::kMusic).find("Bouncing-Around"), std::string::npos);
+        }
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);  // leave the menu for the next case
+        h->step(3);
+    }
+}
+
+// A player of the fight through the real controls: a thumb on the steering sensor keeps the hero
+// under the boss's path, the other taps the jump button when the boss is near, and twice when the
+// boss hangs in the air, so that the hero comes down on it; each stomp bounces it up for the next.
+struct Fight {
+    bool won = false;
+    int heartsLost = 0;
+    int frames = 0;
+};
+
+TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        store(data::RecordId::level, "currentlevel", level);
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);
+        h->step(2);
+        Fight f;
+        const engine::Vec2 sensor = engine::Harness::centreOf(*G().leftrightButtonSensor);
+        const engine::Vec2 jump = engine::Harness::centreOf(*G().jumpButton);
+        int steering = 0;  // -1 left, 0 not, +1 right
+        int64_t secondTapAt = -1, jumpReleaseAt = -1;
+        for (; f.frames < 60 * 90 && !G().bossdefeated && !G().gameOverCalled; ++f.frames) {
+            auto b = boss();
+            if (!b || !G().hero) break;
+            const int64_t now = h->engine().frame();
+            const double dx = b->x() - G().hero->x();
+            const bool flying = b->y() < G().bottom - 128 - 60;
+            // Steer toward the boss while it is well to one side.
+            const int want = dx > 40 ? 1 : dx < -40 ? -1 : steering;
+            if (want != steering && want != 0) {
+                h->touch(steering == 0 ? "began" : "moved", sensor.x + 60 * want, sensor.y, 2);
+                steering = want;
+            }
+            const bool onGround = G().countjumps == 0 && !G().singleJump;
+            if (jumpReleaseAt == now) h->touch("ended", jump.x, jump.y, 1);
+            else if (secondTapAt == now) {
+                h->touch("began", jump.x, jump.y, 1);
+                jumpReleaseAt = now + 1;
+            } else if (onGround && std::abs(dx) < b->width() / 2 + 120 && jumpReleaseAt < now) {
+                h->touch("began", jump.x, jump.y, 1);
+                jumpReleaseAt = now + 1;
+                secondTapAt = flying ? now + 10 : -1;
+            } else {
+                h->step(1);
+            }
+        }
+        int dimmed = 0;
+        for (const auto& heart : G().hartslives) dimmed += heart->getNum("lost") != 0;
+        f.heartsLost = dimmed;
+        h->step(3);
+        f.won = G().bossdefeated;
+        EXPECT_TRUE(f.won) << "after " << f.frames << " frames, " << f.heartsLost << " hearts lost, "
+                           << G().bosshitson << " stomps";
+        RecordProperty("boss_" + std::to_string(level) + "_frames", f.frames);
+        h->touch("ended", sensor.x, sensor.y, 2);
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
 }
 
 TEST_F(Boss, AnEnemyPatrolsBackAndForthEvenOffScreen) {

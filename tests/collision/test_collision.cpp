@@ -2,6 +2,8 @@
 // hero box and bodies placed by the test, with the HUD's hearts and counters as plain objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,11 +245,40 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
     began(turtle);
     began(turtle);
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
-    // Three different enemies: the third costs heart 1 and ends the run.
+    // Three different enemies, each after the safe time: the third costs heart 1 and ends the run.
+    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;
+    h_->step(safeFrames);
     began(box("enemy", "boar", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(overs_, 0);
+    h_->step(safeFrames);
     began(box("enemy", "shadow", 400, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(G().pushbackIs, 1000) << "the enemy was behind the hero";
+    EXPECT_EQ(overs_, 1);
+    EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+}
+
+TEST_F(Rules, AfterALostHeartTheHeroIsSafeAndBlinksForASecondAndAHalf) {
+    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;  // 90
+    began(box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
+    float lowest = 1;
+    for (int i = 0; i < 30; ++i) {
+        h_->step(1);
+        lowest = std::min(lowest, hero_->alpha);
+    }
+    EXPECT_LT(lowest, 0.5f) << "the safe time blinks";
+    // Another enemy and the boss within the safe time cost nothing (the push-back still comes).
+    began(box("enemy", "boar", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    began(box("boss", "", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
+    EXPECT_TRUE(rules_->safe());
+    h_->step(safeFrames - 30);
+    EXPECT_FALSE(rules_->safe());
+    EXPECT_EQ(hero_->alpha, 1.0f) << "whole again when the safe time ends";
+    began(box("enemy", "shadow", 400, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 0.5f, 0.5f}));
+    // A trap still takes every heart, safe time or not.
+    began(box("spike", "spikes", 480, 500, 60, 40));
     EXPECT_EQ(overs_, 1);
     EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
 }

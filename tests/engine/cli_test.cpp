@@ -1,7 +1,11 @@
 // The run options: every value is checked, and the scripted taps and keys arrive in their frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/cli.h"
+#include "engine/renderer.h"
+#include "engine/shapes.h"
 #include "engine/input.h"
 #include "engine/testing.h"
 
@@ -93,6 +97,28 @@ TEST(RunOptions, ScriptedTapsAndKeysArriveInTheirFrames) {
     h.step(5);
     EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "ended 2", "back down 2", "back up 2", "began 3",
                                               "ended 4"}));
+}
+
+TEST(RunOptions, AScriptedScreenshotShowsItsFrameAfterEveryListenerOfIt) {
+    engine::Harness h;
+    const std::filesystem::path file = h.documents() / "frame3.png";
+    auto r = engine::cli::parse({"--screenshot", "3:" + file.string()});
+    ASSERT_TRUE(r.ok);
+    engine::cli::Script script(h.engine(), r.options);  // made at start-up, before the game's listeners
+    auto box = engine::newRect(nullptr, 100, 100);
+    box->fill = {1, 0, 0, 1};
+    box->setPosition(-400, -400);
+    // A listener added later places the box in frame 3, as the avatar's glue places the head.
+    h->addFrameListener([&](const engine::FrameEvent& e) {
+        if (e.frame == 3) box->setPosition(480, 320);
+    });
+    h.step(3);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // Headless, the screenshot's drawing is the last one made.
+    const engine::Color c = h->renderer().pixelAtContent(480, 320);
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.g, 0.1f);
+    EXPECT_EQ(h->frameListenerCount(), 2u) << "the screenshots take no frame listener";
 }
 
 }  // namespace

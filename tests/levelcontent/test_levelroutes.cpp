@@ -38,10 +38,13 @@ struct Planned {
     RouteAction action;
 };
 
-Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uint32_t seed, int64_t budget) {
+Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uint32_t seed, int64_t budget,
+                  int windowWidth = 960, int windowHeight = 640) {
     auto read = game::levels::readLevelText(levelcontent::readText(levelcontent::levelPath(level)));
     EXPECT_TRUE(read.ok());
     player::RunOptions o;
+    o.windowWidth = windowWidth;
+    o.windowHeight = windowHeight;
     o.level = level;
     o.runScene = true;
     o.levelContent = player::levelOf(*read.level);
@@ -120,6 +123,19 @@ TEST_P(LevelRoute, IsFinishedWithoutLosingAHeartAlsoWithJitteredTaps) {
         EXPECT_EQ(o.deaths, 0) << o.last;
         EXPECT_EQ(o.continues, 0) << o.last;
     }
+}
+
+// On a 4:3 screen the floor stands lower and the level with it: the same route, unjittered, wins.
+TEST_P(LevelRoute, IsAlsoFinishedOnA4To3Screen) {
+    const int level = GetParam();
+    auto src = game::levelmake::parseSource(levelcontent::readText(levelcontent::sourcePath(level)));
+    ASSERT_TRUE(src.ok()) << src.describe();
+    const double flagX = src.source->level.flags[0].position.x;
+    const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / kRunSpeed);
+    Outcome o = playRoute(level, src.source->route, 0, 0, budget, 1024, 768);
+    EXPECT_TRUE(o.won) << "not won within " << budget << " frames at 1024x768\n" << o.last;
+    EXPECT_EQ(o.hearts, 0) << o.last;
+    EXPECT_EQ(o.deaths, 0) << o.last;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoute, ::testing::Range(1, 19),

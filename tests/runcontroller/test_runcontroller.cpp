@@ -180,6 +180,42 @@ TEST(RunController, TheFloorHasNoGapOver10000Frames) {
     EXPECT_EQ(collisionFloor->x(), floorX) << "the collision floor never moves";
 }
 
+TEST(RunController, LevelItemsStandOnTheFloorOnEveryScreenShape) {
+    game::levels::Level lv;
+    // All on the first screen, either side of the hero.
+    lv.blocks = {item("graphics/levelsgfx/forest/5x2blocks.png", "plain", -760, 512),
+                 item("graphics/levelsgfx/forest/crate.png", "pushable", -300, 512)};
+    lv.spikes = {item("graphics/levelsgfx/traps/spikes.png", "spikes", -200, 512)};
+    lv.enviroment = {item("graphics/levelsgfx/enviroment/dtreeone.png", "enviroment", -580, 514)};
+    lv.flags = {item("graphics/levelsgfx/flags/flag.png", "flag", -60, 516.26666259766)};
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{960, 640}, Shape{1024, 768}, Shape{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        RunOptions o = onLevel(5, player::levelOf(lv));
+        o.windowWidth = shape.w;
+        o.windowHeight = shape.h;
+        RunSession run(o);  // as built, before gravity settles the crate
+        ASSERT_FALSE(G().ground1.empty());
+        const double floorTop = G().ground1[0]->y() - G().ground1[0]->height() / 2;
+        EXPECT_NEAR(floorTop, G().bottom - 128, 1e-9);
+        // Each item's bottom edge stands where it stood over the floor in the level's design.
+        int checked = 0;
+        for (const engine::ObjectRef& group : {engine::ObjectRef(G().levelgfxGroup), engine::ObjectRef(G().trapsGroup)})
+            for (const auto& obj : dynamic_cast<engine::Group&>(*group).children()) {
+                if (obj->name == "blockc") continue;  // the block's sensor reaches 10 below it
+                const double designBottom = obj->type == "enviroment" ? 514 : obj->name == "flag" ? 516.26666259766 : 512;
+                EXPECT_NEAR(obj->y() - floorTop, designBottom - 512, 0.01) << obj->name << " " << obj->type;
+                ++checked;
+            }
+        EXPECT_EQ(checked, 5);
+        run.step(60);  // the hero faded in
+        EXPECT_TRUE(run.harness().screenshot(std::string(SHOT_DIR) + "/items_on_floor_" + std::to_string(shape.w) + "x" +
+                                             std::to_string(shape.h) + ".png"));
+    }
+}
+
 TEST(RunController, LegsOffsetByHero) {
     for (auto [hero, offset] : {std::pair{1, 5.0}, {4, 5.0}, {5, 1.0}, {6, 1.0}}) {
         RunOptions o = onLevel(5);

@@ -304,22 +304,40 @@ TEST_F(RunScene, APausePressedWhileItsButtonFadesInKeepsItHidden) {
     EXPECT_EQ(run()->playButton()->alpha, 1.0f);
 }
 
-TEST_F(RunScene, ALossDuringAPauseIsContinuedUnpaused) {
-    levels[5] = level({}, {}, {spike(-250)});
-    enterRun(5);
-    untilRunning();
-    tap(run()->pauseButton());
-    G().herostar = false;
-    // The spike comes to the hero while the run is paused (as a falling hero would reach one).
-    engine::ObjectRef trap = G().trapsGroup->child(0);
-    trap->setPosition(G().hero->x(), G().hero->y());
-    ASSERT_GT(framesUntil([] { return G().gameOverCalled; }, 10), 0);
-    ASSERT_GT(framesUntil([] { return G().continuegameBtn->alpha == 1.0f; }, 300), 0);
-    tap(G().continuegameBtn);
-    EXPECT_TRUE(G().gameActive);
-    EXPECT_EQ(run()->playButton()->alpha, 0.0f);
-    EXPECT_EQ(run()->homeButton()->alpha, 0.0f);
-    EXPECT_EQ(run()->pauseButton()->alpha, 1.0f);
+TEST_F(RunScene, NothingHurtsAPausedHero) {
+    // Each hazard is brought to the paused hero (as a falling hero or a circling trap would reach
+    // it); pickups still count while paused, hurts do not.
+    struct Case {
+        const char* what;
+        levels::Level lv;
+    };
+    levels::LevelItem round = item("graphics/levelsgfx/traps/roundtrap.png", "roundtrap", -250, 80);
+    const Case cases[] = {
+        {"spikes", level({}, {}, {spike(-250)})},
+        {"round trap", level({}, {}, {round})},
+        {"turtle from the side", level({}, {}, {}, {enemy("mouse", -300)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        levels[5] = c.lv;
+        enterRun(5);
+        untilRunning();
+        tap(run()->pauseButton());
+        ASSERT_FALSE(G().gameActive);
+        G().herostar = false;
+        engine::ObjectRef hazard = G().trapsGroup->numChildren() ? G().trapsGroup->child(0) : G().enemyGroup->child(0);
+        hazard->setPosition(G().hero->x(), G().hero->y() - (hazard->name == "enemy" ? 0 : 40));
+        h->step(30);
+        EXPECT_FALSE(G().gameOverCalled);
+        for (const auto& heart : G().hartslives) EXPECT_EQ(heart->alpha, 1.0f);
+        EXPECT_EQ(G().hero->alpha, 1.0f);
+        // The run goes on with the hero whole.
+        tap(run()->playButton());
+        EXPECT_TRUE(G().gameActive);
+        EXPECT_TRUE(G().gameIsActive);
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
 }
 
 // Leaving the scene while something of it is pending: nothing fires later, nothing dangles.

@@ -20,6 +20,7 @@
 #include "modules/levelbuilder.h"
 #include "modules/trapsbuilder.h"
 #include "registry.h"
+#include "startup.h"
 
 namespace player {
 
@@ -54,8 +55,12 @@ game::levels::LevelLoad flatLevel(double length) {
 RunSession::RunSession(RunOptions options) : options_(std::move(options)) {
     engine::Engine::Options eo = engine::Harness::defaultOptions();
     eo.renderEveryFrame = options_.renderEveryFrame;
+    eo.windowWidth = options_.windowWidth;
+    eo.windowHeight = options_.windowHeight;
     harness_ = std::make_unique<engine::Harness>(eo);
     game::resetGlobals();
+    game::setScreenGlobals(engine().screen());
+    G().runSpeed = G().acw / 250;
     auto& g = G();
     g.introison = false;  // the story intro has been seen
     auto& cache = engine().modules();

@@ -44,6 +44,7 @@ struct RunOptions {
     int continueAfterFrames = 150;
     bool physics = true;  // start the physics world with the run's gravity (0, 30)
     bool renderEveryFrame = false;  // draw every frame into the offscreen surface (benchmarks)
+    int windowWidth = 960, windowHeight = 640;  // the screen's shape (the content is 960 × 640 letterboxed)
 };
 
 // One thing that happened, at the frame it was seen.

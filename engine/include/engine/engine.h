@@ -99,6 +99,10 @@ public:
     void removeFrameListener(int64_t handle);
     bool hasFrameListener(int64_t handle) const;
     std::size_t frameListenerCount() const;
+    // Called once a frame after everything of it has run (its listeners and the scene update),
+    // where the frame is drawn: a screenshot taken there shows the frame as the player sees it,
+    // whichever listener was added first. One hook; nullptr removes it. Not a frame listener.
+    void setFrameDrawnHook(FrameListener fn) { frameDrawn_ = std::move(fn); }
 
     // ---- the stage: below the scenes (objects made before the first scene change), the scene
     // layer (scene views), above the scenes (objects made later with no parent), and the overlay
@@ -128,6 +132,7 @@ public:
 
 private:
     void dispatchFrameListeners();
+    FrameListener frameDrawn_;
 
     Options options_;
     ScreenMetrics screen_;
