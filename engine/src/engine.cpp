@@ -112,7 +112,8 @@ void Engine::step() {
     sprites_->update(timeMs());
     dispatchFrameListeners();
     scenes_->update();
-    if (!options_.headless || options_.renderEveryFrame) renderer_->render(*stage_);
+    // The window build draws once per presented frame (run), not in every catch-up step.
+    if (options_.headless && options_.renderEveryFrame) renderer_->render(*stage_);
 }
 
 void Engine::stepFrames(int n) {
@@ -144,7 +145,10 @@ int Engine::run(int64_t maxFrames) {
             ++steps;
         }
         if (now - next > 4 * stepTicks) next = now;  // fell far behind: do not catch up
-        if (steps > 0) renderer_->present();
+        if (steps > 0) {
+            renderer_->render(*stage_);
+            renderer_->present();
+        }
         double wait = (next - static_cast<double>(SDL_GetPerformanceCounter())) * 1000.0 / freq;
         if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
     }
