@@ -1,6 +1,9 @@
 #include "engine/engine.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -42,6 +45,12 @@ ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, 
 Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one engine may run at a time");
     g_current = this;
+#if defined(__GLIBC__)
+    // Pictures' pixels (a megabyte and more each) get mappings of their own, so that a picture
+    // let go gives its memory back at once. Left to itself, the allocator raises this threshold
+    // after the first such release and keeps the next pictures in a heap that seldom shrinks.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (options_.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -268,11 +268,72 @@ TextureRef Renderer::texture(const std::string& path) {
     ensureTarget();
     if (auto it = cache_.find(path); it != cache_.end() && it->second->valid()) return it->second;
     SDL_Surface* s = IMG_Load(resolveResourcePath(path).c_str());
-    TextureRef t;
-    if (s) {
-        t = textureFromSurface(s);
+    TextureRef t = cacheTexture(path, path, s);
+    if (s) SDL_FreeSurface(s);
+    return t;
+}
+
+TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double maxH) {
+    ensureTarget();
+    // The file's size is known from an earlier load, else the file is read for it.
+    SDL_Surface* s = nullptr;
+    auto known = fileSizes_.find(path);
+    if (known == fileSizes_.end()) {
+        s = IMG_Load(resolveResourcePath(path).c_str());
+        if (!s) return cacheTexture(path, path, nullptr);
+        known = fileSizes_.emplace(path, std::pair{s->w, s->h}).first;
+    }
+    const auto [fileW, fileH] = known->second;
+    double k = std::min({1.0, maxW / fileW, maxH / fileH});
+    const int w = std::max(1, static_cast<int>(std::ceil(fileW * k)));
+    const int h = std::max(1, static_cast<int>(std::ceil(fileH * k)));
+    const std::string key = path + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (w >= fileW || h >= fileH) {
+        if (s) SDL_FreeSurface(s);
+        return texture(path);
+    }
+    if (auto it = cache_.find(key); it != cache_.end() && it->second->valid()) {
+        if (s) SDL_FreeSurface(s);
+        return it->second;
+    }
+    if (!s) s = IMG_Load(resolveResourcePath(path).c_str());
+    if (!s) return cacheTexture(path, path, nullptr);
+    // Halved while more than twice too large, then smoothed to the size: each pixel of the
+    // result stands for all the pixels it covers, not for one sample of them.
+    // Smoothing works in any 32-bit format: the file's own one spares a copy of the big picture.
+    SDL_Surface* cur = s;
+    if (s->format->BytesPerPixel != 4) {
+        cur = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
     }
+    const Uint32 format = cur ? cur->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    while (cur && (cur->w > 2 * w || cur->h > 2 * h)) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, (cur->w + 1) / 2),
+                                                           std::max(h, (cur->h + 1) / 2), 32,
+                                                           format);
+        if (half && SDL_SoftStretchLinear(cur, nullptr, half, nullptr) != 0) {
+            SDL_FreeSurface(half);
+            half = nullptr;
+        }
+        SDL_FreeSurface(cur);
+        cur = half;
+    }
+    SDL_Surface* out = cur ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
+    if (out && SDL_SoftStretchLinear(cur, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    if (cur) SDL_FreeSurface(cur);
+    if (!out) return texture(path);  // could not shrink it: the full picture still draws
+    TextureRef t = cacheTexture(key, path, out);
+    SDL_FreeSurface(out);
+    return t;
+}
+
+TextureRef Renderer::cacheTexture(const std::string& key, const std::string& path,
+                                  SDL_Surface* s) {
+    TextureRef t = s ? textureFromSurface(s) : nullptr;
+    if (t && key == path) fileSizes_[path] = {t->width_, t->height_};
     if (!t) {
         if (loggedMissing_.insert(path).second)
             log("image missing or unreadable, drawing a placeholder: " + path);
@@ -282,7 +343,7 @@ TextureRef Renderer::texture(const std::string& path) {
     std::size_t bytes = static_cast<std::size_t>(t->width_) * t->height_ * 4;
     if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
     cacheBytes_ += bytes;
-    cache_[path] = t;
+    cache_[key] = t;
     return t;
 }
 

@@ -136,6 +136,10 @@ public:
     // The texture of an image file, cached by path. A file that cannot be read gives the
     // placeholder checker (logged once per path); never nullptr.
     TextureRef texture(const std::string& path);
+    // The texture of an image file made no larger than maxW × maxH pixels (keeping its shape;
+    // smoothed down from the file, never enlarged). Cached by path and size; the file's own size
+    // gives the same texture as texture(path).
+    TextureRef fittedTexture(const std::string& path, double maxW, double maxH);
     // Pixel size of an image file, or nothing when it is not a readable image.
     std::optional<std::pair<int, int>> imageSize(const std::string& path);
     // A texture made from a surface (not cached); nullptr when it fails.
@@ -174,6 +178,7 @@ private:
     void ensureTarget();
     void applyClip();
     TextureRef placeholderFor(const std::string& path, int w, int h);
+    TextureRef cacheTexture(const std::string& key, const std::string& path, SDL_Surface* s);
     bool unseen(Uint8 alpha8);
     void useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned);
     void recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
@@ -190,6 +195,7 @@ private:
 
     std::unordered_map<std::string, TextureRef> cache_;
     std::unordered_set<std::string> loggedMissing_;
+    std::unordered_map<std::string, std::pair<int, int>> fileSizes_;  // pixel sizes of files read
     std::size_t cacheBytes_ = 0;
     SDL_Texture* checker_ = nullptr;
 
