@@ -1,6 +1,9 @@
 #include "engine/engine.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -42,6 +45,12 @@ ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, 
 Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one engine may run at a time");
     g_current = this;
+#if defined(__GLIBC__)
+    // Pictures' pixels (a megabyte and more each) get mappings of their own, so that a picture
+    // let go gives its memory back at once. Left to itself, the allocator raises this threshold
+    // after the first such release and keeps the next pictures in a heap that seldom shrinks.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (options_.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -114,7 +123,8 @@ void Engine::step() {
     sprites_->update(timeMs());
     dispatchFrameListeners();
     scenes_->update();
-    if (!options_.headless || options_.renderEveryFrame) renderer_->render(*stage_);
+    // The window build draws once per presented frame (run), not in every catch-up step.
+    if (options_.headless && options_.renderEveryFrame) renderer_->render(*stage_);
     if (frameDrawn_) {
         FrameListener hook = frameDrawn_;  // a copy: the hook may replace itself
         hook(FrameEvent{frame_, timeMs()});
@@ -150,7 +160,10 @@ int Engine::run(int64_t maxFrames) {
             ++steps;
         }
         if (now - next > 4 * stepTicks) next = now;  // fell far behind: do not catch up
-        if (steps > 0) renderer_->present();
+        if (steps > 0) {
+            renderer_->render(*stage_);
+            renderer_->present();
+        }
         double wait = (next - static_cast<double>(SDL_GetPerformanceCounter())) * 1000.0 / freq;
         if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
     }

@@ -142,6 +142,7 @@ void Renderer::render(Group& stage) {
     ensureTarget();
     if (!renderer_) return;
     stats_ = {};
+    if (record_) record_->clear();
     clipStack_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -215,15 +216,42 @@ TextureRef Renderer::placeholderFor(const std::string& path, int w, int h) {
     t->tex_ = checker_;
     t->owns_ = false;  // the checker belongs to the renderer
     t->placeholder_ = true;
+    t->opaque_ = true;
     t->width_ = w;
     t->height_ = h;
     t->path_ = path;
     return t;
 }
 
+namespace {
+
+// True when every pixel of an ARGB8888 surface has alpha 255.
+bool allOpaque(const SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     if (!renderer_ || !surface) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    // Every texture is kept in the format of the offscreen frame, so that the software renderer
+    // copies opaque ones straight across, and its opacity is read once here.
+    SDL_Surface* converted = nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!converted) return nullptr;
+    }
+    SDL_Surface* argb = converted ? converted : surface;
+    const bool opaque = allOpaque(argb);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
+    if (converted) SDL_FreeSurface(converted);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -232,6 +260,7 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     t->tex_ = tex;
     t->width_ = surface->w;
     t->height_ = surface->h;
+    t->opaque_ = opaque;
     return t;
 }
 
@@ -239,11 +268,72 @@ TextureRef Renderer::texture(const std::string& path) {
     ensureTarget();
     if (auto it = cache_.find(path); it != cache_.end() && it->second->valid()) return it->second;
     SDL_Surface* s = IMG_Load(resolveResourcePath(path).c_str());
-    TextureRef t;
-    if (s) {
-        t = textureFromSurface(s);
+    TextureRef t = cacheTexture(path, path, s);
+    if (s) SDL_FreeSurface(s);
+    return t;
+}
+
+TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double maxH) {
+    ensureTarget();
+    // The file's size is known from an earlier load, else the file is read for it.
+    SDL_Surface* s = nullptr;
+    auto known = fileSizes_.find(path);
+    if (known == fileSizes_.end()) {
+        s = IMG_Load(resolveResourcePath(path).c_str());
+        if (!s) return cacheTexture(path, path, nullptr);
+        known = fileSizes_.emplace(path, std::pair{s->w, s->h}).first;
+    }
+    const auto [fileW, fileH] = known->second;
+    double k = std::min({1.0, maxW / fileW, maxH / fileH});
+    const int w = std::max(1, static_cast<int>(std::ceil(fileW * k)));
+    const int h = std::max(1, static_cast<int>(std::ceil(fileH * k)));
+    const std::string key = path + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (w >= fileW || h >= fileH) {
+        if (s) SDL_FreeSurface(s);
+        return texture(path);
+    }
+    if (auto it = cache_.find(key); it != cache_.end() && it->second->valid()) {
+        if (s) SDL_FreeSurface(s);
+        return it->second;
+    }
+    if (!s) s = IMG_Load(resolveResourcePath(path).c_str());
+    if (!s) return cacheTexture(path, path, nullptr);
+    // Halved while more than twice too large, then smoothed to the size: each pixel of the
+    // result stands for all the pixels it covers, not for one sample of them.
+    // Smoothing works in any 32-bit format: the file's own one spares a copy of the big picture.
+    SDL_Surface* cur = s;
+    if (s->format->BytesPerPixel != 4) {
+        cur = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
     }
+    const Uint32 format = cur ? cur->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    while (cur && (cur->w > 2 * w || cur->h > 2 * h)) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, (cur->w + 1) / 2),
+                                                           std::max(h, (cur->h + 1) / 2), 32,
+                                                           format);
+        if (half && SDL_SoftStretchLinear(cur, nullptr, half, nullptr) != 0) {
+            SDL_FreeSurface(half);
+            half = nullptr;
+        }
+        SDL_FreeSurface(cur);
+        cur = half;
+    }
+    SDL_Surface* out = cur ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
+    if (out && SDL_SoftStretchLinear(cur, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    if (cur) SDL_FreeSurface(cur);
+    if (!out) return texture(path);  // could not shrink it: the full picture still draws
+    TextureRef t = cacheTexture(key, path, out);
+    SDL_FreeSurface(out);
+    return t;
+}
+
+TextureRef Renderer::cacheTexture(const std::string& key, const std::string& path,
+                                  SDL_Surface* s) {
+    TextureRef t = s ? textureFromSurface(s) : nullptr;
+    if (t && key == path) fileSizes_[path] = {t->width_, t->height_};
     if (!t) {
         if (loggedMissing_.insert(path).second)
             log("image missing or unreadable, drawing a placeholder: " + path);
@@ -253,7 +343,7 @@ TextureRef Renderer::texture(const std::string& path) {
     std::size_t bytes = static_cast<std::size_t>(t->width_) * t->height_ * 4;
     if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
     cacheBytes_ += bytes;
-    cache_[path] = t;
+    cache_[key] = t;
     return t;
 }
 
@@ -280,6 +370,35 @@ void Renderer::purgeUnusedTextures() {
 }
 
 // ---- drawing --------------------------------------------------------------------------------
+
+bool Renderer::unseen(Uint8 alpha8) {
+    if (alpha8 == 0) return true;
+    if (reference_ || alpha8 > kUnseenAlpha8) return false;
+    ++stats_.unseen;
+    return true;
+}
+
+void Renderer::useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned) {
+    // An opaque texture at full alpha, drawn upright, covers its rectangle exactly: copy it
+    // without blending. Turned, its smoothed edges still need blending.
+    SDL_BlendMode mode = !reference_ && axisAligned && tex.opaque() && alpha8 == 255
+                             ? SDL_BLENDMODE_NONE
+                             : SDL_BLENDMODE_BLEND;
+    if (tex.blend_ != mode) {
+        SDL_SetTextureBlendMode(tex.tex_, mode);
+        tex.blend_ = mode;
+    }
+}
+
+void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx,
+                              int ni) {
+    DrawCall call;
+    call.kind = DrawCall::Kind::geometry;
+    call.texture = tex;
+    call.vertices.assign(v, v + nv);
+    call.indices.assign(idx, idx + ni);
+    record_->push_back(std::move(call));
+}
 
 bool Renderer::culled(double x, double y, double w, double h, const Affine& m) {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -308,11 +427,14 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
     SDL_Texture* t = tex.sdl();
     if (!t || !renderer_ || w == 0 || h == 0) return;
     Uint8 a8 = to8(alpha * tint.a);
-    if (a8 == 0) return;
+    if (unseen(a8)) return;
     if (culled(x, y, w, h, m)) return;
     ++stats_.drawCalls;
+    const bool axisAligned = nearZero(m.b) && nearZero(m.c);
+    useBlend(tex, a8, axisAligned);
+    const SDL_Color mod{to8(tint.r), to8(tint.g), to8(tint.b), a8};
 
-    if (nearZero(m.b) && nearZero(m.c)) {
+    if (axisAligned) {
         // Axis-aligned (the common case): a plain copy, flipped when a scale is negative.
         double x0 = m.a * x + m.tx, x1 = m.a * (x + w) + m.tx;
         double y0 = m.d * y + m.ty, y1 = m.d * (y + h) + m.ty;
@@ -322,7 +444,11 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         if (w < 0) flip ^= SDL_FLIP_HORIZONTAL;
         if (h < 0) flip ^= SDL_FLIP_VERTICAL;
         SDL_SetTextureAlphaMod(t, a8);
-        SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+        if (record_)
+            record_->push_back({.texture = t, .hasSrc = src != nullptr, .src = src ? *src : SDL_Rect{},
+                                .dst = dst, .flip = static_cast<SDL_RendererFlip>(flip),
+                                .blend = tex.blend_, .color = mod});
         if (flip)
             SDL_RenderCopyExF(renderer_, t, src, &dst, 0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
@@ -341,9 +467,13 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         float dw = static_cast<float>(sx * w), dh = static_cast<float>(syAbs * h);
         SDL_FRect dst{static_cast<float>(c.x) - dw / 2, static_cast<float>(c.y) - dh / 2, dw, dh};
         SDL_SetTextureAlphaMod(t, a8);
-        SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
-        SDL_RenderCopyExF(renderer_, t, src, &dst, angle, nullptr,
-                          det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+        const SDL_RendererFlip flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        if (record_)
+            record_->push_back({.texture = t, .hasSrc = src != nullptr, .src = src ? *src : SDL_Rect{},
+                                .dst = dst, .angle = angle, .flip = flip, .blend = tex.blend_,
+                                .color = mod});
+        SDL_RenderCopyExF(renderer_, t, src, &dst, angle, nullptr, flip);
         return;
     }
 
@@ -369,6 +499,7 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, col, {u0, v1}},
     };
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (record_) recordGeometry(t, v, 4, idx, 6);
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
@@ -376,7 +507,7 @@ void Renderer::fillRect(double x, double y, double w, double h, const Affine& m,
                         float alpha) {
     if (!renderer_ || w <= 0 || h <= 0) return;
     SDL_Color c = toSDL(color, alpha);
-    if (c.a == 0) return;
+    if (unseen(c.a)) return;
     if (nearZero(m.b) && nearZero(m.c)) {
         if (culled(x, y, w, h, m)) return;
         ++stats_.drawCalls;
@@ -384,8 +515,14 @@ void Renderer::fillRect(double x, double y, double w, double h, const Affine& m,
         double y0 = m.d * y + m.ty, y1 = m.d * (y + h) + m.ty;
         SDL_FRect r{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
                     static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
+        // An opaque fill covers what lies below exactly: no blending needed.
+        const SDL_BlendMode mode = !reference_ && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (record_)
+            record_->push_back({.kind = DrawCall::Kind::fill, .dst = r, .blend = mode, .color = c});
         SDL_RenderFillRectF(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     fillConvex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, m, color, alpha);
@@ -395,7 +532,7 @@ void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color c
                           float alpha) {
     if (!renderer_ || pts.size() < 3) return;
     SDL_Color c = toSDL(color, alpha);
-    if (c.a == 0) return;
+    if (unseen(c.a)) return;
     verts_.clear();
     indices_.clear();
     for (const Vec2& p : pts) {
@@ -408,6 +545,9 @@ void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color c
         indices_.push_back(i + 1);
     }
     ++stats_.drawCalls;
+    if (record_)
+        recordGeometry(nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
 }
@@ -416,7 +556,7 @@ void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>&
                         const Affine& m, Color color, float alpha) {
     if (!renderer_ || outer.size() < 3 || outer.size() != inner.size()) return;
     SDL_Color c = toSDL(color, alpha);
-    if (c.a == 0) return;
+    if (unseen(c.a)) return;
     verts_.clear();
     indices_.clear();
     const int n = static_cast<int>(outer.size());
@@ -431,6 +571,9 @@ void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>&
         indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
     }
     ++stats_.drawCalls;
+    if (record_)
+        recordGeometry(nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
 }
@@ -474,6 +617,9 @@ bool Renderer::clipEmpty() const {
 
 void Renderer::applyClip() {
     if (!renderer_) return;
+    if (record_)
+        record_->push_back({.kind = DrawCall::Kind::clip, .hasClip = !clipStack_.empty(),
+                            .clipRect = clipStack_.empty() ? SDL_Rect{} : clipStack_.back()});
     if (clipStack_.empty())
         SDL_RenderSetClipRect(renderer_, nullptr);
     else

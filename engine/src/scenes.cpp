@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 
 namespace engine {
 namespace {
@@ -82,9 +83,8 @@ void Scenes::applyPending() {
     }
     inApply_ = true;
     engine_.setScenesStarted();  // objects made with no parent from now on lie above the scenes
-    std::shared_ptr<Scene> from = current_;
-    from_ = from;
-    if (from) from->hide({"will", from->name_});
+    from_ = current_;
+    if (from_) from_->hide({"will", from_->name_});
 
     auto to = std::dynamic_pointer_cast<Scene>(engine_.modules().require(r.name));
     if (!to) {
@@ -160,6 +160,10 @@ void Scenes::finish() {
     if (from && from != to && from->removeWhenHidden_) removeNow(from);
     if (to) to->show({"did", to->name_});
     to_.reset();
+    // The pictures only the scene that went used are not kept for later (once the last hold on
+    // that scene here has gone).
+    from.reset();
+    engine_.renderer().purgeUnusedTextures();
 }
 
 void Scenes::removeScene(const std::string& name) {

@@ -98,6 +98,21 @@ SDL_Rect ImageSheet::sourceRect(int n, const Texture& tex) const {
 
 void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, double h,
                            const Affine& m, Color tint, float alpha) const {
+    FrameRect f = frame(n);
+    if (fitsDrawing_ && table_.sheetContentWidth > 0 && table_.sheetContentHeight > 0 &&
+        f.width > 0 && f.height > 0) {
+        // Drawn pixels per content unit of the sheet, in the larger direction.
+        double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
+                               std::hypot(m.c, m.d) * std::fabs(h) / f.height);
+        if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
+            // Stepped up in sixteenths, so that a drawing that grows a little does not remake it.
+            double step = std::max(0.125, std::ceil(need * 16) / 16);
+            texture_ = r.fittedTexture(path_, table_.sheetContentWidth * step,
+                                       table_.sheetContentHeight * step);
+            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300
+                                    : double(texture_->width()) / table_.sheetContentWidth;
+        }
+    }
     TextureRef t = texture(r);
     if (!t) return;
     SDL_Rect src = sourceRect(n, *t);

@@ -131,7 +131,10 @@ engine::SpriteRef LayerBuilder::createPreview(int hero, engine::Group* group) {
         hero = 1;
     }
     auto table = data::appearanceTable(engine::Engine::get().modules(), hero);
-    return build(group, *table, storedSlot(hero), kPreviewScale, false);
+    auto sprite = build(group, *table, storedSlot(hero), kPreviewScale, false);
+    // A preview is small: its sheet's texture needs only the pixels it is drawn with.
+    if (sprite->sheet()) sprite->sheet()->setTextureFitsDrawing(true);
+    return sprite;
 }
 
 void LayerBuilder::pauseanimation() {

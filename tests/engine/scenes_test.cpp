@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/image.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 #include "engine/scenes.h"
 #include "engine/testing.h"
 #include "engine/timers.h"
@@ -167,6 +169,32 @@ TEST_F(ScenesTest, ASceneRemovedInItsOwnHideDidIsDestroyedAndLoadsAfresh) {
     h.step();
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"b hide will", "a load", "a create", "a show will",
                                                    "b hide did", "a show did"}));
+}
+
+// After a change the pictures only the scene that went showed are let go; those of a scene that
+// stays loaded (hidden) are kept.
+TEST_F(ScenesTest, AChangeReleasesThePicturesOfTheSceneThatWent) {
+    const std::string removedPicture = "graphics/menugfx/blueButton.png";
+    const std::string keptPicture = "graphics/menugfx/greenBtn.png";
+    auto picture = [&](const std::string& tag, const std::string& file) {
+        world.hooks[tag + " create"] = [this, tag, file](const std::string&) {
+            engine::newImage(&h->scenes().loaded("scenes." + tag)->view(), file);
+        };
+    };
+    picture("a", removedPicture);
+    picture("b", keptPicture);
+    world.hooks["a hide did"] = [&](const std::string&) { h->scenes().removeScene("scenes.a"); };
+    go("a");
+    h.step();
+    std::weak_ptr<engine::Texture> removed = h->renderer().texture(removedPicture);
+    ASSERT_FALSE(removed.lock()->placeholder());
+    go("b");
+    h.step();
+    std::weak_ptr<engine::Texture> kept = h->renderer().texture(keptPicture);
+    EXPECT_TRUE(removed.expired());
+    go("c");
+    h.step();
+    EXPECT_FALSE(kept.expired());
 }
 
 TEST_F(ScenesTest, RemovingTheShowingSceneWaitsForItsHide) {

@@ -291,6 +291,72 @@ TEST_F(DrawTest, MissingImagesDrawACheckerAndLogOnce) {
     EXPECT_EQ(mentions, 1);
 }
 
+// Opaque pictures are copied without blending and drawings at alpha 0.01 are left out: both
+// must give what blending everything would, within a few steps of 255, however the picture is
+// drawn (at full or half alpha, tinted, scaled, turned; opaque, translucent, or without alpha).
+TEST_F(DrawTest, ShortcutsDrawWhatBlendingEverythingDraws) {
+    start(1200, 1000);
+    writePNG(res / "opaque.png", 32, 32, [](int x, int y) {
+        return 0xff000000u | static_cast<Uint32>(x * 8) << 16 | static_cast<Uint32>(y * 8) << 8 | 0x40u;
+    });
+    writePNG(res / "glass.png", 32, 32, [](int x, int y) {
+        return static_cast<Uint32>((x + y) * 4) << 24 | 0x00ffc000u | static_cast<Uint32>(y * 8);
+    });
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 30, 200, 90));
+        ASSERT_EQ(IMG_SavePNG(s, (res / "rgb.png").c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    struct Case {
+        const char* file;
+        bool opaque;
+    };
+    for (Case c : {Case{"opaque.png", true}, Case{"glass.png", false}, Case{"rgb.png", true}})
+        EXPECT_EQ(engine->renderer().texture(c.file)->opaque(), c.opaque) << c.file;
+
+    rect(nullptr, 480, 320, 1200, 1000, {0.3f, 0.5f, 0.7f, 1});
+    auto bg = newImageRect(nullptr, "opaque.png", 480, 640);  // the right half
+    bg->setPosition(720, 320);
+    auto half = newImageRect(nullptr, "opaque.png", 300, 200);
+    half->setPosition(200, 200);
+    half->alpha = 0.5f;
+    auto tinted = newImageRect(nullptr, "rgb.png", 200, 200);
+    tinted->setPosition(700, 200);
+    tinted->tint = {1, 0.5f, 0.2f, 1};
+    auto turned = newImageRect(nullptr, "opaque.png", 250, 150);
+    turned->setPosition(480, 420);
+    turned->rotation = 30;
+    auto glass = newImageRect(nullptr, "glass.png", 400, 300);
+    glass->setPosition(600, 450);
+    auto faint = rect(nullptr, 480, 320, 1200, 1000, kWhite);
+    faint->alpha = 0.01f;
+    auto faintImage = newImageRect(nullptr, "opaque.png", 500, 500);
+    faintImage->setPosition(300, 300);
+    faintImage->alpha = 0.01f;
+
+    auto frame = [&] {
+        draw();
+        std::vector<Color> out;
+        for (int y = 0; y < 1000; y += 3)
+            for (int x = 0; x < 1200; x += 3) out.push_back(px(x, y));
+        return out;
+    };
+    const std::vector<Color> fast = frame();
+    EXPECT_EQ(engine->renderer().stats().unseen, 2);
+    engine->renderer().setReferenceDrawing(true);
+    const std::vector<Color> reference = frame();
+    EXPECT_EQ(engine->renderer().stats().unseen, 0);
+    ASSERT_EQ(fast.size(), reference.size());
+    int bad = 0;
+    for (std::size_t i = 0; i < fast.size(); ++i)
+        bad += !near(fast[i], reference[i], 2 * kUnseenAlpha8 / 255.0f);
+    EXPECT_EQ(bad, 0);
+    // Half alpha still blends: the opaque picture at 0.5 lets the blue below through.
+    EXPECT_GT(at(130, 130).b, 0.3f);
+}
+
 }  // namespace
 
 namespace {

@@ -129,4 +129,28 @@ TEST_F(SheetTest, SheetsAreCachedByPathAndAMissingImageDrawsTheChecker) {
     EXPECT_EQ(mentions, 1);
 }
 
+// A sheet whose texture fits its drawings (the heroes' previews): drawn small, it is made small;
+// drawn larger later, it is made again at that size, never smaller again; each frame still shows
+// its own colour.
+TEST_F(SheetTest, AFittedSheetTextureHasThePixelsItsDrawingsNeed) {
+    start();
+    auto path = writeSheet(res, "big.png", 4, 64, 64, 2);  // 128 × 128 pixels and content units
+    auto sheet = newImageSheet(path);
+    ASSERT_TRUE(sheet);
+    sheet->setTextureFitsDrawing(true);
+    auto img = newSheetImage(nullptr, sheet, 4);
+    img->setPosition(480, 320);
+    struct Case {
+        double scale;
+        int textureWidth;  // content width × the scale stepped up in sixteenths, at most 128
+    };
+    for (Case c : {Case{0.25, 32}, Case{0.3, 40}, Case{0.6, 80}, Case{0.25, 80}, Case{2, 128}}) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        img->xScale = img->yScale = c.scale;
+        draw();
+        EXPECT_EQ(sheet->texture(engine->renderer())->width(), c.textureWidth);
+        EXPECT_TRUE(near(at(480, 320), colourOf(frameColour(4))));
+    }
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 // module cache). One frame is one fixed step of 1/60 s; inside it the order is fixed:
 //   scene change applied (between frames) → input events → due timers → physics step, collision
 //   events, deferred body removals → transitions → sprite animation → per-frame listeners →
-//   scene effect progress → render.
+//   scene effect progress → render. Headless, the render is part of the step when
+//   renderEveryFrame asks for it; the window build draws once after its catch-up steps (at most
+//   four), just before presenting, so a frame that fell behind is not drawn more than once.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

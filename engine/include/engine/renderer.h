@@ -45,6 +45,9 @@ public:
     int height() const { return height_; }
     // True for the checker drawn in place of an image file that could not be read.
     bool placeholder() const { return placeholder_; }
+    // True when every pixel is fully opaque (checked once when it was made): drawn at full alpha
+    // it is copied without blending, which gives the same pixels faster.
+    bool opaque() const { return opaque_; }
     const std::string& path() const { return path_; }
 
 private:
@@ -55,6 +58,8 @@ private:
     bool owns_ = true;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
+    bool opaque_ = false;
+    mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;  // the mode last set on tex_
     std::string path_;
 };
 using TextureRef = std::shared_ptr<Texture>;
@@ -63,7 +68,32 @@ using TextureRef = std::shared_ptr<Texture>;
 struct FrameStats {
     int drawCalls = 0;  // textures, rectangles and triangle lists sent to SDL
     int culled = 0;     // objects skipped as wholly off the screen or outside the clip
+    int unseen = 0;     // drawings skipped as too faint to change a pixel visibly
 };
+
+// One SDL call of a drawn frame as it was sent, kept when a recording is asked for (benchmarks
+// replay a frame's draw list with raw SDL beside the display tree).
+struct DrawCall {
+    enum class Kind { copy, fill, geometry, clip };
+    Kind kind = Kind::copy;
+    SDL_Texture* texture = nullptr;  // copy and geometry (nullptr: untextured triangles)
+    bool hasSrc = false;
+    SDL_Rect src{};
+    SDL_FRect dst{};         // copy and fill
+    double angle = 0;        // copy
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Color color{};       // the colour and alpha modulation, or the fill colour
+    std::vector<SDL_Vertex> vertices{};  // geometry
+    std::vector<int> indices{};
+    bool hasClip = false;    // clip: the rectangle in force from here on (none when false)
+    SDL_Rect clipRect{};
+};
+
+// An opaque drawing whose 8-bit alpha is at most this changes no colour channel by more than this
+// many steps of 255: nothing a player can see. The near-invisible touch areas (alpha 0.01, which
+// rounds to 3) are therefore not filled, though they still take touches.
+constexpr Uint8 kUnseenAlpha8 = 3;
 
 // A path as the game writes it: resource-relative ("graphics/ui/pause.png") or absolute.
 std::filesystem::path resolveResourcePath(const std::string& path);
@@ -95,11 +125,21 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdl() const { return renderer_; }
     const FrameStats& stats() const { return stats_; }
+    // Keeps every SDL call of the frames drawn from now on in *calls (cleared at each frame's
+    // start) until called with nullptr.
+    void recordDrawCalls(std::vector<DrawCall>* calls) { record_ = calls; }
+    // True: every drawing is blended and the unseen ones are drawn too, the slow way that the
+    // shortcuts above must match pixel for pixel within kUnseenAlpha8 (for tests).
+    void setReferenceDrawing(bool on) { reference_ = on; }
 
     // ---- textures
     // The texture of an image file, cached by path. A file that cannot be read gives the
     // placeholder checker (logged once per path); never nullptr.
     TextureRef texture(const std::string& path);
+    // The texture of an image file made no larger than maxW × maxH pixels (keeping its shape;
+    // smoothed down from the file, never enlarged). Cached by path and size; the file's own size
+    // gives the same texture as texture(path).
+    TextureRef fittedTexture(const std::string& path, double maxW, double maxH);
     // Pixel size of an image file, or nothing when it is not a readable image.
     std::optional<std::pair<int, int>> imageSize(const std::string& path);
     // A texture made from a surface (not cached); nullptr when it fails.
@@ -138,6 +178,10 @@ private:
     void ensureTarget();
     void applyClip();
     TextureRef placeholderFor(const std::string& path, int w, int h);
+    TextureRef cacheTexture(const std::string& key, const std::string& path, SDL_Surface* s);
+    bool unseen(Uint8 alpha8);
+    void useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned);
+    void recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
 
     Engine& engine_;
     bool headless_;
@@ -151,11 +195,14 @@ private:
 
     std::unordered_map<std::string, TextureRef> cache_;
     std::unordered_set<std::string> loggedMissing_;
+    std::unordered_map<std::string, std::pair<int, int>> fileSizes_;  // pixel sizes of files read
     std::size_t cacheBytes_ = 0;
     SDL_Texture* checker_ = nullptr;
 
     std::vector<SDL_Rect> clipStack_;
     FrameStats stats_;
+    std::vector<DrawCall>* record_ = nullptr;
+    bool reference_ = false;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 };

@@ -6,6 +6,7 @@
 // A change from A to B, asked for with gotoScene, is applied between frames in this order:
 //   A hide "will" → B load (module require) → B create (when B has no view) → B show "will" →
 //   the effect → A hide "did" → B show "did".
+//   Then the renderer drops cached textures that nothing holds any more (A's pictures).
 // A change asked for while one runs waits and runs after it; only the latest request is kept, and
 // a request for the scene being entered is dropped. Touches, timers and transitions go on during
 // an effect. The effects are the scene manager's own animation of a holder around each view:

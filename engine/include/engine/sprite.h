@@ -73,10 +73,17 @@ public:
     void drawFrame(Renderer& r, int n, double x, double y, double w, double h,
                    const Affine& toScreen, Color tint, float alpha) const;
 
+    // True: the texture is made only as large as the drawings need (never larger than the file),
+    // chosen at the first drawing and made again, larger, when a later drawing needs more. For
+    // big sheets shown small, such as the heroes' previews. Needs the table's content size.
+    void setTextureFitsDrawing(bool on) { fitsDrawing_ = on; }
+
 private:
     std::string path_;
     FrameTable table_;
     mutable TextureRef texture_;
+    bool fitsDrawing_ = false;
+    mutable double texturePixelsPerUnit_ = 0;  // of a fitted texture, in drawn pixels per unit
 };
 
 using SheetRef = std::shared_ptr<ImageSheet>;
