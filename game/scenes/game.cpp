@@ -584,11 +584,4 @@ void GameScene::hide(const engine::SceneEvent& e) {
     }
 }
 
-void registerRunScenes(engine::ModuleCache& cache) {
-    cache.define(CollisionModule::kName, [] { return std::make_shared<CollisionModule>(); });
-    cache.define(GameScene::kName, [] { return std::make_shared<GameScene>(); });
-    cache.define(GameWonScene::kName, [] { return std::make_shared<GameWonScene>(); });
-    cache.define(GameOverScene::kName, [] { return std::make_shared<GameOverScene>(); });
-}
-
 }  // namespace game

@@ -122,7 +122,4 @@ void resetRunStartValues();
 engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,
                                           std::function<void()> onRelease);
 
-// Defines `modules.collisionmodule`, `scenes.game`, `scenes.gamewon` and `scenes.gameover`.
-void registerRunScenes(engine::ModuleCache& cache);
-
 }  // namespace game

@@ -342,10 +342,4 @@ void HeroesScene::hide(const engine::SceneEvent& e) {
     }
 }
 
-void registerHeroAvatar(engine::ModuleCache& cache) {
-    data::registerAppearanceData(cache);
-    registerHeroBuilders(cache);
-    cache.define(HeroesScene::kName, [] { return std::make_shared<HeroesScene>(); });
-}
-
 }  // namespace game

@@ -346,13 +346,3 @@ void MenuScene::hide(const engine::SceneEvent& e) {
 }
 
 }  // namespace game
-namespace game {
-
-void registerMenus(engine::ModuleCache& cache) {
-    cache.define(IntroScene::kName, [] { return std::make_shared<IntroScene>(); });
-    cache.define(MenuScene::kName, [] { return std::make_shared<MenuScene>(); });
-    cache.define(LevelSelectScene::kName, [] { return std::make_shared<LevelSelectScene>(); });
-    cache.define(AchievementsScene::kName, [] { return std::make_shared<AchievementsScene>(); });
-}
-
-}  // namespace game

@@ -107,7 +107,4 @@ private:
     engine::TimerHandle handTimer_, wheelTimer_;
 };
 
-// Defines the story intro, the main menu, level select and the achievements screen.
-void registerMenus(engine::ModuleCache& cache);
-
 }  // namespace game

@@ -184,9 +184,4 @@ void SettingsScene::home() {
     engine::Engine::get().scenes().gotoScene(kMenu, engine::SceneEffect::fade, 200);
 }
 
-void registerSettingsAndWheels(engine::ModuleCache& cache) {
-    cache.define(SettingsScene::kName, [] { return std::make_shared<SettingsScene>(); });
-    registerFortuneWheels(cache);
-}
-
 }  // namespace game
