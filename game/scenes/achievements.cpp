@@ -4,7 +4,7 @@
 #include "engine/image.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "scenes/menu.h"
 
 namespace game {

@@ -22,6 +22,7 @@
 #include "modules/levelbuilder.h"
 #include "modules/modulesettings.h"
 #include "scenes/gameover.h"
+#include "scenes/menushared.h"
 #include "scenes/gamewon.h"
 
 namespace game {
@@ -150,13 +151,6 @@ engine::TextRef newMemoryText(engine::Group& view) {
     mem->setPosition(g.cx, g.bottom - 12);
     mem->isVisible = g.memhide;
     return mem;
-}
-
-engine::TransitionHandle pulseHand(const engine::ObjectRef& hand) {
-    if (!hand || hand->removed()) return {};
-    hand->xScale = hand->yScale = 1;
-    return eng().transitions().to(
-        hand, engine::TransitionSpec().toScale(0.7).over(GameScene::kPulseMs).eased(engine::Easing::inQuad));
 }
 
 // ---- load

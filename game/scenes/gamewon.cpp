@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
 #include "scenes/game.h"

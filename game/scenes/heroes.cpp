@@ -11,7 +11,7 @@
 #include "engine/shapes.h"
 #include "engine/text.h"
 #include "globals.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"

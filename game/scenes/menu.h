@@ -51,8 +51,6 @@ int numberField(const data::Record& r, const char* key, int fallback);
 void click();
 // Asks for a scene change; false (and a log line) when no such scene is in the game yet.
 bool leaveFor(const std::string& scene, int64_t fadeMs);
-// One pulse of the hand hint: scale 1, shrunk to 0.7 over 2000 ms, easing in.
-void pulseHand(const engine::ObjectRef& hand);
 // The wardrobe shop of hero 1-6 ("scenes.itemsbrek" ...); "" for any other number.
 std::string shopFor(int hero);
 }  // namespace menus

@@ -8,6 +8,7 @@
 #include "modules/audiomodule.h"
 #include "scenes/fortunewheel.h"
 #include "scenes/languagez.h"
+#include "scenes/menushared.h"
 
 #ifndef ZINNOA_PRIVACY_POLICY_LINK
 #define ZINNOA_PRIVACY_POLICY_LINK ""
