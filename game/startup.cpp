@@ -266,10 +266,4 @@ void startUp(const DeveloperOptions& developer) {
     else openDeveloperScene(developer.scene);
 }
 
-void registerStartup(engine::ModuleCache& cache) {
-    cache.define(EaseHelper::kName, [] { return std::make_shared<EaseHelper>(); });
-    cache.define(LanguageScene::kName, [] { return std::make_shared<LanguageScene>(); });
-    cache.define(HowHardScene::kName, [] { return std::make_shared<HowHardScene>(); });
-}
-
 }  // namespace game

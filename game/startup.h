@@ -97,7 +97,4 @@ std::string developerUsage();
 // leaves it (the audio module loaded, the avatar out of intro mode).
 void startUp(const DeveloperOptions& developer = {});
 
-// Defines `libraries.ease`, `scenes.languagez` and `scenes.howhard` in the module cache.
-void registerStartup(engine::ModuleCache& cache);
-
 }  // namespace game

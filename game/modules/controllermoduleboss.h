@@ -74,7 +74,4 @@ private:
     bool created_ = false, destroyed_ = false;
 };
 
-// Defines the boss stage: scenes.boss1, modules.controllermoduleboss and modules.bossbuilder.
-void registerBossStage(engine::ModuleCache& cache);
-
 }  // namespace game

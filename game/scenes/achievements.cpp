@@ -6,7 +6,7 @@
 #include "globals.h"
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "scenes/menu.h"
 
 namespace game {

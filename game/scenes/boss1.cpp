@@ -296,12 +296,4 @@ void Boss1Scene::hide(const engine::SceneEvent& e) {
     }
 }
 
-// ---- registry --------------------------------------------------------------------------------
-
-void registerBossStage(engine::ModuleCache& cache) {
-    cache.define(Boss1Scene::kName, [] { return std::make_shared<Boss1Scene>(); });
-    cache.define(ControllerModuleBoss::kName, [] { return std::make_shared<ControllerModuleBoss>(); });
-    cache.define(BossBuilder::kName, [] { return std::make_shared<BossBuilder>(); });
-}
-
 }  // namespace game

@@ -407,10 +407,4 @@ void FortuneWheelScene::home() {
     eng().scenes().gotoScene(homeTarget(), engine::SceneEffect::fade, 100);
 }
 
-void registerFortuneWheels(engine::ModuleCache& cache) {
-    cache.define(FortuneWheelIntro::kName, [] { return std::make_shared<FortuneWheelIntro>(); });
-    cache.define(FortuneWheelMenu::kName, [] { return std::make_shared<FortuneWheelMenu>(); });
-    cache.define(FortuneWheelItems::kName, [] { return std::make_shared<FortuneWheelItems>(); });
-}
-
 }  // namespace game

@@ -167,7 +167,4 @@ public:
     FortuneWheelItems() : FortuneWheelScene(Kind::diamond) {}
 };
 
-// Defines the three wheels in the module cache.
-void registerFortuneWheels(engine::ModuleCache& cache);
-
 }  // namespace game

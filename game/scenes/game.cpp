@@ -24,6 +24,7 @@
 #include "modules/levelbuilder.h"
 #include "modules/modulesettings.h"
 #include "scenes/gameover.h"
+#include "scenes/menushared.h"
 #include "scenes/gamewon.h"
 
 namespace game {
@@ -152,13 +153,6 @@ engine::TextRef newMemoryText(engine::Group& view) {
     mem->setPosition(g.cx, g.bottom - 12);
     mem->isVisible = g.memhide;
     return mem;
-}
-
-engine::TransitionHandle pulseHand(const engine::ObjectRef& hand) {
-    if (!hand || hand->removed()) return {};
-    hand->xScale = hand->yScale = 1;
-    return eng().transitions().to(
-        hand, engine::TransitionSpec().toScale(0.7).over(GameScene::kPulseMs).eased(engine::Easing::inQuad));
 }
 
 // ---- load
@@ -586,13 +580,6 @@ void GameScene::hide(const engine::SceneEvent& e) {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);
     }
-}
-
-void registerRunScenes(engine::ModuleCache& cache) {
-    cache.define(CollisionModule::kName, [] { return std::make_shared<CollisionModule>(); });
-    cache.define(GameScene::kName, [] { return std::make_shared<GameScene>(); });
-    cache.define(GameWonScene::kName, [] { return std::make_shared<GameWonScene>(); });
-    cache.define(GameOverScene::kName, [] { return std::make_shared<GameOverScene>(); });
 }
 
 }  // namespace game

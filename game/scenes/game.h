@@ -38,7 +38,7 @@ public:
     static constexpr int kHudDelayMs = 1000, kHudFadeMs = 100;
     static constexpr int kLoseFadeMs = 1000, kLoseOverlayDelayMs = 1400;
     static constexpr int kWinDelayMs = 1800;
-    static constexpr int kPulseMs = 2000, kPulseEveryMs = 2500;
+    static constexpr int kPulseEveryMs = 2500;
     static constexpr int kContinues = 3;
 
     GameScene();
@@ -110,8 +110,6 @@ void applySoundSwitches(const data::Record& checks);
 std::string memoryInUse();
 // The "MemUsage: " text at the bottom centre of a view, visible only while `memhide` is true.
 engine::TextRef newMemoryText(engine::Group& view);
-// The pointing hand's pulse: scale 1, eased to 0.7 over 2000 ms.
-engine::TransitionHandle pulseHand(const engine::ObjectRef& hand);
 
 // Defines the global `gameOver` and `gameWon` as the showing scene's; once `life` has expired
 // (the scene is gone) they do nothing.
@@ -122,8 +120,5 @@ void resetRunStartValues();
 // shown, yet takes no touch while at alpha 0). `font` empty: the default face.
 engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,
                                           std::function<void()> onRelease);
-
-// Defines `modules.collisionmodule`, `scenes.game`, `scenes.gamewon` and `scenes.gameover`.
-void registerRunScenes(engine::ModuleCache& cache);
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/image.h"
 #include "globals.h"
 #include "libraries/textfit.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
 #include "scenes/game.h"

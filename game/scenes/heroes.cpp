@@ -13,7 +13,7 @@
 #include "engine/text.h"
 #include "globals.h"
 #include "libraries/textfit.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
@@ -344,12 +344,6 @@ void HeroesScene::hide(const engine::SceneEvent& e) {
         g.levelSelectGroup.reset();
         engine::Engine::get().scenes().removeScene(kName);
     }
-}
-
-void registerHeroAvatar(engine::ModuleCache& cache) {
-    data::registerAppearanceData(cache);
-    registerHeroBuilders(cache);
-    cache.define(HeroesScene::kName, [] { return std::make_shared<HeroesScene>(); });
 }
 
 }  // namespace game

@@ -78,8 +78,4 @@ private:
     engine::ButtonRef home_, start_;
 };
 
-// Defines the hero avatar's modules: the appearance and frame tables, the three layer builders
-// and the hero selection screen.
-void registerHeroAvatar(engine::ModuleCache& cache);
-
 }  // namespace game

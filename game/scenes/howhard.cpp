@@ -1,7 +1,7 @@
 #include "scenes/howhard.h"
 
 #include "engine/engine.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 
 namespace game {
 

@@ -510,10 +510,4 @@ bool ItemsScene::belongsHere(const engine::DisplayObject& obj) const {
 
 void ItemsScene::destroy(const engine::SceneEvent&) {}
 
-void registerWardrobeShop(engine::ModuleCache& cache) {
-    data::registerPriceTables(cache);
-    for (int hero = 1; hero <= 6; ++hero)
-        cache.define(shopSceneFor(hero), [hero] { return std::make_shared<ItemsScene>(hero); });
-}
-
 }  // namespace game

@@ -97,7 +97,4 @@ private:
     engine::TimerHandle pulse_;
 };
 
-// Defines the price tables and the six shop scenes.
-void registerWardrobeShop(engine::ModuleCache& cache);
-
 }  // namespace game

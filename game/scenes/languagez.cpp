@@ -5,6 +5,7 @@
 #include "engine/image.h"
 #include "globals.h"
 #include "scenes/howhard.h"
+#include "scenes/menushared.h"
 
 namespace game {
 namespace {
@@ -28,27 +29,6 @@ constexpr Flag kFlags[] = {
 };
 
 }  // namespace
-
-void addMenuBackdrop(engine::Group& parent) {
-    const Globals& g = G();
-    for (double anchor : {1.0, 0.0}) {  // the left copy ends at cx, the right one starts there
-        auto pic = engine::newImageRect(&parent, "graphics/menugfx/menuimage.png", 1152, 864);
-        pic->name = "menuBackdrop";
-        pic->anchorX = anchor;
-        pic->anchorY = 1;
-        pic->setPosition(g.cx, g.bottom);
-    }
-}
-
-void addMenuPicturesFromLeft(engine::Group& parent) {
-    const Globals& g = G();
-    for (int i = 0; i < 2; ++i) {
-        auto bg = engine::newImageRect(&parent, "graphics/menugfx/menuimage.png", 1152, 864);
-        bg->anchorX = 0;
-        bg->anchorY = 1;
-        bg->setPosition(g.left + 1152 * i, g.bottom);
-    }
-}
 
 LanguageScene::LanguageScene() : checks_(data::read(data::RecordId::checks)) {}
 

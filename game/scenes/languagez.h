@@ -11,13 +11,6 @@
 
 namespace game {
 
-// The menu backdrop: two copies of the menu picture side by side, meeting at cx, their bottom
-// edges on the screen's bottom edge.
-void addMenuBackdrop(engine::Group& parent);
-// Two menu pictures side by side from the screen's left edge, standing on the bottom edge (the
-// backdrop of the hero, won and lost screens).
-void addMenuPicturesFromLeft(engine::Group& parent);
-
 class LanguageScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.languagez";

@@ -391,13 +391,4 @@ void LevelMakerScene::hide(const engine::SceneEvent& e) {
     }
 }
 
-void registerLevelEditor(engine::ModuleCache& cache) {
-    editor::registerCatalogueScripts(cache);
-    cache.define(editor::LoadLevelScript::kName,
-                 [] { return std::make_shared<editor::LoadLevelScript>(); });
-    cache.define(editor::RemoveItemScript::kName,
-                 [] { return std::make_shared<editor::RemoveItemScript>(); });
-    cache.define(LevelMakerScene::kName, [] { return std::make_shared<LevelMakerScene>(); });
-}
-
 }  // namespace game

@@ -82,7 +82,4 @@ private:
     bool leaving_ = false;
 };
 
-// Defines the level editor: its scene and its eight scripts.
-void registerLevelEditor(engine::ModuleCache& cache);
-
 }  // namespace game

@@ -11,7 +11,7 @@
 #include "engine/transitions.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "scenes/menu.h"
 
 namespace game {
@@ -111,7 +111,7 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
     } else {
         hand->alpha = 0;
     }
-    auto pulse = [] { menus::pulseHand(G().lvlselectGesture); };
+    auto pulse = [] { pulseHand(G().lvlselectGesture); };
     pulse();
     engine::TimerOptions every;
     every.iterations = 0;

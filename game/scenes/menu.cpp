@@ -17,7 +17,7 @@
 #include "modules/moduleadextra.h"
 #include "scenes/achievements.h"
 #include "scenes/intro.h"
-#include "scenes/languagez.h"
+#include "scenes/menushared.h"
 #include "scenes/levelselect.h"
 
 namespace game {
@@ -76,13 +76,6 @@ bool leaveFor(const std::string& scene, int64_t fadeMs) {
     }
     e.scenes().gotoScene(scene, engine::SceneEffect::fade, fadeMs);
     return true;
-}
-
-void pulseHand(const engine::ObjectRef& hand) {
-    if (!hand || hand->removed()) return;
-    hand->xScale = hand->yScale = 1;
-    engine::Engine::get().transitions().to(
-        hand, engine::TransitionSpec().toScale(0.7).over(2000).eased(engine::Easing::inQuad));
 }
 
 std::string shopFor(int hero) {
@@ -287,8 +280,8 @@ void MenuScene::create(const engine::SceneEvent&) {
     hand_->anchorX = 0.2;
     hand_->anchorY = 0.1;
     hand_->setPosition(startX + kStartW / 2 - 40, startY + kStartH / 2 - 10);
-    menus::pulseHand(hand_);
-    handTimer_ = eng.timers().start(kHandEveryMs, [this](const engine::TimerEvent&) { menus::pulseHand(hand_); }, every);
+    pulseHand(hand_);
+    handTimer_ = eng.timers().start(kHandEveryMs, [this](const engine::TimerEvent&) { pulseHand(hand_); }, every);
 }
 
 void MenuScene::makeHeroRunStop() {
@@ -338,16 +331,6 @@ void MenuScene::hide(const engine::SceneEvent& e) {
         if (G().audiomodule) G().audiomodule->stopeffects();
         eng.scenes().removeScene(kName);
     }
-}
-
-}  // namespace game
-namespace game {
-
-void registerMenus(engine::ModuleCache& cache) {
-    cache.define(IntroScene::kName, [] { return std::make_shared<IntroScene>(); });
-    cache.define(MenuScene::kName, [] { return std::make_shared<MenuScene>(); });
-    cache.define(LevelSelectScene::kName, [] { return std::make_shared<LevelSelectScene>(); });
-    cache.define(AchievementsScene::kName, [] { return std::make_shared<AchievementsScene>(); });
 }
 
 }  // namespace game

@@ -49,8 +49,6 @@ void applyEffectsSwitch(const data::Record& checks, int lastChannel);
 void click();
 // Asks for a scene change; false (and a log line) when no such scene is in the game yet.
 bool leaveFor(const std::string& scene, int64_t fadeMs);
-// One pulse of the hand hint: scale 1, shrunk to 0.7 over 2000 ms, easing in.
-void pulseHand(const engine::ObjectRef& hand);
 // The wardrobe shop of hero 1-6 ("scenes.itemsbrek" ...); "" for any other number.
 std::string shopFor(int hero);
 }  // namespace menus
@@ -104,8 +102,5 @@ private:
     engine::ObjectRef hand_;
     engine::TimerHandle handTimer_, wheelTimer_;
 };
-
-// Defines the story intro, the main menu, level select and the achievements screen.
-void registerMenus(engine::ModuleCache& cache);
 
 }  // namespace game

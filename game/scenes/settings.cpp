@@ -10,6 +10,7 @@
 #include "modules/audiomodule.h"
 #include "scenes/fortunewheel.h"
 #include "scenes/languagez.h"
+#include "scenes/menushared.h"
 
 #ifndef ZINNOA_PRIVACY_POLICY_LINK
 #define ZINNOA_PRIVACY_POLICY_LINK ""
@@ -178,11 +179,6 @@ void SettingsScene::home() {
     if (leaving_) return;
     leaving_ = true;
     engine::Engine::get().scenes().gotoScene(kMenu, engine::SceneEffect::fade, 200);
-}
-
-void registerSettingsAndWheels(engine::ModuleCache& cache) {
-    cache.define(SettingsScene::kName, [] { return std::make_shared<SettingsScene>(); });
-    registerFortuneWheels(cache);
 }
 
 }  // namespace game

@@ -68,7 +68,4 @@ private:
     engine::ButtonRef music_, sounds_, privacy_, language_, home_;
 };
 
-// Defines the settings screen and the three fortune wheels in the module cache.
-void registerSettingsAndWheels(engine::ModuleCache& cache);
-
 }  // namespace game

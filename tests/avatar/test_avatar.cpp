@@ -21,6 +21,7 @@
 #include "modules/herobuilder.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
+#include "registry.h"
 #include "scenes/heroes.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
+#include "registry.h"
 #include "scenes/heroes.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "globals.h"
 #include "libraries/gameclock.h"
 #include "modules/audiomodule.h"
+#include "registry.h"
 #include "scenes/fortunewheel.h"
 #include "scenes/languagez.h"
 #include "scenes/settings.h"
