@@ -2,9 +2,9 @@
 // folder each time (so the nine save files are written from their defaults), beside the baseline
 // `startup-minimal`, a minimal SDL2 program that initialises video, a renderer, the mixer and the
 // font library and draws one PNG and one text. The two are started in turn, 15 times each, as
-// separate processes; prints the median wall time of each and their ratio. The game derives the
-// save key from the pass phrase once per start (PBKDF2); that derivation is also timed alone, in
-// this process, and the ratio printed once more without it.
+// separate processes; prints the median wall time of each and their ratio. The save key comes from
+// the build, so a start runs no PBKDF2; what that derivation would cost is timed alone, in this
+// process, to show what the build takes off every start.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,7 +76,6 @@ int main() {
     std::printf("cold start to the first frame (zinnoa-run --headless --frames 1, fresh documents): %.1f ms\n", g);
     std::printf("baseline, minimal SDL2 program (video, renderer, mixer, ttf, one PNG, one text): %.1f ms\n", m);
     std::printf("game / minimal: %.2fx\n", m > 0 ? g / m : 0.0);
-    std::printf("the save-key derivation alone (PBKDF2, in this process): %.1f ms\n", k);
-    std::printf("game without the key derivation / minimal: %.2fx\n", m > 0 ? (g - k) / m : 0.0);
+    std::printf("the save-key derivation a start no longer runs (PBKDF2, timed in this process): %.1f ms\n", k);
     return 0;
 }
