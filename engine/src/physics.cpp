@@ -652,8 +652,8 @@ void Physics::settleMovers() {
             b2Body* other = e->other;
             const b2Fixture* f = e->contact->GetFixtureA()->GetBody() == other ? e->contact->GetFixtureA()
                                                                                : e->contact->GetFixtureB();
-            solid = other->GetType() == b2_staticBody && !f->IsSensor() && other->GetUserData().pointer != 0;
-            stands = true;
+            solid = other->GetType() == b2_staticBody && other->GetUserData().pointer != 0;
+            stands = stands || !f->IsSensor();
         }
         if (stands && solid) restMover(m);
     }

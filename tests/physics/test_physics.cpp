@@ -687,15 +687,21 @@ const WalkerScene kWalkerScenes[] = {
      [](int f, std::vector<ObjectRef>& sc) {
          if (f == 200) named(sc, "block")->removeSelf();
      }},
+    {"a walker standing on another keeps stepping", false,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         walker(p, l, sc, "below", 4000, 570);
+         walker(p, l, sc, "above", 4000, 505);
+     },
+     [](int, std::vector<ObjectRef>&) {}},
     {"a walker pushed far away moves at once", true,
      [](Physics& p, Group& l, std::vector<ObjectRef>& sc) { walker(p, l, sc, "pushed", 6000, 570); },
      [](int f, std::vector<ObjectRef>& sc) {
          if (f == 150) named(sc, "pushed")->body()->setLinearVelocity(-300, -400);
      }},
-    {"a walker on a far coin keeps stepping", false,
+    {"a walker standing in a far coin rests with it, quietly", true,
      [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
          sc.push_back(addStatic(p, l, "coin", 4000, 570, 40, 40, true));
-         walker(p, l, sc, "oncoin", 4000, 570);
+         walker(p, l, sc, "incoin", 4000, 570);
      },
      [](int, std::vector<ObjectRef>&) {}},
     {"a walker on a far static block that turns dynamic falls with it", true,

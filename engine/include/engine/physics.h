@@ -45,10 +45,10 @@
 // Resting far dynamic bodies. A dynamic body made with `restsFarAway` rests the same way while it
 // is settled far outside the screen: more than one and a half screen widths to the left or right
 // of the visible area (the engine's screen, taken into the body's parent coordinates), slower than
-// a centimetre per second for half a second, with no force pending, and touching only solid static bodies (at least
-// one, so it stands on something). While it rests its object moves with the scroll as before and
-// is held where Box2D's single precision would hold it; it takes part again, at its object's place
-// with the velocity it had, once it comes within one and a quarter screen widths, or at once when
+// a centimetre per second for half a second, with no force pending, touching static bodies only
+// (sensors too) and at least one solid one, so it stands on something. While it rests its object
+// moves with the scroll as before and is held where Box2D's single precision would hold it; it
+// takes part again, at its object's place with the velocity it had, once it comes within one and a quarter screen widths, or at once when
 // one of its setters is called or a static body it touches leaves the world or turns dynamic.
 // The contacts it had when it went to rest raise no event: they do not end when it rests nor
 // begin again when it rejoins; one that is not there when it rejoins ends in that step. A body
