@@ -33,6 +33,14 @@ constexpr double kReachMetres = 1.0;
 constexpr double kReachSteps = 6.0;
 constexpr double kLeaveMetres = 1.0;
 
+// A dynamic body that may rest far away rests beyond 1.5 screen widths of the visible area and
+// takes part again within 1.25, so it is stepped for a quarter screen before anything sees it and
+// one at the edge does not go in and out. Settled is slower than a centimetre per second.
+constexpr double kRestScreens = 1.5;
+constexpr double kRejoinScreens = 1.25;
+constexpr double kSettledSpeed = 0.01;  // m/s
+constexpr int kSettledSteps = 30;       // steps in a row
+
 // offset rotated by the angle (radians, clockwise on screen since y grows downwards)
 Vec2 rotated(Vec2 v, double angle) {
     if (angle == 0) return v;
@@ -262,6 +270,10 @@ void PhysicsBody::wake() {
     body_->SetEnabled(true);
 }
 
+void PhysicsBody::joinIfResting() {
+    if (resting_ && physics_ && options_.type != BodyType::Static) physics_->wakeMover(this);
+}
+
 void PhysicsBody::release() {
     object_ = nullptr;
     owner_.reset();
@@ -273,19 +285,22 @@ void PhysicsBody::setType(BodyType type) {
         options_.type = type;
         return;
     }
-    if (resting_) wake();
-    physics_->untrack(this);
+    if (resting_ && options_.type == BodyType::Static) wake();
+    joinIfResting();
+    physics_->untrack(this, true);
     options_.type = type;
     body_->SetType(toB2(type));
     physics_->track(this);
 }
 
 void PhysicsBody::setSensor(bool sensor) {
+    joinIfResting();
     options_.isSensor = sensor;
     if (fixture_) fixture_->SetSensor(sensor);
 }
 
 void PhysicsBody::setDensity(double density) {
+    joinIfResting();
     options_.density = density;
     if (!fixture_) return;
     fixture_->SetDensity(static_cast<float>(density));
@@ -293,6 +308,7 @@ void PhysicsBody::setDensity(double density) {
 }
 
 void PhysicsBody::setFilter(const CollisionFilter& filter) {
+    joinIfResting();
     options_.filter = filter;
     if (!fixture_) return;
     b2Filter f;
@@ -303,21 +319,25 @@ void PhysicsBody::setFilter(const CollisionFilter& filter) {
 }
 
 void PhysicsBody::setFixedRotation(bool fixed) {
+    joinIfResting();
     options_.fixedRotation = fixed;
     if (body_) body_->SetFixedRotation(fixed);
 }
 
 void PhysicsBody::setSleepingAllowed(bool allowed) {
+    joinIfResting();
     options_.sleepingAllowed = allowed;
     if (body_) body_->SetSleepingAllowed(allowed);
 }
 
 void PhysicsBody::setGravityScale(double scale) {
+    joinIfResting();
     options_.gravityScale = scale;
     if (body_) body_->SetGravityScale(static_cast<float>(scale));
 }
 
 void PhysicsBody::setBullet(bool bullet) {
+    joinIfResting();
     options_.isBullet = bullet;
     if (body_) body_->SetBullet(bullet);
 }
@@ -329,6 +349,7 @@ Vec2 PhysicsBody::linearVelocity() const {
 }
 
 void PhysicsBody::setLinearVelocity(double vx, double vy) {
+    joinIfResting();
     if (body_)
         body_->SetLinearVelocity(toMetres(vx, vy));
     else if (object_)
@@ -336,6 +357,7 @@ void PhysicsBody::setLinearVelocity(double vx, double vy) {
 }
 
 void PhysicsBody::applyForce(double fx, double fy, double px, double py) {
+    joinIfResting();
     if (!body_) return;
     body_->ApplyForce({static_cast<float>(fx * kForceScale), static_cast<float>(fy * kForceScale)},
                       toMetres(px, py), true);
@@ -343,15 +365,20 @@ void PhysicsBody::applyForce(double fx, double fy, double px, double py) {
 }
 
 void PhysicsBody::applyLinearImpulse(double ix, double iy, double px, double py) {
+    joinIfResting();
     if (!body_) return;
     body_->ApplyLinearImpulse(toMetres(ix, iy), toMetres(px, py), true);
 }
 
 double PhysicsBody::mass() const { return body_ ? body_->GetMass() : 0.0; }
 
-bool PhysicsBody::isAwake() const { return body_ && body_->IsAwake(); }
+// A resting dynamic body counts as awake: the scroll that moves it would have woken it.
+bool PhysicsBody::isAwake() const {
+    return body_ && ((resting_ && options_.type != BodyType::Static) || body_->IsAwake());
+}
 
 void PhysicsBody::setAwake(bool awake) {
+    joinIfResting();
     if (body_) body_->SetAwake(awake);
 }
 
@@ -408,7 +435,9 @@ void Physics::stop() {
         b->kindIndex_ = PhysicsBody::kUntracked;
         b->resting_ = false;
         b->pendingForce_ = 0;
+        b->restPartners_.clear();
     }
+    rejoined_.clear();
     statics_.clear();
     movers_.clear();
     orphans_.clear();
@@ -514,8 +543,10 @@ std::size_t Physics::worldBodyCount() const {
 
 void Physics::step() {
     if (world_ && !paused_) {
+        settleMovers();
         settleStatics();
         world_->Step(static_cast<float>(kStepSeconds), kVelocityIterations, kPositionIterations);
+        closeRejoined();
         for (PhysicsBody* m : movers_) m->pendingForce_ = 0;
         syncObjects();
     }
@@ -528,6 +559,14 @@ void Physics::recordContact(bool began, b2Fixture* fa, b2Fixture* fb) {
     auto* a = reinterpret_cast<PhysicsBody*>(fa->GetBody()->GetUserData().pointer);
     auto* b = reinterpret_cast<PhysicsBody*>(fb->GetBody()->GetUserData().pointer);
     if (!a || !b || !a->object_ || !b->object_) return;
+    if (began) {
+        for (Rejoined& r : rejoined_) {
+            if ((r.id == a->id_ && r.partner.id == b->id_) || (r.id == b->id_ && r.partner.id == a->id_)) {
+                r.met = true;
+                return;  // a contact the body had when it went to rest, there again
+            }
+        }
+    }
     contacts_.push_back({began, a->owner_, b->owner_, a->id_, b->id_});
 }
 
@@ -541,9 +580,21 @@ void Physics::track(PhysicsBody* b) {
     }
 }
 
-void Physics::untrack(PhysicsBody* b) {
+void Physics::untrack(PhysicsBody* b, bool typeChange) {
     const std::size_t i = b->kindIndex_;
     if (i < statics_.size() && statics_[i].body == b) {
+        // What rests on it would fall or slide now: it takes part again. A change of type ends
+        // the contact as it ends every contact of the body (a destroyed body's end silently), and
+        // it begins again in the next step as a new one.
+        for (PhysicsBody* m : movers_) {
+            if (!m->resting_) continue;
+            const auto on = std::find_if(m->restPartners_.begin(), m->restPartners_.end(),
+                                         [&](const PhysicsBody::Partner& p) { return p.id == b->id_; });
+            if (on == m->restPartners_.end()) continue;
+            if (typeChange && b->object_) contacts_.push_back({false, b->owner_, m->owner_, b->id_, m->id_});
+            m->restPartners_.erase(on);
+            wakeMover(m);
+        }
         statics_[i] = std::move(statics_.back());
         statics_[i].body->kindIndex_ = i;
         statics_.pop_back();
@@ -554,6 +605,90 @@ void Physics::untrack(PhysicsBody* b) {
     }
     b->kindIndex_ = PhysicsBody::kUntracked;
     b->resting_ = false;
+    b->restPartners_.clear();
+}
+
+// Before a step: dynamic bodies that may rest far away rest while settled beyond the screen's
+// reach and take part again as they come near it.
+void Physics::settleMovers() {
+    const ScreenMetrics& screen = engine_.screen();
+    const Group* viewOf = nullptr;
+    double viewLeft = 0, viewRight = 0, width = 0;
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        PhysicsBody* m = movers_[i];
+        if (!m->options_.restsFarAway || m->options_.type != BodyType::Dynamic || !m->object_ ||
+            m->owner_.expired())
+            continue;
+        const Group* parent = m->object_->parent();
+        if (!parent) continue;
+        if (parent != viewOf) {  // the screen in this parent's coordinates (shared by every group)
+            const Vec2 a = parent->contentToLocal({screen.left, screen.top});
+            const Vec2 b = parent->contentToLocal({screen.right, screen.bottom});
+            viewOf = parent;
+            viewLeft = std::min(a.x, b.x);
+            viewRight = std::max(a.x, b.x);
+            width = viewRight - viewLeft;
+        }
+        const double x = m->object_->x();
+        if (m->resting_) {
+            const double near = kRejoinScreens * width;
+            if (x + m->restBox_.maxX >= viewLeft - near && x + m->restBox_.minX <= viewRight + near) wakeMover(m);
+            continue;
+        }
+        const b2AABB& box = m->fixture_->GetAABB(0);
+        const double far = kRestScreens * width;
+        if (box.lowerBound.x * kPointsPerMetre <= viewRight + far && box.upperBound.x * kPointsPerMetre >= viewLeft - far) {
+            m->stillSteps_ = 0;
+            continue;
+        }
+        if (m->pendingForce_ != 0 || m->body_->GetLinearVelocity().Length() >= kSettledSpeed) {
+            m->stillSteps_ = 0;
+            continue;
+        }
+        if (++m->stillSteps_ < kSettledSteps || m->fixture_->IsSensor()) continue;
+        bool stands = false, solid = true;
+        for (b2ContactEdge* e = m->body_->GetContactList(); e && solid; e = e->next) {
+            if (!e->contact->IsTouching()) continue;
+            b2Body* other = e->other;
+            const b2Fixture* f = e->contact->GetFixtureA()->GetBody() == other ? e->contact->GetFixtureA()
+                                                                               : e->contact->GetFixtureB();
+            solid = other->GetType() == b2_staticBody && other->GetUserData().pointer != 0;
+            stands = stands || !f->IsSensor();
+        }
+        if (stands && solid) restMover(m);
+    }
+}
+
+void Physics::restMover(PhysicsBody* m) {
+    m->restPartners_.clear();
+    for (b2ContactEdge* e = m->body_->GetContactList(); e; e = e->next) {
+        if (!e->contact->IsTouching()) continue;
+        auto* other = reinterpret_cast<PhysicsBody*>(e->other->GetUserData().pointer);
+        m->restPartners_.push_back({other->id_, other->owner_});
+    }
+    const b2AABB& a = m->fixture_->GetAABB(0);
+    const double x = m->object_->x(), y = m->object_->y();
+    m->restBox_ = {a.lowerBound.x * kPointsPerMetre - x, a.lowerBound.y * kPointsPerMetre - y,
+                   a.upperBound.x * kPointsPerMetre - x, a.upperBound.y * kPointsPerMetre - y};
+    m->turnedOffset_ = rotated(m->offset_, m->body_->GetAngle());
+    destroying_ = true;  // its contacts go quietly; they are remembered for its return
+    m->rest();
+    destroying_ = false;
+}
+
+void Physics::wakeMover(PhysicsBody* m) {
+    for (PhysicsBody::Partner& p : m->restPartners_) rejoined_.push_back({m->id_, m->owner_, std::move(p), false});
+    m->restPartners_.clear();
+    m->wake();
+}
+
+// After a step: a contact a rejoined body had at rest and does not have now ends in this step.
+void Physics::closeRejoined() {
+    if (rejoined_.empty()) return;
+    for (const Rejoined& r : rejoined_)
+        if (!r.met && !r.object.expired() && !r.partner.object.expired())
+            contacts_.push_back({false, r.object, r.partner.object, r.id, r.partner.id});
+    rejoined_.clear();
 }
 
 // Before a step: static bodies within a dynamic body's reach take part, the others rest.
@@ -562,7 +697,7 @@ void Physics::settleStatics() {
     const double g = std::hypot(gravity_.x, gravity_.y);
     double widest = 0;
     for (const PhysicsBody* m : movers_) {
-        if (m->options_.type != BodyType::Dynamic || !m->fixture_) continue;
+        if (m->options_.type != BodyType::Dynamic || !m->fixture_ || m->resting_) continue;
         const b2AABB& a = m->fixture_->GetAABB(0);
         const double mass = m->body_->GetMass();
         const double gain =
@@ -608,6 +743,12 @@ void Physics::syncObjects() {
         if (!pb->object_) continue;
         if (pb->owner_.expired()) {
             stale.push_back(pb);
+            continue;
+        }
+        if (pb->resting_) {  // held where single precision would hold it, as a stepped body is
+            const b2Vec2 p = toMetres(pb->object_->x() + pb->turnedOffset_.x, pb->object_->y() + pb->turnedOffset_.y);
+            pb->object_->setPositionFromBody(p.x * kPointsPerMetre - pb->turnedOffset_.x,
+                                             p.y * kPointsPerMetre - pb->turnedOffset_.y);
             continue;
         }
         pb->followBody();

@@ -74,6 +74,7 @@ void EnemiesBuilder::create(engine::Group& group) {
             o.corners.push_back({kind->corners[i], kind->corners[i + 1]});
         o.isSensor = kind->sensor;
         o.fixedRotation = true;
+        o.restsFarAway = true;  // a walker standing far off screen costs nothing until it nears
         engine::addBody(*enemy, o);
 
         enemy->setSequence(kind->sequence.name);

@@ -587,6 +587,152 @@ TEST(PhysicsFarBodies, StaticBodiesNoDynamicBodyReachesBehaveAsIfTheyTookPart) {
     }
 }
 
+// ---- dynamic bodies that rest far off screen ----------------------------------------------------
+
+// A scene of walkers (dynamic bodies that may rest far away) on a floor that scrolls past the
+// 960-point screen as the run's world step moves it. Played twice: once as made, once with every
+// walker kept stepping; positions of every walker and the hero and every event must agree.
+struct WalkerScene {
+    const char* what;
+    bool rests;  // some walker rests on the way
+    void (*build)(Physics&, Group&, std::vector<ObjectRef>& scrolled);
+    void (*frame)(int frame, std::vector<ObjectRef>& scrolled);
+};
+
+ObjectRef addWalker(Physics& p, Group& layer, const std::string& name, double x, double y, bool restsFarAway) {
+    auto o = addObject(layer, name, x, y, 60, 60);
+    BodyOptions b = BodyOptions::polygon(BodyType::Dynamic, {-30, -30, -30, 30, 30, 30, 30, -30});
+    b.fixedRotation = true;
+    b.restsFarAway = restsFarAway;
+    p.addBody(*o, b);
+    return o;
+}
+
+bool gWalkersRest = true;  // how the scene being played makes its walkers
+
+ObjectRef walker(Physics& p, Group& l, std::vector<ObjectRef>& sc, const std::string& name, double x, double y) {
+    sc.push_back(addWalker(p, l, name, x, y, gWalkersRest));
+    return sc.back();
+}
+
+ObjectRef named(std::vector<ObjectRef>& sc, const std::string& name) {
+    for (auto& o : sc)
+        if (o->name == name) return o;
+    return nullptr;
+}
+
+// What a scene shows: every event as text with its frame, every frame's positions of the
+// walkers and the hero, and whether some walker rested.
+struct WalkerPlay {
+    std::vector<std::string> events;
+    std::vector<std::vector<double>> positions;
+    bool rested = false;
+};
+
+WalkerPlay playWalkers(const WalkerScene& scene, bool rest) {
+    Engine engine(headless());
+    Physics& physics = engine.physics();
+    physics.setGravity(0, 30);
+    physics.start();
+    GroupRef layer = std::make_shared<Group>();
+    engine.stage().insert(layer);
+    WalkerPlay play;
+    physics.addCollisionListener([&](const CollisionEvent& e) {
+        play.events.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " + e.object1->name +
+                              " " + e.object2->name);
+    });
+    addStatic(physics, *layer, "ground", 480, 650, 40000, 100);  // the floor strip the run wraps
+    // The hero stands still for the walkers: what they meet shows in the events.
+    auto hero = addObject(*layer, "hero", 300, 570, 40, 60);
+    BodyOptions h = BodyOptions::rectangle(BodyType::Dynamic);
+    h.gravityScale = 0;
+    h.isSensor = true;
+    physics.addBody(*hero, h);
+    std::vector<ObjectRef> scrolled;
+    gWalkersRest = rest;
+    scene.build(physics, *layer, scrolled);
+    for (int f = 0; f < 900; ++f) {
+        scene.frame(f, scrolled);
+        for (auto& o : scrolled)
+            if (!o->removed()) o->setX(o->x() - 8);
+        engine.step();
+        std::vector<double> at{hero->x(), hero->y()};
+        for (const ObjectRef& o : scrolled) {
+            at.push_back(o->x());
+            at.push_back(o->y());
+            if (o->body() && o->body()->type() == BodyType::Dynamic && o->body()->isResting()) play.rested = true;
+        }
+        play.positions.push_back(std::move(at));
+    }
+    return play;
+}
+
+const WalkerScene kWalkerScenes[] = {
+    {"walkers stand on the floor far away and scroll into the hero", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         for (int i = 0; i < 6; ++i) walker(p, l, sc, "walker" + std::to_string(i), 3000 + 900 * i, 570);
+     },
+     [](int, std::vector<ObjectRef>&) {}},
+    {"walkers placed in the air far away fall before they rest", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         walker(p, l, sc, "high", 4000, 100);
+         walker(p, l, sc, "low", 4600, 500);
+     },
+     [](int, std::vector<ObjectRef>&) {}},
+    {"a walker on a far block falls when the block goes", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "block", 5000, 480, 200, 40));
+         walker(p, l, sc, "onblock", 5000, 430);
+     },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f == 200) named(sc, "block")->removeSelf();
+     }},
+    {"a walker standing on another keeps stepping", false,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         walker(p, l, sc, "below", 4000, 570);
+         walker(p, l, sc, "above", 4000, 505);
+     },
+     [](int, std::vector<ObjectRef>&) {}},
+    {"a walker pushed far away moves at once", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) { walker(p, l, sc, "pushed", 6000, 570); },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f == 150) named(sc, "pushed")->body()->setLinearVelocity(-300, -400);
+     }},
+    {"a walker standing in a far coin rests with it, quietly", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "coin", 4000, 570, 40, 40, true));
+         walker(p, l, sc, "incoin", 4000, 570);
+     },
+     [](int, std::vector<ObjectRef>&) {}},
+    {"a walker on a far static block that turns dynamic falls with it", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "lift", 4500, 300, 200, 40));
+         walker(p, l, sc, "onlift", 4500, 250);
+     },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f == 120) named(sc, "lift")->body()->setType(BodyType::Dynamic);
+     }},
+};
+
+TEST(PhysicsFarWalkers, SettledFarDynamicBodiesRestAndBehaveAsIfTheyTookPart) {
+    for (const WalkerScene& scene : kWalkerScenes) {
+        SCOPED_TRACE(scene.what);
+        const WalkerPlay resting = playWalkers(scene, true), kept = playWalkers(scene, false);
+        EXPECT_EQ(resting.events, kept.events);
+        // A stepped body's x wanders by Box2D's single-precision rounding (a few ten-thousandths
+        // of a point a frame) where a resting one's stays put: positions agree to a tenth of a point.
+        ASSERT_EQ(resting.positions.size(), kept.positions.size());
+        double worst = 0;
+        for (std::size_t f = 0; f < kept.positions.size(); ++f)
+            for (std::size_t i = 0; i < kept.positions[f].size(); ++i)
+                worst = std::max(worst, std::abs(resting.positions[f][i] - kept.positions[f][i]));
+
+        EXPECT_LT(worst, 0.1);
+        EXPECT_EQ(resting.rested, scene.rests);
+        EXPECT_FALSE(kept.rested);
+    }
+}
+
 // ---- the jump ---------------------------------------------------------------------------------
 
 // The run's jump: the tap zeroes the velocity and applies (0, -70) at the sprite's position; a

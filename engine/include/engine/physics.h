@@ -42,6 +42,18 @@
 // position() follows its object, and every setter works on it (a resting body made dynamic joins
 // at once).
 //
+// Resting far dynamic bodies. A dynamic body made with `restsFarAway` rests the same way while it
+// is settled far outside the screen: more than one and a half screen widths to the left or right
+// of the visible area (the engine's screen, taken into the body's parent coordinates), slower than
+// a centimetre per second for half a second, with no force pending, touching static bodies only
+// (sensors too) and at least one solid one, so it stands on something. While it rests its object
+// moves with the scroll as before and is held where Box2D's single precision would hold it; it
+// takes part again, at its object's place with the velocity it had, once it comes within one and a quarter screen widths, or at once when
+// one of its setters is called or a static body it touches leaves the world or turns dynamic.
+// The contacts it had when it went to rest raise no event: they do not end when it rests nor
+// begin again when it rejoins; one that is not there when it rejoins ends in that step. A body
+// that falls, slides or is pushed keeps taking part wherever it is.
+//
 // Bodies without a world. A body added while no world is started waits: it neither falls nor
 // collides, its object is a plain display object, and it joins the world when start() runs.
 // stop() takes every body out of the world again (at rest); they join the next started world.
@@ -103,6 +115,7 @@ struct BodyOptions {
     bool sleepingAllowed = true;
     double gravityScale = 1;
     bool isBullet = false;  // continuous collision against other moving bodies
+    bool restsFarAway = false;  // a dynamic body that may rest while settled far off screen
 
     // A polygon from a flat list x1, y1, x2, y2, ... (the form the game's shape tables use).
     static BodyOptions polygon(BodyType type, std::initializer_list<double> xy);
@@ -149,6 +162,9 @@ public:
     DisplayObject* object() const { return object_; }
     // True while the body takes part in a started world.
     bool inWorld() const { return body_ != nullptr; }
+    // True while it rests out of Box2D's broad phase (see the resting bodies above); nothing
+    // else about the body shows it.
+    bool isResting() const { return resting_; }
     const BodyOptions& options() const { return options_; }
     // The body origin relative to the object's anchor point, in points (unrotated).
     Vec2 originOffset() const { return offset_; }
@@ -200,6 +216,8 @@ private:
     detail::Box measureRestingBox();
     void rest();
     void wake();
+    // A resting dynamic body takes part again before a setter changes it.
+    void joinIfResting();
 
     Physics* physics_ = nullptr;
     b2Body* body_ = nullptr;
@@ -218,6 +236,13 @@ private:
     bool resting_ = false;                // static and out of Box2D's broad phase
     Vec2 turnedOffset_;                   // offset_ turned by the body's angle (static bodies)
     double pendingForce_ = 0;             // |force| in newtons applied for the next step
+    detail::Box restBox_;                 // a resting dynamic body's box about its anchor point
+    int stillSteps_ = 0;                  // steps in a row it was settled far away
+    struct Partner {
+        uint64_t id;
+        WeakObject object;
+    };
+    std::vector<Partner> restPartners_;   // what a resting dynamic body touched when it went to rest
     struct Listener {
         int64_t handle;
         std::shared_ptr<CollisionListener> fn;
@@ -288,8 +313,12 @@ private:
 
     void recordContact(bool began, b2Fixture* fa, b2Fixture* fb);
     void track(PhysicsBody* b);
-    void untrack(PhysicsBody* b);
+    void untrack(PhysicsBody* b, bool typeChange = false);
+    void settleMovers();
+    void restMover(PhysicsBody* b);
+    void wakeMover(PhysicsBody* b);
     void settleStatics();
+    void closeRejoined();
     void syncObjects();
     void dispatchEvents();
     void destroyReleased();
@@ -315,6 +344,14 @@ private:
     std::vector<StaticEntry> statics_;
     std::vector<PhysicsBody*> movers_;
     std::vector<detail::Box> reach_;  // the dynamic bodies' reach in this step, by minX
+    // Contacts of dynamic bodies that rejoined before this step: their begin is not news.
+    struct Rejoined {
+        uint64_t id;
+        WeakObject object;
+        PhysicsBody::Partner partner;
+        bool met;
+    };
+    std::vector<Rejoined> rejoined_;
     std::vector<PendingContact> contacts_;
     std::vector<GlobalListener> listeners_;
     std::vector<std::shared_ptr<PhysicsBody>> released_;  // removed during the dispatch
