@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
@@ -165,7 +166,7 @@ void IntroScene::create(const engine::SceneEvent&) {
     bubble_->xScale = -1;
     bubble_->contentInsets = textfit::kBubble;
     for (int k = 1; k <= 6; ++k) {
-        auto line = engine::newText(&v, texts_->text("introtext0" + std::to_string(k)), menus::kFont, 36,
+        auto line = engine::newText(&v, texts_->text("introtext0" + std::to_string(k)), fonts::kBoldItalic, 36,
                                     {0, 0, 0, 1}, kBubbleW / 1.1, engine::TextAlign::Center);
         line->name = "introtext0" + std::to_string(k);
         line->alpha = 0;
@@ -263,8 +264,7 @@ void IntroScene::show(const engine::SceneEvent& e) {
         g.audiomodule->introphrase();
         g.audiomodule->menumusic();
     }
-    menus::applyMusicSwitch(checks_);
-    menus::applyEffectsSwitch(checks_, 8);
+    applySoundSwitches(checks_, kMenuSounds);
     for (auto& glue : glue_)
         if (glue) glue->start();
 }
