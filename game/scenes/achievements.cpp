@@ -79,12 +79,12 @@ void AchievementsScene::create(const engine::SceneEvent&) {
 }
 
 void AchievementsScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     applySoundSwitches(checks_, kMenuSounds);
 }
 
 void AchievementsScene::hide(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (G().audiomodule) G().audiomodule->stopeffects();
     engine::Engine::get().scenes().removeScene(kName);
 }

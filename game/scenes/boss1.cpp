@@ -188,7 +188,7 @@ void Boss1Scene::buildHud() {
 // ---- show ------------------------------------------------------------------------------------
 
 void Boss1Scene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (auto* a = sounds()) a->levelmusic();
     applySoundSwitches(checks_, kRunSounds);
     std::weak_ptr<int> life = life_;
@@ -268,7 +268,7 @@ void Boss1Scene::gameWon() {
 
 void Boss1Scene::hide(const engine::SceneEvent& e) {
     auto& cache = eng().modules();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         if (patrol_ != 0) eng().removeFrameListener(patrol_);
         patrol_ = 0;
         if (cache.isLoaded(ControllerModuleBoss::kName))
@@ -291,7 +291,7 @@ void Boss1Scene::hide(const engine::SceneEvent& e) {
         g.fragmentstxt.reset();
         g.gameOver = nullptr;
         g.gameWon = nullptr;
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopall();
         eng().scenes().removeScene(kName);
     }

@@ -184,7 +184,7 @@ void FortuneWheelScene::applySwitches(bool effectsToo) {
 }
 
 void FortuneWheelScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     applySwitches(true);
     if (kind_ == Kind::diamond) return;
     // Each coin wheel defines the check as its own and runs it at once.
@@ -199,14 +199,14 @@ void FortuneWheelScene::show(const engine::SceneEvent& e) {
 }
 
 void FortuneWheelScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         // The spin and its result go on: the result is kept even when it comes after the screen.
         hiding_ = true;
         leaveTimer_.cancel();
         countdownTimer_.cancel();
         if (wheel_) wheel_->onTouch = nullptr;
         if (pointer_) pointer_->onTouch = nullptr;
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         eng().scenes().removeScene(name());
     }
 }

@@ -350,7 +350,7 @@ void GameScene::startHintPulse() {
 // ---- show
 
 void GameScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did" || !levelOk_) return;
+    if (e.phase != engine::ScenePhase::did || !levelOk_) return;
     if (auto* a = sounds()) a->herophrase();
     applySoundSwitches(checks_, kRunSounds);
     memoryTimer_ = after(1000, [this] {
@@ -553,7 +553,7 @@ void GameScene::gameWon() {
 
 void GameScene::hide(const engine::SceneEvent& e) {
     auto& cache = eng().modules();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         cancelOwn();
         dropHeroBuilders(cache);
         if (cache.isLoaded(ControllerModule::kName))
@@ -569,7 +569,7 @@ void GameScene::hide(const engine::SceneEvent& e) {
         g.tutorialmessagetxt.reset();
         g.repeatGesture = nullptr;
         g.repeatGestureTimer = {};
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);
     }

@@ -93,7 +93,7 @@ void GameOverScene::create(const engine::SceneEvent&) {
 }
 
 void GameOverScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     engine::Audio& audio = soundChannels();
     if (music_) musicChannel_ = audio.play(music_, 1, -1);
     applySoundSwitches(checks_, kRunSounds);  // with music off the track is paused as soon as it has started
@@ -126,9 +126,9 @@ void GameOverScene::openSettings() {
 }
 
 void GameOverScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         memoryTimer_.cancel();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (musicChannel_ != 0) soundChannels().stop(musicChannel_);
         musicChannel_ = 0;
         eng().scenes().removeScene(kName);

@@ -107,7 +107,7 @@ void GameWonScene::create(const engine::SceneEvent&) {
 }
 
 void GameWonScene::show(const engine::SceneEvent& e) {
-    if (e.phase == "did") applySoundSwitches(checks_, kRunSounds);
+    if (e.phase == engine::ScenePhase::did) applySoundSwitches(checks_, kRunSounds);
 }
 
 void GameWonScene::nextLevel() {
@@ -129,10 +129,10 @@ void GameWonScene::openSettings() {
 }
 
 void GameWonScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         pulseTimer_.cancel();
         if (hand_) eng().transitions().cancelAll(*hand_);
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);
     }

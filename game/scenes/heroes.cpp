@@ -308,19 +308,19 @@ void HeroesScene::start() {
 }
 
 void HeroesScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (auto* a = sounds()) a->heroname();
     applySoundSwitches(checks_);
     glue_.start();
 }
 
 void HeroesScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         runIn_.cancel();
         runOff_.cancel();
         dropHeroBuilders(engine::Engine::get().modules());
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         glue_.stop();
         if (auto* a = sounds()) a->stopeffects();
         Globals& g = G();

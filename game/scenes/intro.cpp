@@ -249,7 +249,7 @@ void IntroScene::moveAllIntro() {
 }
 
 void IntroScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     Globals& g = G();
     engine::Engine& eng = engine::Engine::get();
     if (g.splashMainPic2) {
@@ -272,7 +272,7 @@ void IntroScene::show(const engine::SceneEvent& e) {
 void IntroScene::hide(const engine::SceneEvent& e) {
     Globals& g = G();
     engine::Engine& eng = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         // Intro mode is over for as long as the game runs.
         g.introison = false;
@@ -281,7 +281,7 @@ void IntroScene::hide(const engine::SceneEvent& e) {
         eng.transitions().cancelAll();
         g.moveAllIntroTimer.cancel();
         leaveTimer_.cancel();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         for (auto& glue : glue_)
             if (glue) glue->stop();
         if (g.audiomodule) g.audiomodule->stopeffects();

@@ -457,18 +457,18 @@ void ItemsScene::waysOut(const std::string& id) {
 // ---- show, hide, destroy
 
 void ItemsScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     applySoundSwitches(checks_);
 }
 
 void ItemsScene::hide(const engine::SceneEvent& e) {
     auto& engine = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         pulse_.cancel();
         engine.modules().drop(data::PriceTable::kHead);
         engine.modules().drop(data::PriceTable::kTops);
         engine.modules().drop(ModuleGpgs::kName);
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         Globals& g = G();
         for (engine::ObjectRef* o :

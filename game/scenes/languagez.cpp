@@ -57,7 +57,7 @@ void LanguageScene::create(const engine::SceneEvent&) {
 }
 
 void LanguageScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     // A language is stored already: this start goes straight on.
     if (data::wholeField(data::RecordId::checks, checks_, "languagechosen") > 0 && !G().sendfromsettings) {
         engine::Scenes& scenes = engine::Engine::get().scenes();

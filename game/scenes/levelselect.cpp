@@ -148,17 +148,17 @@ void LevelSelectScene::home() {
 }
 
 void LevelSelectScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     applySoundSwitches(checks_, kMenuSounds);
 }
 
 void LevelSelectScene::hide(const engine::SceneEvent& e) {
     engine::Engine& eng = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         G().repeatLvLGestureTimer.cancel();
         eng.transitions().cancelAll();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (G().audiomodule) G().audiomodule->stopeffects();
         G().lvlselectGesture.reset();
         eng.scenes().removeScene(kName);

@@ -299,7 +299,7 @@ void MenuScene::pulseWheel() {
 }
 
 void MenuScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (G().audiomodule) G().audiomodule->herophrase();
     applySoundSwitches(checks_, {.music = SoundSwitches::Music::restart, .lastEffectChannel = 12});
     glue_.start();
@@ -307,14 +307,14 @@ void MenuScene::show(const engine::SceneEvent& e) {
 
 void MenuScene::hide(const engine::SceneEvent& e) {
     engine::Engine& eng = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;  // also a tap during the fade-out leads nowhere else
         dropHeroBuilders(eng.modules());
         wheelTimer_.cancel();
         handTimer_.cancel();
         G().makeHeroRunStopTimer.cancel();
         eng.transitions().cancelAll();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         glue_.stop();
         if (G().audiomodule) G().audiomodule->stopeffects();
         eng.scenes().removeScene(kName);

@@ -107,14 +107,14 @@ void SettingsScene::create(const engine::SceneEvent&) {
 }
 
 void SettingsScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     music_->alpha = switchAlpha(field("musiconoff"));
     sounds_->alpha = switchAlpha(field("soundsonoff"));
     applySoundSwitches(checks_, {.lastEffectChannel = kLastShowChannel});
 }
 
 void SettingsScene::hide(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (auto* a = sounds()) a->stopeffects();
     engine::Engine::get().scenes().removeScene(kName);
 }
