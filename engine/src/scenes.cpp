@@ -23,6 +23,15 @@ void resetHolder(Group& h, bool visible) {
 }
 }  // namespace
 
+const char* scenePhaseName(ScenePhase phase) {
+    switch (phase) {
+        case ScenePhase::will: return "will";
+        case ScenePhase::did: return "did";
+        case ScenePhase::none: break;
+    }
+    return "";
+}
+
 SceneEffect sceneEffectFromName(const std::string& name) {
     if (name.empty() || name == "none") return SceneEffect::none;
     if (name == "fade") return SceneEffect::fade;
@@ -84,7 +93,7 @@ void Scenes::applyPending() {
     inApply_ = true;
     engine_.setScenesStarted();  // objects made with no parent from now on lie above the scenes
     from_ = current_;
-    if (from_) from_->hide({"will", from_->name_});
+    if (from_) from_->hide({ScenePhase::will, from_->name_});
 
     auto to = std::dynamic_pointer_cast<Scene>(engine_.modules().require(r.name));
     if (!to) {
@@ -98,13 +107,13 @@ void Scenes::applyPending() {
     current_ = to;
     if (!to->view_) {
         makeView(*to);
-        to->create({"", r.name});
+        to->create({ScenePhase::none, r.name});
     }
     if (to->holder_) {
         engine_.sceneLayer().insert(to->holder_);  // on top of the other views
         resetHolder(*to->holder_, true);
     }
-    to->show({"will", r.name});
+    to->show({ScenePhase::will, r.name});
 
     effect_ = r.effect;
     effectTime_ = r.timeMs;
@@ -154,11 +163,11 @@ void Scenes::finish() {
     if (to && to->holder_) resetHolder(*to->holder_, true);
     if (from && from != to) {
         if (from->holder_) resetHolder(*from->holder_, false);
-        from->hide({"did", from->name_});
+        from->hide({ScenePhase::did, from->name_});
     }
     from_.reset();
     if (from && from != to && from->removeWhenHidden_) removeNow(from);
-    if (to) to->show({"did", to->name_});
+    if (to) to->show({ScenePhase::did, to->name_});
     to_.reset();
     // The pictures only the scene that went used are not kept for later (once the last hold on
     // that scene here has gone).
@@ -182,7 +191,7 @@ void Scenes::removeScene(const std::string& name) {
 void Scenes::removeNow(const std::shared_ptr<Scene>& s) {
     s->removeWhenHidden_ = false;
     if (s->view_) {
-        s->destroy({"", s->name_});
+        s->destroy({ScenePhase::none, s->name_});
         if (s->holder_) s->holder_->removeSelf();
         if (s->view_) s->view_->removeSelf();
         s->view_.reset();

@@ -120,6 +120,18 @@ void resumeMusic(double volume) {
     audio.play(audio.loadStream(AudioModule::kMusicTrack), music, -1);
 }
 
+void applySoundSwitches(const data::Record& checks, const SoundSwitches& what) {
+    engine::Audio& audio = soundChannels();
+    if (what.music != SoundSwitches::Music::keep) {
+        if (data::wholeField(data::RecordId::checks, checks, "musiconoff") != 0) audio.pause(AudioModule::kMusic);
+        else if (what.music == SoundSwitches::Music::restart) resumeMusic(what.musicVolume);
+        else audio.resume(AudioModule::kMusic);
+    }
+    if (what.lastEffectChannel < 2) return;
+    const double effects = data::wholeField(data::RecordId::checks, checks, "soundsonoff") == 0 ? 1 : 0;
+    for (int ch = 2; ch <= what.lastEffectChannel; ++ch) audio.setVolume(ch, effects);
+}
+
 // ---- effects
 
 // A sound that must start from its beginning: stop the channel first if it still sounds.

@@ -90,6 +90,25 @@ private:
     std::array<std::array<engine::SoundRef, 5>, 7> clips_;
 };
 
+// What a screen applies of the checks record's sound switches (0 on, 1 off).
+struct SoundSwitches {
+    enum class Music {
+        keep,     // channel 1 stays as it is
+        resume,   // on: a paused track plays on; off: paused
+        restart,  // as resume, and a track an earlier screen stopped starts again (resumeMusic)
+    };
+    Music music = Music::resume;
+    double musicVolume = 1;  // the volume of a restarted track
+    // Channels 2 to this one at volume 1 (sounds on) or 0 (off); below 2 the effects stay as they are.
+    int lastEffectChannel = 8;
+};
+// The menus' music at volume 1; the run, boss, won and lost screens' level music at 0.5.
+inline constexpr SoundSwitches kMenuSounds{.music = SoundSwitches::Music::restart, .musicVolume = 1};
+inline constexpr SoundSwitches kRunSounds{.music = SoundSwitches::Music::restart, .musicVolume = 0.5};
+
+// The one place the switches reach the channels: every screen's show and every switch's tap.
+void applySoundSwitches(const data::Record& checks, const SoundSwitches& what = {});
+
 // The audio module, loaded on its first use and kept in `audiomodule`.
 AudioModule& audioModule();
 

@@ -9,6 +9,7 @@
 #include "engine/shapes.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "modules/levelbuilder.h"
 
 namespace game {
@@ -153,11 +154,11 @@ engine::SpriteRef BossBuilder::create(engine::Group& group, double, double) {
     boss_->setSequence("idle");
     boss_->play();
     // 6. The name at the top centre, the hidden health text over the boss.
-    auto name = engine::newText(&group, e.name, kFont, 50, kRed);
+    auto name = engine::newText(&group, e.name, fonts::kBoldItalic, 50, kRed);
     name->name = "bossname";
     name->setPosition(g.cx, g.top + 2 * name->height());
     nameText_ = name;
-    auto health = engine::newText(&group, "hits", kFont, 40, kRed);
+    auto health = engine::newText(&group, "hits", fonts::kBoldItalic, 40, kRed);
     health->name = "bosshealth";
     health->anchorY = 1;
     health->alpha = 0;

@@ -46,7 +46,6 @@ double healthBarSizeFor(int bossNumber);
 class BossBuilder : public engine::Module, public std::enable_shared_from_this<BossBuilder> {
 public:
     static constexpr const char* kName = "modules.bossbuilder";
-    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
     static constexpr double kStep = 4;           // points per walk tick
     static constexpr int kTickMs = 10, kHopMs = 1000;
     static constexpr double kBulletRadius = 20;

@@ -9,6 +9,7 @@
 #include "engine/services/gameservices.h"
 #include "engine/shapes.h"
 #include "engine/widgets.h"
+#include "libraries/fonts.h"
 
 #ifndef ZINNOA_SIBLING_GAME_LINK
 #define ZINNOA_SIBLING_GAME_LINK ""
@@ -64,7 +65,7 @@ void ModuleAdExtra::showCountdownBox(int seconds) {
         return true;
     };
 
-    count_ = engine::newText(box_.get(), std::to_string(seconds_), "fonts/PressStart2P-Regular", 24);
+    count_ = engine::newText(box_.get(), std::to_string(seconds_), fonts::kPixel, 24);
     count_->setPosition(0, 50);
     count_->name = "promoCountdown";
 

@@ -3,13 +3,14 @@
 #include "data/recordfields.h"
 #include "engine/engine.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "modules/audiomodule.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kClickFile = "audio/soundfx/touch1.mp3";
-constexpr int kFirstEffectChannel = 2, kLastEffectChannel = 8;
+constexpr int kLastEffectChannel = 8;  // the switch sets channels 2 to 8
 
 // Layout: a column in the top right corner, 10 points from both edges.
 constexpr double kFrameW = 300, kFrameH = 150, kMargin = 10, kGap = 8;
@@ -29,7 +30,7 @@ engine::ButtonOptions switchButton(const char* id, const char* label) {
     o.defaultFile = "graphics/menugfx/greenBtn.png";
     o.overFile = "graphics/menugfx/greenBtnf.png";
     o.label = label;
-    o.font = ModuleSettings::kFont;
+    o.font = fonts::kPixel;
     o.fontSize = 20;
     o.labelColorDefault = {1, 1, 1, 1};
     o.labelColorOver = {1, 1, 1, 0.5f};
@@ -78,7 +79,7 @@ void ModuleSettings::setbox() {
     frame_->alpha = 0.01f;
     frame_->name = "settingsBoxFrame";
 
-    title_ = engine::newText(layer, title(field(checks_, "languagechosen")), kFont, 30);
+    title_ = engine::newText(layer, title(field(checks_, "languagechosen")), fonts::kPixel, 30);
     title_->setPosition(cx, top + 25);
     title_->alpha = 0.01f;
     title_->name = "settingsBoxTitle";
@@ -123,9 +124,7 @@ void ModuleSettings::stopMusic(const engine::TouchEvent& e) {
     const bool turnOff = field(checks_, "musiconoff") == 0;
     // Stored first: the picture and the channels follow only what the record kept.
     if (!storeSoundSwitch(checks_, "musiconoff", turnOff ? 1 : 0)) return;
-    engine::Audio& audio = soundChannels();
-    if (turnOff) audio.pause(AudioModule::kMusic);
-    else audio.resume(AudioModule::kMusic);
+    applySoundSwitches(checks_, {.lastEffectChannel = 0});
     music_->alpha = turnOff ? 0.5f : 1.0f;
 }
 
@@ -134,8 +133,7 @@ void ModuleSettings::stopSound(const engine::TouchEvent& e) {
     click();
     const bool turnOff = field(checks_, "soundsonoff") == 0;
     if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
-    engine::Audio& audio = soundChannels();
-    for (int ch = kFirstEffectChannel; ch <= kLastEffectChannel; ++ch) audio.setVolume(ch, turnOff ? 0 : 1);
+    applySoundSwitches(checks_, {.music = SoundSwitches::Music::keep, .lastEffectChannel = kLastEffectChannel});
     sounds_->alpha = turnOff ? 0.5f : 1.0f;
 }
 

@@ -23,7 +23,6 @@ namespace game {
 class ModuleSettings : public engine::Module {
 public:
     static constexpr const char* kName = "modules.modulesettings";
-    static constexpr const char* kFont = "fonts/PressStart2P-Regular";
 
     ModuleSettings() = default;
     ~ModuleSettings() override;  // takes an open box down with it: its handlers name this module

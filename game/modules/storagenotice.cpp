@@ -8,12 +8,12 @@
 #include "engine/input.h"
 #include "engine/shapes.h"
 #include "engine/text.h"
+#include "libraries/fonts.h"
 #include "texts/texts.h"
 
 namespace game::storagenotice {
 namespace {
 
-constexpr const char* kFont = "fonts/Roboto-BoldItalic";
 constexpr double kMaxWidth = 760;
 constexpr double kPadding = 16;
 
@@ -56,10 +56,10 @@ engine::GroupRef show(data::StorageProblem problem) {
     panel->fill = engine::rgb255(30, 30, 40);
     panel->stroke = engine::rgb255(255, 196, 0);
     panel->strokeWidth = 3;
-    auto title = engine::newText(notice.get(), texts->text("storagetitle"), kFont, 26,
+    auto title = engine::newText(notice.get(), texts->text("storagetitle"), fonts::kBoldItalic, 26,
                                  engine::rgb255(255, 196, 0), inner, engine::TextAlign::Center);
     title->name = "storageNoticeTitle";
-    auto reason = engine::newText(notice.get(), texts->text(reasonKey(problem)), kFont, 20,
+    auto reason = engine::newText(notice.get(), texts->text(reasonKey(problem)), fonts::kBoldItalic, 20,
                                   {1, 1, 1, 1}, inner, engine::TextAlign::Center);
     reason->name = "storageNoticeReason";
 

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "scenes/menushared.h"
@@ -36,7 +37,7 @@ void AchievementsScene::create(const engine::SceneEvent&) {
     panel_ = engine::newImageRect(&v, "graphics/ui/bgtable.png", panelW, panelH);
     panel_->name = "bgtable";
     panel_->setPosition(panelX, panelY);
-    auto title = engine::newText(&v, texts_->text("achievestitle"), menus::kFont, texts_->size("achievestitlesize"),
+    auto title = engine::newText(&v, texts_->text("achievestitle"), fonts::kBoldItalic, texts_->size("achievestitlesize"),
                                  {1, 1, 1, 1});
     title->name = "achievestitle";
     title->setPosition(ribbon->x(), ribbon->y() - 5);
@@ -47,7 +48,7 @@ void AchievementsScene::create(const engine::SceneEvent&) {
     // The goal, one text height above the panel's centre; new goals 1 / 0.7 of it below.
     const double wrap = panelW / 1.1;
     auto centredText = [&](const std::string& key, double size) {
-        auto t = engine::newText(&v, texts_->text(key), menus::kFont, size, {1, 1, 1, 1}, wrap,
+        auto t = engine::newText(&v, texts_->text(key), fonts::kBoldItalic, size, {1, 1, 1, 1}, wrap,
                                  engine::TextAlign::Center);
         t->name = key;
         t->setPosition(panelX, panelY);
@@ -74,17 +75,16 @@ void AchievementsScene::create(const engine::SceneEvent&) {
                                      menus::click();
                                      menus::leaveFor("scenes.menu", menus::kFadeMs);
                                  });
-    menus::applyMusicSwitch(checks_);
+    applySoundSwitches(checks_, {.music = SoundSwitches::Music::restart, .lastEffectChannel = 0});
 }
 
 void AchievementsScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
-    menus::applyMusicSwitch(checks_);
-    menus::applyEffectsSwitch(checks_, 8);
+    if (e.phase != engine::ScenePhase::did) return;
+    applySoundSwitches(checks_, kMenuSounds);
 }
 
 void AchievementsScene::hide(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (G().audiomodule) G().audiomodule->stopeffects();
     engine::Engine::get().scenes().removeScene(kName);
 }

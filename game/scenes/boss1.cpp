@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/bossbuilder.h"
@@ -106,7 +107,7 @@ void Boss1Scene::buildHud() {
     coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
     fadeIn(coinIcon);
     const long long coins = data::wholeField(data::RecordId::game, game_, "playerscoins");
-    auto coinText = engine::newText(hud, "x" + std::to_string(coins), kFont, 30, kBlack);
+    auto coinText = engine::newText(hud, "x" + std::to_string(coins), fonts::kBoldItalic, 30, kBlack);
     coinText->name = "coincount";
     textfit::outline(*coinText);
     coinText->setPosition(coinIcon->x(), rowY);
@@ -120,7 +121,7 @@ void Boss1Scene::buildHud() {
     fadeIn(throwIcon);
     g.througherz = throwIcon;
     const long long throws = data::wholeField(data::RecordId::game, game_, "throwed");
-    auto throwText = engine::newText(hud, "x" + std::to_string(throws), kFont, 30, kBlack);
+    auto throwText = engine::newText(hud, "x" + std::to_string(throws), fonts::kBoldItalic, 30, kBlack);
     throwText->name = "througherznmbr";
     textfit::outline(*throwText);
     throwText->setPosition(throwIcon->x(), rowY);
@@ -128,7 +129,7 @@ void Boss1Scene::buildHud() {
     fadeIn(throwText);
     g.througherznmbr = throwText;
 
-    auto fragments = engine::newText(hud, std::to_string(g.fragmentsgot) + " / 6", kFont, 30, kBlack);
+    auto fragments = engine::newText(hud, std::to_string(g.fragmentsgot) + " / 6", fonts::kBoldItalic, 30, kBlack);
     fragments->name = "fragmentstxt";
     textfit::outline(*fragments);
     fragments->setPosition(g.cx, rowY);
@@ -158,7 +159,7 @@ void Boss1Scene::buildHud() {
     so.height = 60;
     so.defaultFile = "graphics/menugfx/redButton.png";
     so.label = "Settings";
-    so.font = kFont;
+    so.font = fonts::kBoldItalic;
     so.fontSize = 18;
     so.onRelease = [life](const engine::TouchEvent&) {
         if (life.expired() || !G().gameActive) return;
@@ -172,14 +173,14 @@ void Boss1Scene::buildHud() {
     settings_->alpha = 0;
 
     // Never shown: the elapsed time and the bottom bar with its caption.
-    auto elapsed = engine::newText(hud, "0", kFont, 20, kBlack);
+    auto elapsed = engine::newText(hud, "0", fonts::kBoldItalic, 20, kBlack);
     elapsed->setPosition(g.left + 80, rowY + 40);
     elapsed->alpha = 0;
     auto bar = engine::newRect(hud, g.acw, 128);
     bar->fill = kBlack;
     bar->setPosition(g.cx, g.bottom - 64);
     bar->alpha = 0;
-    auto caption = engine::newText(hud, "", kFont, 20);
+    auto caption = engine::newText(hud, "", fonts::kBoldItalic, 20);
     caption->setPosition(g.cx, g.bottom - 64);
     caption->alpha = 0;
 }
@@ -187,9 +188,9 @@ void Boss1Scene::buildHud() {
 // ---- show ------------------------------------------------------------------------------------
 
 void Boss1Scene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (auto* a = sounds()) a->levelmusic();
-    applySoundSwitches(checks_);
+    applySoundSwitches(checks_, kRunSounds);
     std::weak_ptr<int> life = life_;
     patrol_ = eng().addFrameListener([this, life](const engine::FrameEvent&) {
         if (!life.expired()) patrol();
@@ -267,7 +268,7 @@ void Boss1Scene::gameWon() {
 
 void Boss1Scene::hide(const engine::SceneEvent& e) {
     auto& cache = eng().modules();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         if (patrol_ != 0) eng().removeFrameListener(patrol_);
         patrol_ = 0;
         if (cache.isLoaded(ControllerModuleBoss::kName))
@@ -290,7 +291,7 @@ void Boss1Scene::hide(const engine::SceneEvent& e) {
         g.fragmentstxt.reset();
         g.gameOver = nullptr;
         g.gameWon = nullptr;
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopall();
         eng().scenes().removeScene(kName);
     }

@@ -21,7 +21,6 @@ namespace game {
 class Boss1Scene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.boss1";
-    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
     static constexpr int kLoseFadeMs = 1000, kLoseDelayMs = 1400, kWinDelayMs = 1800, kSlideMs = 400;
 
     Boss1Scene();

@@ -8,8 +8,10 @@
 #include "engine/log.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/gameclock.h"
 #include "modules/audiomodule.h"
+#include "scenes/menu.h"
 
 namespace game {
 
@@ -71,7 +73,7 @@ namespace {
 constexpr const char* kMenu = "scenes.menu";
 constexpr const char* kShops[] = {"scenes.itemsbrek",   "scenes.itemstalvo",  "scenes.itemspindle",
                                   "scenes.itemshurlan", "scenes.itemslumika", "scenes.itemsferolin"};
-constexpr double kWheelSize = 400, kPointerSize = 500, kHomeSize = 80, kIconSize = 70;
+constexpr double kWheelSize = 400, kPointerSize = 500, kIconSize = 70;
 constexpr double kTitleSize = 30, kSubtitleSize = 20, kHintSize = 25, kCountdownSize = 25;
 constexpr double kTitleFromTop = 32, kHintFromBottom = 34, kIconMargin = 12, kCountdownGap = 10;
 constexpr int kLastEffectChannel = 9;  // the wheels set channels 2 to 9
@@ -119,12 +121,12 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
     backdrop_->fill = {1, 1, 1, 1};
     backdrop_->name = "wheelBackdrop";
 
-    title_ = engine::newText(&v, texts_->text(diamond ? "fortunetitlei" : "fortunetitle"), kFont, kTitleSize, kBlack);
+    title_ = engine::newText(&v, texts_->text(diamond ? "fortunetitlei" : "fortunetitle"), fonts::kBoldItalic, kTitleSize, kBlack);
     title_->setPosition(g.cx, g.top + kTitleFromTop);
     title_->alpha = startAlpha;
     title_->name = "wheelTitle";
 
-    hint_ = engine::newText(&v, texts_->text(diamond ? "fortunehowtoplayi" : "fortunehowtoplay"), kFont, kHintSize,
+    hint_ = engine::newText(&v, texts_->text(diamond ? "fortunehowtoplayi" : "fortunehowtoplay"), fonts::kBoldItalic, kHintSize,
                             kBlack);
     hint_->setPosition(g.cx, g.bottom - kHintFromBottom);
     hint_->alpha = startAlpha;
@@ -149,7 +151,7 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
         subtitle_ = engine::newText(&v,
                                     texts_->text("fortunetitleti") + " " + std::to_string(wheel::kDiamondSpinCost) +
                                         " " + texts_->text("fortunecoinstwo"),
-                                    kFont, kSubtitleSize, kBlack);
+                                    fonts::kBoldItalic, kSubtitleSize, kBlack);
         subtitle_->setPosition(g.cx, title_->y() + title_->height() / 2 + subtitle_->height() / 2);
         subtitle_->name = "wheelSubtitle";
 
@@ -158,7 +160,7 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
             icon = engine::newImageRect(&v, file, kIconSize, kIconSize);
             icon->setPosition(g.left + kIconMargin + kIconSize / 2, top + kIconSize / 2);
             icon->name = iconName;
-            text = engine::newText(&v, "", kFont, kHintSize, kBlack);
+            text = engine::newText(&v, "", fonts::kBoldItalic, kHintSize, kBlack);
             text->anchorX = 0;
             text->anchorY = 1;
             text->setPosition(icon->x() + kIconSize / 2 + 6, icon->y() + kIconSize / 2);
@@ -171,30 +173,18 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
         rewriteCounters();
     }
 
-    engine::ButtonOptions ho;
-    ho.id = "backtomenu";
-    ho.width = ho.height = kHomeSize;
-    ho.defaultFile = "graphics/ui/whiteButtonHome.png";
-    ho.overFile = "graphics/ui/whiteButtonHomeOver.png";
-    ho.onRelease = [this](const engine::TouchEvent&) { home(); };
-    home_ = engine::newButton(&v, std::move(ho));
-    home_->name = "backtomenu";
-    home_->setPosition(g.right - kHomeSize / 1.5, g.top + kHomeSize / 1.5);
+    home_ = menus::newHomeButton(v, "backtomenu", g.right - menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
+                                 [this](const engine::TouchEvent&) { home(); });
 
     applySwitches(false);
 }
 
 void FortuneWheelScene::applySwitches(bool effectsToo) {
-    engine::Audio& audio = soundChannels();
-    if (data::wholeField(data::RecordId::checks, checks_, "musiconoff") == 0) audio.resume(AudioModule::kMusic);
-    else audio.pause(AudioModule::kMusic);
-    if (!effectsToo) return;
-    const double effects = data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0 ? 1 : 0;
-    for (int ch = 2; ch <= kLastEffectChannel; ++ch) audio.setVolume(ch, effects);
+    applySoundSwitches(checks_, {.lastEffectChannel = effectsToo ? kLastEffectChannel : 0});
 }
 
 void FortuneWheelScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     applySwitches(true);
     if (kind_ == Kind::diamond) return;
     // Each coin wheel defines the check as its own and runs it at once.
@@ -209,14 +199,14 @@ void FortuneWheelScene::show(const engine::SceneEvent& e) {
 }
 
 void FortuneWheelScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         // The spin and its result go on: the result is kept even when it comes after the screen.
         hiding_ = true;
         leaveTimer_.cancel();
         countdownTimer_.cancel();
         if (wheel_) wheel_->onTouch = nullptr;
         if (pointer_) pointer_->onTouch = nullptr;
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         eng().scenes().removeScene(name());
     }
 }
@@ -305,7 +295,7 @@ void FortuneWheelScene::startCountdown(int64_t left) {
     const char* keys[] = {"fortunetimepassnot", "fortunetimeremaining", nullptr};
     for (int i = 0; i < 3; ++i) {
         const std::string s = keys[i] ? texts_->text(keys[i]) : wheel::countdownLine(*texts_, left);
-        countdown_[i] = engine::newText(&v, s, kFont, kCountdownSize, kBlack);
+        countdown_[i] = engine::newText(&v, s, fonts::kBoldItalic, kCountdownSize, kBlack);
         countdown_[i]->name = "wheelCountdown" + std::to_string(i + 1);
         if (i == 0) {
             countdown_[i]->setPosition(g.cx, g.cy - countdown_[i]->height());

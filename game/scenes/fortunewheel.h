@@ -71,7 +71,6 @@ void setSpinDraw(std::function<int()> draw);
 class FortuneWheelScene : public engine::Scene {
 public:
     enum class Kind { daily, twoHourly, diamond };
-    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
 
     explicit FortuneWheelScene(Kind kind);  // reads the records this wheel uses
 

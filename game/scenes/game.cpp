@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/sprite.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
@@ -66,14 +67,6 @@ engine::ButtonRef bigButton(engine::Group* parent, const std::string& id, const 
 }  // namespace
 
 // ---- shared by the run, won and lost screens
-
-void applySoundSwitches(const data::Record& checks) {
-    engine::Audio& audio = soundChannels();
-    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) resumeMusic(0.5);  // the level music's volume
-    else audio.pause(1);
-    const double effects = data::wholeField(data::RecordId::checks, checks, "soundsonoff") == 0 ? 1 : 0;
-    for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);
-}
 
 std::string memoryInUse() {
     double kb = 0;
@@ -262,7 +255,7 @@ void GameScene::buildHud() {
     coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
     fadeIn(coinIcon);
     const int64_t coinCount = data::wholeField(data::RecordId::game, game_, "playerscoins");
-    auto coins = engine::newText(hud, "x" + std::to_string(coinCount), kFont, 30);
+    auto coins = engine::newText(hud, "x" + std::to_string(coinCount), fonts::kBoldItalic, 30);
     coins->name = "coincount";
     textfit::outline(*coins);
     // Its left edge on the icon's right edge; the collision rules keep the same place.
@@ -289,7 +282,7 @@ void GameScene::buildHud() {
     play_->setPosition(g.cx - 100, g.cy);
     play_->alpha = 0;
 
-    settings_ = newHiddenSettingsButton(*hud, kFont, [this] { openSettings(); });
+    settings_ = newHiddenSettingsButton(*hud, fonts::kBoldItalic, [this] { openSettings(); });
     settings_->setPosition(homePause_->x(), homePause_->y() + kBigButton / 2 + 40);
 
     auto cont = bigButton(hud, "continuegame", "whiteButtonHeart", onButton);
@@ -316,7 +309,7 @@ void GameScene::buildHint() {
     hand->name = "tutorialGesture";
     hand->anchorY = 0;
     hand->alpha = 0;
-    auto text = engine::newText(hud, "tutorialtext", kFont, 30, {1, 1, 1, 1}, 420, engine::TextAlign::Center);
+    auto text = engine::newText(hud, "tutorialtext", fonts::kBoldItalic, 30, {1, 1, 1, 1}, 420, engine::TextAlign::Center);
     text->name = "tutorialmessagetxt";
     textfit::outline(*text);
     text->alpha = 0;
@@ -357,9 +350,9 @@ void GameScene::startHintPulse() {
 // ---- show
 
 void GameScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did" || !levelOk_) return;
+    if (e.phase != engine::ScenePhase::did || !levelOk_) return;
     if (auto* a = sounds()) a->herophrase();
-    applySoundSwitches(checks_);
+    applySoundSwitches(checks_, kRunSounds);
     memoryTimer_ = after(1000, [this] {
         if (memory_) memory_->setText(memory_->text() + memoryInUse());
     });
@@ -560,7 +553,7 @@ void GameScene::gameWon() {
 
 void GameScene::hide(const engine::SceneEvent& e) {
     auto& cache = eng().modules();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         cancelOwn();
         dropHeroBuilders(cache);
         if (cache.isLoaded(ControllerModule::kName))
@@ -576,7 +569,7 @@ void GameScene::hide(const engine::SceneEvent& e) {
         g.tutorialmessagetxt.reset();
         g.repeatGesture = nullptr;
         g.repeatGestureTimer = {};
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);
     }

@@ -34,7 +34,6 @@ namespace game {
 class GameScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.game";
-    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
     static constexpr int kHudDelayMs = 1000, kHudFadeMs = 100;
     static constexpr int kLoseFadeMs = 1000, kLoseOverlayDelayMs = 1400;
     static constexpr int kWinDelayMs = 1800;
@@ -103,9 +102,6 @@ private:
 };
 
 // ---- what the run, won and lost screens share
-// The two sound switches of a checks record, as a screen applies them when it has appeared:
-// channel 1 resumed (music on) or paused, channels 2 to 8 at volume 1 (sounds on) or 0.
-void applySoundSwitches(const data::Record& checks);
 // The memory text's appendix: the memory in use in megabytes with two significant digits.
 std::string memoryInUse();
 // The "MemUsage: " text at the bottom centre of a view, visible only while `memhide` is true.

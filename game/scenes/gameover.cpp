@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "scenes/menushared.h"
 #include "modules/audiomodule.h"
@@ -24,7 +25,7 @@ engine::ButtonRef greenButton(engine::Group& v, const std::string& id, const std
     o.defaultFile = "graphics/menugfx/greenButton.png";
     // The same Greek labels in both languages.
     o.label = label;
-    o.font = GameOverScene::kFont;
+    o.font = fonts::kBoldItalic;
     o.fontSize = 40;
     o.labelColorDefault = {1, 1, 1, 1};
     o.labelColorOver = {1, 1, 1, 0.6f};
@@ -60,7 +61,7 @@ void GameOverScene::create(const engine::SceneEvent&) {
     auto window = engine::newImageRect(&v, "graphics/menugfx/window01.png", 450, 200);
     window->name = "window";
     window->setPosition(g.cx, windowY);
-    title_ = engine::newText(&v, texts_->text("gameoveroops"), kFont, 30, {1, 1, 1, 1});
+    title_ = engine::newText(&v, texts_->text("gameoveroops"), fonts::kBoldItalic, 30, {1, 1, 1, 1});
     title_->name = "gameovertitle";
     title_->setPosition(g.cx, windowY);
     window->contentInsets = textfit::kWindow;
@@ -92,10 +93,10 @@ void GameOverScene::create(const engine::SceneEvent&) {
 }
 
 void GameOverScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     engine::Audio& audio = soundChannels();
     if (music_) musicChannel_ = audio.play(music_, 1, -1);
-    applySoundSwitches(checks_);  // with music off the track is paused as soon as it has started
+    applySoundSwitches(checks_, kRunSounds);  // with music off the track is paused as soon as it has started
     engine::TimerOptions o;
     o.target = memory_;
     engine::WeakObject weakMem = memory_;
@@ -125,9 +126,9 @@ void GameOverScene::openSettings() {
 }
 
 void GameOverScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         memoryTimer_.cancel();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (musicChannel_ != 0) soundChannels().stop(musicChannel_);
         musicChannel_ = 0;
         eng().scenes().removeScene(kName);

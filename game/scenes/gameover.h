@@ -22,7 +22,6 @@ namespace game {
 class GameOverScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.gameover";
-    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
     static constexpr const char* kMusic = "audio/music/mistybog.mp3";
     static constexpr const char* kClick = "audio/soundfx/touch1.mp3";
 

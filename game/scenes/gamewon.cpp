@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "scenes/menushared.h"
 #include "modules/audiomodule.h"
@@ -61,11 +62,11 @@ void GameWonScene::create(const engine::SceneEvent&) {
     const engine::ObjectRef window = backgroundAndWindow(v, windowY);
 
     title_ = engine::newText(&v, texts_->text("gamewon01") + std::to_string(levelWon()) + texts_->text("gamewon02"),
-                             kFont, 30, {1, 1, 1, 1});
+                             fonts::kBoldItalic, 30, {1, 1, 1, 1});
     title_->name = "gamewontitle";
     title_->setPosition(g.cx, windowY);
     textfit::holdIn(*title_, window);
-    completed_ = engine::newText(&v, texts_->text("gamewonandcompleted"), kFont, 36, {1, 1, 1, 1}, 450 / 1.1,
+    completed_ = engine::newText(&v, texts_->text("gamewonandcompleted"), fonts::kBoldItalic, 36, {1, 1, 1, 1}, 450 / 1.1,
                                  engine::TextAlign::Center);
     completed_->name = "gamewoncompleted";
     completed_->setPosition(g.cx, windowY);
@@ -106,7 +107,7 @@ void GameWonScene::create(const engine::SceneEvent&) {
 }
 
 void GameWonScene::show(const engine::SceneEvent& e) {
-    if (e.phase == "did") applySoundSwitches(checks_);
+    if (e.phase == engine::ScenePhase::did) applySoundSwitches(checks_, kRunSounds);
 }
 
 void GameWonScene::nextLevel() {
@@ -128,10 +129,10 @@ void GameWonScene::openSettings() {
 }
 
 void GameWonScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         pulseTimer_.cancel();
         if (hand_) eng().transitions().cancelAll(*hand_);
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);
     }

@@ -20,7 +20,6 @@ namespace game {
 class GameWonScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.gamewon";
-    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
 
     GameWonScene();
     ~GameWonScene() override;

@@ -12,7 +12,9 @@
 #include "engine/shapes.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
+#include "scenes/menu.h"
 #include "scenes/menushared.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
@@ -21,7 +23,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kFont = "fonts/Roboto-BoldItalic";
 constexpr std::array<const char*, 6> kNameKeys = {"heroesbrek",   "heroestalvo",  "heroespindle",
                                                   "heroeshurlan", "heroeslumika", "heroesferolin"};
 // The list: one column per hero, 300 points apart.
@@ -66,7 +67,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
     // Title.
     auto banner = engine::newImageRect(&v, "graphics/menugfx/banner01.png", 200, 80);
     banner->setPosition(g.cx, g.top + 45);
-    auto title = engine::newText(&v, texts_->text("heroestitle"), kFont, 35, {1, 1, 1, 1});
+    auto title = engine::newText(&v, texts_->text("heroestitle"), fonts::kBoldItalic, 35, {1, 1, 1, 1});
     title->name = "heroestitle";
     title->setPosition(g.cx, g.top + 45);
     banner->contentInsets = textfit::kBanner;
@@ -120,7 +121,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
         bo.height = 49;
         bo.defaultFile = "graphics/menugfx/greenButton.png";
         bo.label = texts_->text("heroeschoose");
-        bo.font = kFont;
+        bo.font = fonts::kBoldItalic;
         bo.fontSize = 22;
         bo.labelColorDefault = {1, 1, 1, 1};
         bo.labelColorOver = {1, 1, 1, 0.6f};
@@ -162,7 +163,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
         p.top->setPosition(0, feetY);
         p.place(legsOffsetFor(i));
 
-        auto name = engine::newText(column[i - 1].get(), texts_->text(kNameKeys[i - 1]), kFont, 20,
+        auto name = engine::newText(column[i - 1].get(), texts_->text(kNameKeys[i - 1]), fonts::kBoldItalic, 20,
                                     {1, 1, 1, 1});
         name->name = "herotextshow" + std::to_string(i);
         textfit::outline(*name);
@@ -188,16 +189,8 @@ void HeroesScene::create(const engine::SceneEvent&) {
     buildAvatarAndRunIn();
 
     // Home, the start button that is never shown, and the memory label.
-    engine::ButtonOptions ho;
-    ho.id = "heroestomenu";
-    ho.width = 80;
-    ho.height = 80;
-    ho.defaultFile = "graphics/ui/whiteButtonHome.png";
-    ho.overFile = "graphics/ui/whiteButtonHomeOver.png";
-    ho.onRelease = [this](const engine::TouchEvent&) { home(); };
-    home_ = engine::newButton(&v, std::move(ho));
-    home_->name = "heroestomenu";
-    home_->setPosition(g.right - 50, g.top + 50);
+    home_ = menus::newHomeButton(v, "heroestomenu", g.right - 50, g.top + 50,
+                                 [this](const engine::TouchEvent&) { home(); });
 
     engine::ButtonOptions st;
     st.id = "start";
@@ -205,7 +198,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
     st.height = 49;
     st.defaultFile = "graphics/menugfx/greenButton.png";
     st.label = "Έναρξη";
-    st.font = kFont;
+    st.font = fonts::kBoldItalic;
     st.fontSize = 22;
     st.labelColorDefault = {1, 1, 1, 1};
     st.onRelease = [this](const engine::TouchEvent&) { start(); };
@@ -315,23 +308,19 @@ void HeroesScene::start() {
 }
 
 void HeroesScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (auto* a = sounds()) a->heroname();
-    engine::Audio& audio = soundChannels();
-    if (data::wholeField(data::RecordId::checks, checks_, "musiconoff") == 0) audio.resume(1);
-    else audio.pause(1);
-    const double effects = data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0 ? 1 : 0;
-    for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);
+    applySoundSwitches(checks_);
     glue_.start();
 }
 
 void HeroesScene::hide(const engine::SceneEvent& e) {
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         runIn_.cancel();
         runOff_.cancel();
         dropHeroBuilders(engine::Engine::get().modules());
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         glue_.stop();
         if (auto* a = sounds()) a->stopeffects();
         Globals& g = G();

@@ -8,7 +8,7 @@ namespace game {
 void HowHardScene::create(const engine::SceneEvent&) { addMenuBackdrop(view()); }
 
 void HowHardScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     engine::Scenes& scenes = engine::Engine::get().scenes();
     scenes.gotoScene(kNext, engine::SceneEffect::fade, kFadeMs);
     scenes.removeScene(kName);

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
@@ -165,7 +166,7 @@ void IntroScene::create(const engine::SceneEvent&) {
     bubble_->xScale = -1;
     bubble_->contentInsets = textfit::kBubble;
     for (int k = 1; k <= 6; ++k) {
-        auto line = engine::newText(&v, texts_->text("introtext0" + std::to_string(k)), menus::kFont, 36,
+        auto line = engine::newText(&v, texts_->text("introtext0" + std::to_string(k)), fonts::kBoldItalic, 36,
                                     {0, 0, 0, 1}, kBubbleW / 1.1, engine::TextAlign::Center);
         line->name = "introtext0" + std::to_string(k);
         line->alpha = 0;
@@ -248,7 +249,7 @@ void IntroScene::moveAllIntro() {
 }
 
 void IntroScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     Globals& g = G();
     engine::Engine& eng = engine::Engine::get();
     if (g.splashMainPic2) {
@@ -263,8 +264,7 @@ void IntroScene::show(const engine::SceneEvent& e) {
         g.audiomodule->introphrase();
         g.audiomodule->menumusic();
     }
-    menus::applyMusicSwitch(checks_);
-    menus::applyEffectsSwitch(checks_, 8);
+    applySoundSwitches(checks_, kMenuSounds);
     for (auto& glue : glue_)
         if (glue) glue->start();
 }
@@ -272,7 +272,7 @@ void IntroScene::show(const engine::SceneEvent& e) {
 void IntroScene::hide(const engine::SceneEvent& e) {
     Globals& g = G();
     engine::Engine& eng = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         // Intro mode is over for as long as the game runs.
         g.introison = false;
@@ -281,7 +281,7 @@ void IntroScene::hide(const engine::SceneEvent& e) {
         eng.transitions().cancelAll();
         g.moveAllIntroTimer.cancel();
         leaveTimer_.cancel();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         for (auto& glue : glue_)
             if (glue) glue->stop();
         if (g.audiomodule) g.audiomodule->stopeffects();

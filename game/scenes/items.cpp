@@ -11,9 +11,11 @@
 #include "engine/shapes.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/modulegpgs.h"
+#include "scenes/menu.h"
 
 namespace game {
 
@@ -21,9 +23,6 @@ using data::ShopColumn;
 
 namespace {
 
-constexpr const char* kRegular = "fonts/Roboto-Regular";
-constexpr const char* kItalic = "fonts/Roboto-Italic";
-constexpr const char* kBoldItalic = "fonts/Roboto-BoldItalic";
 
 constexpr std::array<const char*, 6> kScenes = {"scenes.itemsbrek",   "scenes.itemstalvo",
                                                 "scenes.itemspindle", "scenes.itemshurlan",
@@ -102,12 +101,6 @@ std::string priceText(double price) {
 }
 
 AudioModule* sounds() { return G().audiomodule.get(); }
-
-void applyMusicSwitch(const data::Record& checks) {
-    engine::Audio& audio = soundChannels();
-    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) audio.resume(AudioModule::kMusic);
-    else audio.pause(AudioModule::kMusic);
-}
 
 }  // namespace
 
@@ -205,7 +198,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     // 3. Column titles.
     const double titleY = panelTop + 38;
     auto title = [&](ShopColumn c, double x) {
-        auto t = engine::newText(&v, texts_->text(columnTitleKey(hero_, c)), kItalic, 30, {1, 1, 1, 1});
+        auto t = engine::newText(&v, texts_->text(columnTitleKey(hero_, c)), fonts::kItalic, 30, {1, 1, 1, 1});
         t->setPosition(x, titleY);
         t->holder = panel;
         return t;
@@ -215,7 +208,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     g.accessoriestitle = title(ShopColumn::head, headLeft + (headUsable0 + sideW) / 2);
 
     // 4. The shop's title on the ribbon (on its part above the panel).
-    auto heading = engine::newText(&v, texts_->text(kTitleKeys[at(hero_)]), kBoldItalic,
+    auto heading = engine::newText(&v, texts_->text(kTitleKeys[at(hero_)]), fonts::kBoldItalic,
                                    texts_->size("itemstitlesize"), {1, 1, 1, 1});
     heading->setPosition(g.cx, panelTop - 30);
     ribbon->contentInsets = textfit::kRibbon;
@@ -229,7 +222,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     auto diamond = engine::newImageRect(&v, "graphics/ui/fragment.png", 60, 60);
     diamond->setPosition(g.cx - 70, currency->y());
     g.coinicon = diamond;
-    auto count = engine::newText(&v, std::to_string(wardrobe_->diamonds()), kItalic, 50, {1, 1, 1, 1});
+    auto count = engine::newText(&v, std::to_string(wardrobe_->diamonds()), fonts::kItalic, 50, {1, 1, 1, 1});
     count->anchorX = 0;
     count->setPosition(g.cx - 25, currency->y());
     count->holder = currency;
@@ -258,7 +251,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     wo.height = 100;
     wo.defaultFile = "graphics/fortunewheel/wheel_imageitems.png";
     wo.label = texts_->text("itemswindiamonds");
-    wo.font = kBoldItalic;
+    wo.font = fonts::kBoldItalic;
     wo.fontSize = 25;
     wo.labelColorDefault = {1, 1, 1, 1};
     wo.labelColorOver = {1, 1, 1, 0.6f};
@@ -277,18 +270,8 @@ void ItemsScene::create(const engine::SceneEvent&) {
     startPulse();
 
     // 8. Home in the top-right corner.
-    engine::ButtonOptions ho;
-    ho.id = "backtomenu";
-    ho.width = 80;
-    ho.height = 80;
-    ho.defaultFile = "graphics/ui/whiteButtonHome.png";
-    ho.overFile = "graphics/ui/whiteButtonHomeOver.png";
-    ho.onEvent = [this](const engine::TouchEvent& e) {
-        if (e.phase == "ended") waysOut("backtomenu");
-    };
-    home_ = engine::newButton(&v, std::move(ho));
-    home_->name = "backtomenu";
-    home_->setPosition(g.right - 50, g.top + 50);
+    home_ = menus::newHomeButton(v, "backtomenu", g.right - 50, g.top + 50,
+                                 [this](const engine::TouchEvent&) { waysOut("backtomenu"); });
 
     // 9. Change hero in the bottom-right corner.
     engine::ButtonOptions no;
@@ -297,7 +280,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     no.height = 69;
     no.defaultFile = "graphics/menugfx/blueButton.png";
     no.label = texts_->text("itemschangecharacter");
-    no.font = kBoldItalic;
+    no.font = fonts::kBoldItalic;
     no.fontSize = 20;
     no.labelColorDefault = {1, 1, 1, 1};
     no.labelColorOver = {1, 1, 1, 0.6f};
@@ -310,7 +293,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     g.newcharacterBtn = newcharacter_;
 
     // 10. Music by the switch; the effects wait for show.
-    applyMusicSwitch(checks_);
+    applySoundSwitches(checks_, {.lastEffectChannel = 0});
 }
 
 void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width, double usableLeft,
@@ -377,8 +360,8 @@ void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width
 
         const std::optional<double> price = wardrobe_->price(c, k);
         engine::TextRef text =
-            owned ? engine::newText(&content, texts_->text("theblousesbought"), kItalic, 20, {1, 1, 1, 1})
-                  : engine::newText(&content, priceText(price.value_or(0)), kRegular, 20, {1, 1, 1, 1});
+            owned ? engine::newText(&content, texts_->text("theblousesbought"), fonts::kItalic, 20, {1, 1, 1, 1})
+                  : engine::newText(&content, priceText(price.value_or(0)), fonts::kRegular, 20, {1, 1, 1, 1});
         text->setPosition(pictureX + 8, y + 33);
 
         auto picture = engine::newImageRect(&content, pictureFile(hero_, c, k), 60, 60);
@@ -474,21 +457,18 @@ void ItemsScene::waysOut(const std::string& id) {
 // ---- show, hide, destroy
 
 void ItemsScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
-    applyMusicSwitch(checks_);
-    engine::Audio& audio = soundChannels();
-    const double effects = data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0 ? 1 : 0;
-    for (int ch = 2; ch <= 8; ++ch) audio.setVolume(ch, effects);
+    if (e.phase != engine::ScenePhase::did) return;
+    applySoundSwitches(checks_);
 }
 
 void ItemsScene::hide(const engine::SceneEvent& e) {
     auto& engine = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         pulse_.cancel();
         engine.modules().drop(data::PriceTable::kHead);
         engine.modules().drop(data::PriceTable::kTops);
         engine.modules().drop(ModuleGpgs::kName);
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         Globals& g = G();
         for (engine::ObjectRef* o :

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "scenes/howhard.h"
 #include "scenes/menushared.h"
 
@@ -43,7 +44,7 @@ void LanguageScene::create(const engine::SceneEvent&) {
         o.height = kFlagH;
         o.defaultFile = f.image;
         o.label = f.label;
-        o.font = "fonts/Roboto-BoldItalic";
+        o.font = fonts::kBoldItalic;
         o.fontSize = kLabelSize;
         o.labelColorDefault = o.labelColorOver = {0.1f, 0.1f, 0.1f, 1};
         o.labelYOffset = kLabelBelowCentre;
@@ -56,7 +57,7 @@ void LanguageScene::create(const engine::SceneEvent&) {
 }
 
 void LanguageScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     // A language is stored already: this start goes straight on.
     if (data::wholeField(data::RecordId::checks, checks_, "languagechosen") > 0 && !G().sendfromsettings) {
         engine::Scenes& scenes = engine::Engine::get().scenes();

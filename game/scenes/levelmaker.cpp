@@ -374,7 +374,7 @@ bool LevelMakerScene::scroll(const engine::TouchEvent& e) {
 
 void LevelMakerScene::hide(const engine::SceneEvent& e) {
     Globals& g = G();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         // A panel left open goes with the editor.
         editor::closeCatalogue();
@@ -386,7 +386,7 @@ void LevelMakerScene::hide(const engine::SceneEvent& e) {
         if (menu_) menu_->removeSelf();
         menu_.reset();
         removeNotice();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         engine::Engine::get().scenes().removeScene(kName);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/text.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "modules/audiomodule.h"
 #include "scenes/menushared.h"
 #include "scenes/menu.h"
@@ -44,7 +45,7 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
 
     addMenuBackdrop(v);
     menus::addFloorStrip(v);
-    auto title = engine::newText(&v, texts_->text("levelstitle"), menus::kFont, 60, {0, 0, 0, 1});
+    auto title = engine::newText(&v, texts_->text("levelstitle"), fonts::kBoldItalic, 60, {0, 0, 0, 1});
     title->name = "levelstitle";
     title->setPosition(g.cx, g.top + 50);
 
@@ -82,7 +83,7 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
         o.height = size;
         o.defaultFile = "graphics/ui/levelbox.png";
         o.label = std::to_string(i);
-        o.font = menus::kFont;
+        o.font = fonts::kBoldItalic;
         o.fontSize = 40;
         o.labelColorDefault = o.labelColorOver = {1, 1, 1, 1};
         o.onRelease = [this, i](const engine::TouchEvent&) { levelReleased(i); };
@@ -147,18 +148,17 @@ void LevelSelectScene::home() {
 }
 
 void LevelSelectScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
-    menus::applyMusicSwitch(checks_);
-    menus::applyEffectsSwitch(checks_, 8);
+    if (e.phase != engine::ScenePhase::did) return;
+    applySoundSwitches(checks_, kMenuSounds);
 }
 
 void LevelSelectScene::hide(const engine::SceneEvent& e) {
     engine::Engine& eng = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         G().repeatLvLGestureTimer.cancel();
         eng.transitions().cancelAll();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         if (G().audiomodule) G().audiomodule->stopeffects();
         G().lvlselectGesture.reset();
         eng.scenes().removeScene(kName);

@@ -11,6 +11,7 @@
 #include "engine/text.h"
 #include "engine/transitions.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
@@ -50,18 +51,6 @@ engine::ButtonRef newHomeButton(engine::Group& parent, const std::string& id, do
     b->name = id;
     b->setPosition(x, y);
     return b;
-}
-
-void applyMusicSwitch(const data::Record& checks) {
-    engine::Audio& audio = soundChannels();
-    if (data::wholeField(data::RecordId::checks, checks, "musiconoff") == 0) resumeMusic(1);
-    else audio.pause(1);
-}
-
-void applyEffectsSwitch(const data::Record& checks, int lastChannel) {
-    engine::Audio& audio = soundChannels();
-    const double volume = data::wholeField(data::RecordId::checks, checks, "soundsonoff") == 0 ? 1 : 0;
-    for (int ch = 2; ch <= lastChannel; ++ch) audio.setVolume(ch, volume);
 }
 
 void click() {
@@ -129,7 +118,7 @@ engine::ButtonRef MenuScene::addButton(const std::string& id, double w, double h
     o.height = h;
     o.defaultFile = image;
     o.label = label;
-    o.font = menus::kFont;
+    o.font = fonts::kBoldItalic;
     o.fontSize = size;
     o.labelColorDefault = {1, 1, 1, 1};
     o.labelColorOver = {1, 1, 1, 0.6f};
@@ -231,7 +220,7 @@ void MenuScene::create(const engine::SceneEvent&) {
     for (auto* b : {heroes.get(), looks.get(), sibling.get()}) b->labelText()->color = {0.15f, 0.2f, 0.35f, 1};
     auto icon = engine::newImageRect(&v, "graphics/menugfx/zinnoask.png", 70, 66);
     icon->setPosition(sibling->x(), sibling->y() - 5);
-    auto caption = engine::newText(&v, texts_->text("zinskdownloadbtn"), menus::kFont,
+    auto caption = engine::newText(&v, texts_->text("zinskdownloadbtn"), fonts::kBoldItalic,
                                    texts_->size("zinskdownloadbtnsize"), {0.85f, 0.3f, 0.1f, 1}, kCardW / 1.1,
                                    engine::TextAlign::Center);
     caption->setPosition(sibling->x(), sibling->y() + 50);
@@ -310,23 +299,22 @@ void MenuScene::pulseWheel() {
 }
 
 void MenuScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (G().audiomodule) G().audiomodule->herophrase();
-    menus::applyMusicSwitch(checks_);
-    menus::applyEffectsSwitch(checks_, 12);
+    applySoundSwitches(checks_, {.music = SoundSwitches::Music::restart, .lastEffectChannel = 12});
     glue_.start();
 }
 
 void MenuScene::hide(const engine::SceneEvent& e) {
     engine::Engine& eng = engine::Engine::get();
-    if (e.phase == "will") {
+    if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;  // also a tap during the fade-out leads nowhere else
         dropHeroBuilders(eng.modules());
         wheelTimer_.cancel();
         handTimer_.cancel();
         G().makeHeroRunStopTimer.cancel();
         eng.transitions().cancelAll();
-    } else if (e.phase == "did") {
+    } else if (e.phase == engine::ScenePhase::did) {
         glue_.stop();
         if (G().audiomodule) G().audiomodule->stopeffects();
         eng.scenes().removeScene(kName);

@@ -30,7 +30,6 @@
 namespace game {
 
 namespace menus {
-inline constexpr const char* kFont = "fonts/Roboto-BoldItalic";
 inline constexpr int64_t kFadeMs = 200;
 inline constexpr int64_t kWheelFadeMs = 100;
 inline constexpr double kHomeSize = 80;
@@ -41,10 +40,6 @@ void addFloorStrip(engine::Group& parent);
 // The 80 × 80 home button (images of the menu screens) centred at (x, y).
 engine::ButtonRef newHomeButton(engine::Group& parent, const std::string& id, double x, double y,
                                 engine::ButtonHandler onRelease);
-// Channel 1 resumed (music on) or paused (off) by `musiconoff`.
-void applyMusicSwitch(const data::Record& checks);
-// Channels 2 to `lastChannel` at volume 1 (sounds on) or 0 (off) by `soundsonoff`.
-void applyEffectsSwitch(const data::Record& checks, int lastChannel);
 // The click, when the audio module is there.
 void click();
 // Asks for a scene change; false (and a log line) when no such scene is in the game yet.

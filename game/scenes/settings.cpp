@@ -6,10 +6,12 @@
 #include "engine/image.h"
 #include "engine/services/gameservices.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "scenes/fortunewheel.h"
 #include "scenes/languagez.h"
+#include "scenes/menu.h"
 #include "scenes/menushared.h"
 
 #ifndef ZINNOA_PRIVACY_POLICY_LINK
@@ -20,9 +22,6 @@ namespace game {
 namespace {
 
 constexpr const char* kMenu = "scenes.menu";
-constexpr const char* kHomeImage = "graphics/ui/whiteButtonHome.png";
-constexpr const char* kHomeOverImage = "graphics/ui/whiteButtonHomeOver.png";
-constexpr double kHomeSize = 80;
 constexpr double kBannerW = 200, kBannerH = 80, kTitleSize = 35, kTitleAboveBanner = 7;
 constexpr int kLastSwitchChannel = 12;  // the Sounds switch covers channels 2 to 12
 constexpr int kLastShowChannel = 8;     // coming on screen sets channels 2 to 8
@@ -67,7 +66,7 @@ void SettingsScene::create(const engine::SceneEvent&) {
     auto banner = engine::newImageRect(&v, "graphics/menugfx/banner01.png", kBannerW, kBannerH);
     banner->name = "settingsBanner";
     banner->setPosition(g.cx, g.top + kBannerH / 1.5);
-    title_ = engine::newText(&v, texts_->text("settingstitle"), kFont, kTitleSize);
+    title_ = engine::newText(&v, texts_->text("settingstitle"), fonts::kBoldItalic, kTitleSize);
     title_->name = "settingsTitle";
     title_->setPosition(g.cx, banner->y() - kTitleAboveBanner);
     banner->contentInsets = textfit::kBanner;
@@ -83,7 +82,7 @@ void SettingsScene::create(const engine::SceneEvent&) {
         o.height = kButtonH;
         o.defaultFile = "graphics/menugfx/whiteButton.png";
         o.label = label;
-        o.font = kFont;
+        o.font = fonts::kBoldItalic;
         o.fontSize = kLabelSize;
         o.labelColorDefault = {0, 0, 0, 1};
         o.labelColorOver = {0, 0, 0, 0.5f};
@@ -103,35 +102,19 @@ void SettingsScene::create(const engine::SceneEvent&) {
                            &SettingsScene::toLanguage);
     if (engine::Text* t = language_->labelText()) t->setAlign(engine::TextAlign::Center);  // two lines
 
-    engine::ButtonOptions ho;
-    ho.id = "heroestomenu";
-    ho.width = ho.height = kHomeSize;
-    ho.defaultFile = kHomeImage;
-    ho.overFile = kHomeOverImage;
-    ho.onRelease = [this](const engine::TouchEvent&) { home(); };
-    home_ = engine::newButton(&v, std::move(ho));
-    home_->name = "heroestomenu";
-    home_->setPosition(g.left + kHomeSize / 1.5, g.top + kHomeSize / 1.5);
-}
-
-void SettingsScene::applyMusic() {
-    engine::Audio& audio = soundChannels();
-    if (field("musiconoff") == 0) audio.resume(AudioModule::kMusic);
-    else audio.pause(AudioModule::kMusic);
+    home_ = menus::newHomeButton(v, "heroestomenu", g.left + menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
+                                 [this](const engine::TouchEvent&) { home(); });
 }
 
 void SettingsScene::show(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     music_->alpha = switchAlpha(field("musiconoff"));
-    applyMusic();
     sounds_->alpha = switchAlpha(field("soundsonoff"));
-    const double effects = field("soundsonoff") == 0 ? 1 : 0;
-    engine::Audio& audio = soundChannels();
-    for (int ch = 2; ch <= kLastShowChannel; ++ch) audio.setVolume(ch, effects);
+    applySoundSwitches(checks_, {.lastEffectChannel = kLastShowChannel});
 }
 
 void SettingsScene::hide(const engine::SceneEvent& e) {
-    if (e.phase != "did") return;
+    if (e.phase != engine::ScenePhase::did) return;
     if (auto* a = sounds()) a->stopeffects();
     engine::Engine::get().scenes().removeScene(kName);
 }
@@ -142,9 +125,7 @@ void SettingsScene::toggleMusic() {
     const bool turnOff = field("musiconoff") == 0;
     // Stored first: the picture and the channels follow only what the record kept.
     if (!storeSoundSwitch(checks_, "musiconoff", turnOff ? 1 : 0)) return;
-    engine::Audio& audio = soundChannels();
-    if (turnOff) audio.pause(AudioModule::kMusic);
-    else audio.resume(AudioModule::kMusic);
+    applySoundSwitches(checks_, {.lastEffectChannel = 0});
     music_->alpha = turnOff ? 0.5f : 1.0f;
 }
 
@@ -152,8 +133,7 @@ void SettingsScene::toggleSounds() {
     click();
     const bool turnOff = field("soundsonoff") == 0;
     if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
-    engine::Audio& audio = soundChannels();
-    for (int ch = 2; ch <= kLastSwitchChannel; ++ch) audio.setVolume(ch, turnOff ? 0 : 1);
+    applySoundSwitches(checks_, {.music = SoundSwitches::Music::keep, .lastEffectChannel = kLastSwitchChannel});
     sounds_->alpha = turnOff ? 0.5f : 1.0f;
 }
 

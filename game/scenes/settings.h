@@ -27,7 +27,6 @@ std::string privacyPolicyLink();
 class SettingsScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.settings";
-    static constexpr const char* kFont = "fonts/Roboto-BoldItalic";
     static constexpr double kButtonW = 200, kButtonH = 100, kLabelSize = 22;
     static constexpr double kColumn = 135;      // each column's centre from cx
     static constexpr double kFirstRowBelowTitle = 135;  // from the title text's bottom edge
@@ -59,7 +58,6 @@ public:
 
 private:
     int field(const char* key) const;
-    void applyMusic();
 
     data::Record checks_;
     std::shared_ptr<const texts::TextTable> texts_;

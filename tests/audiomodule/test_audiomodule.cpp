@@ -249,3 +249,55 @@ TEST_F(AudioModuleTest, EveryClipItNamesExistsAndDecodes) {
 }
 
 }  // namespace
+
+// Every screen and every switch applies the checks record through one function: the music as the
+// screen asks (left alone, resumed, or restarted when an earlier screen stopped it) and the
+// effects' volumes up to the screen's last channel, no further.
+TEST_F(AudioModuleTest, SoundSwitchesReachTheChannelsAsEachScreenAsks) {
+    using Music = SoundSwitches::Music;
+    const std::string track = "Bouncing-Around-in-Pixel-Town_Looping.mp3";
+    struct Case {
+        const char* what;
+        SoundSwitches switches;
+        int musiconoff, soundsonoff;
+        bool trackStopped;   // an earlier screen stopped the music outright (else it is paused)
+        std::string fileOn1;  // what channel 1 holds afterwards
+        bool paused1;
+        double volume1;
+        double effects;      // the volume of channels 2 to the last
+    };
+    const Case cases[] = {
+        {"menus, music on, paused track", kMenuSounds, 0, 0, false, track, false, 0.3, 1},
+        {"menus, music on, stopped track", kMenuSounds, 0, 1, true, track, false, 1, 0},
+        {"run, music on, stopped track", kRunSounds, 0, 0, true, track, false, 0.5, 1},
+        {"run, music off", kRunSounds, 1, 0, false, track, true, 0.3, 1},
+        {"resume, music on, paused track", {}, 0, 1, false, track, false, 0.3, 0},
+        {"resume, music on, stopped track", {}, 0, 0, true, "", false, 0.3, 1},
+        {"resume, music off", {}, 1, 1, false, track, true, 0.3, 0},
+        {"keep, music off", {.music = Music::keep}, 1, 0, false, track, true, 0.3, 1},
+        {"music only", {.lastEffectChannel = 0}, 0, 1, false, track, false, 0.3, 0.7},
+        {"effects to 12", {.music = Music::keep, .lastEffectChannel = 12}, 0, 1, false, track, true, 0.3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio.stop();
+        for (int ch = 1; ch <= 12; ++ch) audio.setVolume(ch, ch == 1 ? 0.3 : 0.7);
+        audio.play(audio.loadStream(AudioModule::kMusicTrack), AudioModule::kMusic, -1);
+        if (c.trackStopped) audio.stop(AudioModule::kMusic);
+        else audio.pause(AudioModule::kMusic);
+        data::Record checks = data::read(data::RecordId::checks);
+        checks["musiconoff"] = c.musiconoff;
+        checks["soundsonoff"] = c.soundsonoff;
+
+        applySoundSwitches(checks, c.switches);
+
+        EXPECT_EQ(rec->fileOn(1), c.fileOn1);
+        if (!c.fileOn1.empty()) {
+            EXPECT_EQ(audio.isPaused(1), c.paused1);
+        }
+        EXPECT_DOUBLE_EQ(audio.volume(1), c.volume1);
+        const int last = c.switches.lastEffectChannel;
+        for (int ch = 2; ch <= 12; ++ch)
+            EXPECT_DOUBLE_EQ(audio.volume(ch), ch <= last ? c.effects : 0.7) << "channel " << ch;
+    }
+}

@@ -42,7 +42,7 @@ constexpr const char* kStar = "graphics/levelsgfx/collectables/star.png";
 class MenuStub : public engine::Scene {
 public:
     void hide(const engine::SceneEvent& e) override {
-        if (e.phase == "did") engine::Engine::get().scenes().removeScene(sceneName());
+        if (e.phase == engine::ScenePhase::did) engine::Engine::get().scenes().removeScene(sceneName());
     }
 };
 

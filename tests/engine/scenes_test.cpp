@@ -34,8 +34,8 @@ public:
     explicit LoggingScene(std::string tag) : tag_(std::move(tag)) { note("load"); }
 
     void create(const SceneEvent&) override { note("create"); }
-    void show(const SceneEvent& e) override { note("show " + e.phase); }
-    void hide(const SceneEvent& e) override { note("hide " + e.phase); }
+    void show(const SceneEvent& e) override { note(std::string("show ") + scenePhaseName(e.phase)); }
+    void hide(const SceneEvent& e) override { note(std::string("hide ") + scenePhaseName(e.phase)); }
     void destroy(const SceneEvent&) override { note("destroy"); }
 
 private:

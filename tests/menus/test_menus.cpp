@@ -56,7 +56,7 @@ public:
     }
     void create(const engine::SceneEvent&) override { ++visits_->entries[name_]; }
     void hide(const engine::SceneEvent& e) override {
-        if (e.phase == "did") engine::Engine::get().scenes().removeScene(name_);
+        if (e.phase == engine::ScenePhase::did) engine::Engine::get().scenes().removeScene(name_);
     }
 
 private:

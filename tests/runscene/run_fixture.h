@@ -45,7 +45,7 @@ public:
     explicit StubScene(int* entries) : entries_(entries) {}
     void create(const engine::SceneEvent&) override { ++*entries_; }
     void hide(const engine::SceneEvent& e) override {
-        if (e.phase == "did") engine::Engine::get().scenes().removeScene(sceneName());
+        if (e.phase == engine::ScenePhase::did) engine::Engine::get().scenes().removeScene(sceneName());
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "engine/testing.h"
 #include "engine/text.h"
 #include "globals.h"
+#include "libraries/fonts.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
 
@@ -83,7 +84,7 @@ TEST_F(SettingsBoxTest, FiveObjectsAboveTheScreenTitledByLanguageAndAllGoneOnClo
         EXPECT_DOUBLE_EQ(box->closeButton()->width(), 87);
         EXPECT_EQ(box->musicButton()->label(), "Music");
         EXPECT_EQ(box->soundsButton()->label(), "Sounds");
-        EXPECT_NE(engine::text::resolveFont(ModuleSettings::kFont).find("PressStart2P"), std::string::npos);
+        EXPECT_NE(engine::text::resolveFont(fonts::kPixel).find("PressStart2P"), std::string::npos);
         // Top right corner, and the column in order downwards.
         EXPECT_NEAR(box->frame()->x() + 150, h->screen().right, 20);
         EXPECT_LT(box->titleText()->y(), box->musicButton()->y());

@@ -62,7 +62,7 @@ inline std::filesystem::path freshFolder(const std::string& prefix) {
 class StandInScene : public engine::Scene {
 public:
     void show(const engine::SceneEvent& e) override {
-        if (e.phase == "did") ++shown;
+        if (e.phase == engine::ScenePhase::did) ++shown;
     }
     int shown = 0;
 };

@@ -38,7 +38,7 @@ inline std::shared_ptr<const engine::SaveCodec> testCodec() {
 class StandIn : public engine::Scene {
 public:
     void show(const engine::SceneEvent& e) override {
-        if (e.phase == "did") ++shown;
+        if (e.phase == engine::ScenePhase::did) ++shown;
     }
     int shown = 0;
 };

@@ -28,8 +28,14 @@ namespace engine {
 
 class Engine;
 
+// Show and hide come twice: "will" before the scene effect, "did" after it; create and destroy
+// come once (none).
+enum class ScenePhase { none, will, did };
+// The phase's name for logs and test notes: "", "will" or "did".
+const char* scenePhaseName(ScenePhase phase);
+
 struct SceneEvent {
-    std::string phase;      // "will" or "did" for show and hide; empty for create and destroy
+    ScenePhase phase = ScenePhase::none;
     std::string sceneName;  // the scene the event is for
 };
 
