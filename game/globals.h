@@ -45,27 +45,12 @@ struct Globals {
     engine::ObjectRef splashMainPic2; // the white rectangle under the scenes until the intro
     std::shared_ptr<EaseHelper> ease; // the value-smoothing helper
     std::shared_ptr<AudioModule> audiomodule;  // set by the intro when it loads
-    engine::TimerHandle delayNameAbitTimer;    // the audio module's 5 ms wait before a hero's name
-
-    // ---- menus: story intro, main menu, level select
-    std::vector<engine::ObjectRef> introground1, introbg1, introbg2, introtop1, introblock1,
-        intrograss1;                          // the intro's scrolling strips
-    double introlevelspeed = 0;               // the intro's scroll step per tick (-4)
-    engine::TimerHandle moveAllIntroTimer;    // the intro's 1 ms scroll tick
-    engine::TimerHandle makeHeroRunStopTimer; // the menu's 10 ms run-in tick
-    engine::ObjectRef lvlselectGesture;       // level select's pulsing hand
-    engine::TimerHandle repeatLvLGestureTimer;  // its 2500 ms pulse
 
     // ---- hero avatar (layer builders, hero selection screen)
     // The appearance table of the hero being built: set by each layer builder at its load and by
     // the top builder's intro mode; read by every layer builder's create.
     std::shared_ptr<const data::AppearanceTable> heroesData;
     std::vector<double> playerShape;  // corners (x, y pairs) of the body just made (top builder, boss builder)
-    // The hero selection screen's columns, hero i at index i - 1: choose buttons, name texts, the
-    // top, head and legs previews and the frames; and its scroll view.
-    std::vector<engine::ObjectRef> heroestriggerid, herotextshow, heroimageshow, heroimageshowh,
-        heroimageshowl, hideunused;
-    engine::ObjectRef levelSelectGroup;
 
     // ---- level editor (the editor scene sets these on every visit; its catalogue, LOAD and
     // REMOVE scripts fill and read them). Lists are numbered from 1: slot i sits at index i - 1.
@@ -143,7 +128,6 @@ struct Globals {
     engine::TimerHandle delayBeforeAutoRunTimer;  // 2000 ms (10 ms on level 3) after create
     engine::TimerHandle autoJumpAfterDelayTimer;  // level 2: hides the hint 8000 ms after create
     engine::TimerHandle countdownFunctionTimer;   // star power's one-second countdown
-    engine::TimerHandle shootTimer;               // the boss stage's throw timer (nothing sets it)
     engine::ObjectRef jumpButton;                 // the invisible jump area (alpha 0.01)
     engine::ObjectRef starButton, starnmbr, showtime;  // star button, its count, the countdown text
     // The camera: smoothed x (always 0) and y, the factor, and its per-frame listener's handle.
@@ -190,25 +174,6 @@ struct Globals {
     int timecountnumber = 0;           // flight ticks counted
     int randomstopbossfly = 0;         // flight ticks before walking (drawn once per fight)
     double bossXpositionb = 0, bossYpositionb = 0;  // last reading of the boss's x and middle height
-
-    // ---- settings screen and fortune wheels
-    int64_t nowchecktime = 0;                   // the daily wheel's reading of the calendar clock
-    std::function<void()> waitForCompleteLoad;  // the showing coin wheel's availability check
-
-    // ---- wardrobe shop (the shop screen of the hero showing; its create sets them, its hide
-    // clears the objects)
-    engine::ObjectRef whitebgItems, itemsBG;          // white backdrop, the large menu picture
-    engine::ObjectRef itemsbgtable, itemstableribbon;  // table panel and its ribbon
-    engine::ObjectRef putitleTXT;                      // the shop's title on the ribbon
-    engine::ObjectRef itemspoweruptable, coinicon, cointxt;  // currency panel, its diamond, the count
-    engine::ObjectRef companionstitle, legstitle, accessoriestitle;  // column titles
-    engine::ObjectRef levelSelectGroup1, levelSelectGroup2;  // scroll views: head items, legs
-    engine::ObjectRef newcharacterBtn;                       // change-hero button
-    engine::ObjectRef dcointable, itemsdcointable1, itemsdcointable2;  // last row pad: tops, head, legs
-    // Row updates of the showing shop's tops, head-items and legs columns (row number); they do
-    // nothing once that shop is gone.
-    std::function<void(int)> changeButtonFunction, changeButtonFunction1, changeButtonFunction2;
-    int makeitnumber = 0, makeitnumber1 = 0, makeitnumber2 = 0;  // row last touched: tops, head, legs
 };
 
 Globals& G();

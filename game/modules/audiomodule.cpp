@@ -194,13 +194,13 @@ void AudioModule::heroname() {
     // later, so the name is the new hero's.
     engine::TimerOptions options;
     options.keepAlive = shared_from_this();
-    G().delayNameAbitTimer = engine::Engine::get().timers().start(
+    nameTimer_ = engine::Engine::get().timers().start(
         5, [this](const engine::TimerEvent&) { delayNameAbit(); }, options);
 }
 
 void AudioModule::delayNameAbit() {
-    G().delayNameAbitTimer.cancel();
-    G().delayNameAbitTimer = {};
+    nameTimer_.cancel();
+    nameTimer_ = {};
     game_ = data::read(data::RecordId::game);
     voice(chosenHero(), Role::name);
 }

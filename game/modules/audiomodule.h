@@ -17,6 +17,7 @@
 #include "data/records.h"
 #include "engine/audio.h"
 #include "engine/modules.h"
+#include "engine/timers.h"
 
 namespace game {
 
@@ -78,6 +79,8 @@ public:
     bool soundsOn() const;
     int chosenHero() const;
     const data::Record& checks() const { return checks_; }
+    // The 5 ms wait before a hero's name (the latest heroname() started).
+    const engine::TimerHandle& nameTimer() const { return nameTimer_; }
     void setSwitches(int musiconoff, int soundsonoff);
 
 private:
@@ -85,6 +88,7 @@ private:
     void voice(int hero, Role role);
 
     data::Record checks_, game_;
+    engine::TimerHandle nameTimer_;
     engine::SoundRef click_, collect_, enemyHit_, jump_, throw_;
     // [hero 1-6][role]; clips that share a file share one sound.
     std::array<std::array<engine::SoundRef, 5>, 7> clips_;

@@ -187,15 +187,9 @@ void FortuneWheelScene::show(const engine::SceneEvent& e) {
     if (e.phase != engine::ScenePhase::did) return;
     applySwitches(true);
     if (kind_ == Kind::diamond) return;
-    // Each coin wheel defines the check as its own and runs it at once.
-    std::weak_ptr<engine::Scene> weak = self();
-    G().waitForCompleteLoad = [weak] {
-        auto s = std::dynamic_pointer_cast<FortuneWheelScene>(weak.lock());
-        if (!s || !s->hasView()) return;
-        if (s->kind_ == Kind::daily) s->checkDaily();
-        else s->checkTwoHourly();
-    };
-    G().waitForCompleteLoad();
+    // Each coin wheel runs its own availability check at once.
+    if (kind_ == Kind::daily) checkDaily();
+    else checkTwoHourly();
 }
 
 void FortuneWheelScene::hide(const engine::SceneEvent& e) {
@@ -241,7 +235,7 @@ void FortuneWheelScene::toMenuAtOnce() {
 
 void FortuneWheelScene::checkDaily() {
     const int64_t now = gameclock::nowSeconds();
-    G().nowchecktime = now;
+    checkedAt_ = now;
     if (data::wholeField(data::RecordId::checks, checks_, "enablefortune") != 1) {  // skips one showing
         checks_["enablefortune"] = 1;
         data::saveAndReadBack(data::RecordId::checks, checks_);

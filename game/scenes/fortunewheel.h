@@ -104,6 +104,8 @@ public:
     const engine::TextRef& diamondsText() const { return diamondsText_; }
     const engine::TextRef& coinsText() const { return coinsText_; }
     const std::array<engine::TextRef, 3>& countdownTexts() const { return countdown_; }
+    // The calendar clock as the daily wheel's check last read it (0: not yet).
+    int64_t checkedAt() const { return checkedAt_; }
     // Where the home button leads.
     std::string homeTarget() const;
 
@@ -136,6 +138,7 @@ private:
     bool hiding_ = false;
     std::set<int> fingersOnWheel_;
     engine::TimerHandle leaveTimer_, countdownTimer_, resultTimer_;
+    int64_t checkedAt_ = 0;
 
     engine::RectRef backdrop_;
     engine::ImageRef wheel_, pointer_;

@@ -145,13 +145,6 @@ void HeroesScene::create(const engine::SceneEvent&) {
     for (int i = 1; i <= columns_; ++i) previews[i - 1].top = topB->createPreview(i, column[i - 1].get());
     for (int i = 1; i <= columns_; ++i) previews[i - 1].head = headB->createPreview(i, column[i - 1].get());
     for (int i = 1; i <= columns_; ++i) previews[i - 1].legs = legsB->createPreview(i, column[i - 1].get());
-    Globals& gw = G();
-    gw.heroestriggerid.clear();
-    gw.herotextshow.clear();
-    gw.heroimageshow.clear();
-    gw.heroimageshowh.clear();
-    gw.heroimageshowl.clear();
-    gw.hideunused.clear();
     for (int i = 1; i <= columns_; ++i) {
         const Avatar& p = previews[i - 1];
         for (const engine::SpriteRef& s : {p.top, p.head, p.legs}) {
@@ -172,15 +165,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
         // In front of the previews: the transparent foot of a preview's frame must not take the
         // button's touches.
         column[i - 1]->insert(buttons_[i - 1]);
-
-        gw.heroestriggerid.push_back(buttons_[i - 1]);
-        gw.herotextshow.push_back(name);
-        gw.heroimageshow.push_back(p.top);
-        gw.heroimageshowh.push_back(p.head);
-        gw.heroimageshowl.push_back(p.legs);
-        gw.hideunused.push_back(frames_[i - 1]);
     }
-    gw.levelSelectGroup = list_;
     markChosen();
 
     // The live avatar, in front of the list; it starts running in during the fade-in.
@@ -323,14 +308,6 @@ void HeroesScene::hide(const engine::SceneEvent& e) {
     } else if (e.phase == engine::ScenePhase::did) {
         glue_.stop();
         if (auto* a = sounds()) a->stopeffects();
-        Globals& g = G();
-        g.heroestriggerid.clear();
-        g.herotextshow.clear();
-        g.heroimageshow.clear();
-        g.heroimageshowh.clear();
-        g.heroimageshowl.clear();
-        g.hideunused.clear();
-        g.levelSelectGroup.reset();
         engine::Engine::get().scenes().removeScene(kName);
     }
 }

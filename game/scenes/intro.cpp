@@ -25,7 +25,6 @@ constexpr double kLineAboveBubbleCentre = 20;
 constexpr double kLogoW = 300, kLogoH = 153;
 
 struct Strip {
-    std::vector<engine::ObjectRef> Globals::*list;
     const char* image;
     double w, h;
     int tiles;
@@ -91,17 +90,17 @@ void IntroScene::create(const engine::SceneEvent&) {
     scenery_ = engine::newGroup(&v);
     scenery_->name = "introScenery";
     const Strip strips[] = {
-        {&Globals::introground1, "graphics/levelsgfx/floor/forest/floor.png", 1024, 128, 3, 1, 3072},
-        {&Globals::introbg1, "graphics/levelsgfx/backgrounds/forest/bga1.png", 1152, 864, 3, 0.4, 3456},
-        {&Globals::introbg2, "graphics/levelsgfx/backgrounds/forest/bga2.png", 1152, 864, 3, 0.6, 3456},
-        {&Globals::introtop1, "graphics/levelsgfx/floor/forest/top.png", 1024, 128, 3, 1, 3072},
-        {&Globals::introblock1, "graphics/levelsgfx/enviroment/treeone.png", 272, 360, 1, 1, 2048},
-        {&Globals::intrograss1, "graphics/levelsgfx/enviroment/junglegrass.png", 64, 41, 2, 1, 1536},
+        {"graphics/levelsgfx/floor/forest/floor.png", 1024, 128, 3, 1, 3072},
+        {"graphics/levelsgfx/backgrounds/forest/bga1.png", 1152, 864, 3, 0.4, 3456},
+        {"graphics/levelsgfx/backgrounds/forest/bga2.png", 1152, 864, 3, 0.6, 3456},
+        {"graphics/levelsgfx/floor/forest/top.png", 1024, 128, 3, 1, 3072},
+        {"graphics/levelsgfx/enviroment/treeone.png", 272, 360, 1, 1, 2048},
+        {"graphics/levelsgfx/enviroment/junglegrass.png", 64, 41, 2, 1, 1536},
     };
     const double firstX[] = {g._W - g.acw, g.left - 576, g.left + 576, g._W - g.acw, g.cx - 200, g.cx + 400};
     for (std::size_t s = 0; s < std::size(strips); ++s) {
         const Strip& st = strips[s];
-        auto& list = g.*(st.list);
+        auto& list = strips_[s];
         list.clear();
         double x = firstX[s];
         for (int i = 0; i < st.tiles; ++i) {
@@ -237,12 +236,10 @@ void IntroScene::leave() {
 }
 
 void IntroScene::moveAllIntro() {
-    Globals& g = G();
-    g.introlevelspeed = -4;
-    for (auto* list : {&g.introground1, &g.introbg1, &g.introbg2, &g.introtop1, &g.introblock1, &g.intrograss1}) {
-        for (const engine::ObjectRef& o : *list) {
+    for (const auto& list : strips_) {
+        for (const engine::ObjectRef& o : list) {
             if (!o || o->removed()) continue;
-            o->setX(o->x() + o->getNum("factor", 1) * g.introlevelspeed);
+            o->setX(o->x() + o->getNum("factor", 1) * kScrollStep);
             if (o->x() + o->width() <= 0) o->setX(o->x() + o->getNum("wrap"));
         }
     }
@@ -259,7 +256,7 @@ void IntroScene::show(const engine::SceneEvent& e) {
     engine::TimerOptions every;
     every.iterations = 0;
     every.target = scenery_;
-    g.moveAllIntroTimer = eng.timers().start(1, [this](const engine::TimerEvent&) { moveAllIntro(); }, every);
+    scrollTimer_ = eng.timers().start(1, [this](const engine::TimerEvent&) { moveAllIntro(); }, every);
     if (g.audiomodule) {
         g.audiomodule->introphrase();
         g.audiomodule->menumusic();
@@ -279,14 +276,13 @@ void IntroScene::hide(const engine::SceneEvent& e) {
         g.introheronumber = 0;
         dropHeroBuilders(eng.modules());
         eng.transitions().cancelAll();
-        g.moveAllIntroTimer.cancel();
+        scrollTimer_.cancel();
         leaveTimer_.cancel();
     } else if (e.phase == engine::ScenePhase::did) {
         for (auto& glue : glue_)
             if (glue) glue->stop();
         if (g.audiomodule) g.audiomodule->stopeffects();
-        for (auto* list : {&g.introground1, &g.introbg1, &g.introbg2, &g.introtop1, &g.introblock1, &g.intrograss1})
-            list->clear();
+        for (auto& list : strips_) list.clear();
         eng.scenes().removeScene(kName);
     }
 }

@@ -33,6 +33,9 @@ public:
     static constexpr const char* kNext = "scenes.fortunewheelintro";
     static constexpr const char* kFallback = "scenes.menu";
     static constexpr int64_t kFadeMs = 200;
+    static constexpr double kScrollStep = -4;  // the scenery's scroll per tick, times a strip's factor
+    // The scenery's strips, back to front.
+    enum StripIndex : std::size_t { kGround, kFarBackdrop, kNearBackdrop, kCeiling, kTree, kGrass, kStripCount };
     static constexpr int64_t kLineFadeMs = 1000;
     static constexpr int64_t kLeaveAfterLogoMs = 2000;
     // Who speaks line 1 to 6.
@@ -67,6 +70,9 @@ public:
     bool leaving() const { return leaving_; }
     int machineSheetsBuilt() const { return static_cast<int>(machines_.size()); }
     engine::TimerHandle leaveTimer() const { return leaveTimer_; }
+    // A strip's tiles and the scenery's 1 ms scroll tick.
+    const std::vector<engine::ObjectRef>& strip(StripIndex s) const { return strips_[s]; }
+    const engine::TimerHandle& scrollTimer() const { return scrollTimer_; }
     // The bubble's centre for a speaker (1-6), and whether it is mirrored there.
     engine::Vec2 bubbleSpot(int speaker) const;
 
@@ -79,6 +85,8 @@ private:
     std::vector<std::pair<engine::SheetRef, std::vector<engine::SequenceData>>> machines_;
 
     engine::GroupRef scenery_;
+    std::array<std::vector<engine::ObjectRef>, kStripCount> strips_;
+    engine::TimerHandle scrollTimer_;
     std::vector<Avatar> avatars_;
     std::vector<int> builtHeroes_;
     std::array<std::unique_ptr<AvatarGlue>, 6> glue_;

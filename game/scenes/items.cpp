@@ -146,6 +146,8 @@ ItemsScene::ItemsScene(int hero) : hero_(validHero(hero) ? hero : 1) {
 
 const ItemsScene::Column& ItemsScene::column(ShopColumn c) const { return columns_[indexOf(c)]; }
 ItemsScene::Column& ItemsScene::col(ShopColumn c) { return columns_[indexOf(c)]; }
+const engine::TextRef& ItemsScene::columnTitle(ShopColumn c) const { return columnTitles_[indexOf(c)]; }
+int ItemsScene::lastTouchedRow(ShopColumn c) const { return lastTouchedRow_[indexOf(c)]; }
 
 // ---- create
 
@@ -157,12 +159,10 @@ void ItemsScene::create(const engine::SceneEvent&) {
     auto white = engine::newRect(&v, g.acw, g.ach);
     white->fill = {1, 1, 1, 1};
     white->setPosition(g.cx, g.cy);
-    g.whitebgItems = white;
     auto bigBg = engine::newImageRect(&v, "graphics/menugfx/menuimage.png", 1920, 1080);
     bigBg->anchorX = 1;
     bigBg->anchorY = 1;
     bigBg->setPosition(g.cx, g.bottom);
-    g.itemsBG = bigBg;
     auto rightBg = engine::newImageRect(&v, "graphics/menugfx/menuimage.png", 1152, 864);
     rightBg->anchorX = 0;
     rightBg->anchorY = 1;
@@ -181,10 +181,8 @@ void ItemsScene::create(const engine::SceneEvent&) {
     const double panelLeft = g.cx - W / 2, panelRight = g.cx + W / 2;
     auto ribbon = engine::newImageRect(&v, "graphics/ui/titleribbon.png", 350, 80);
     ribbon->setPosition(g.cx, panelTop - 20);
-    g.itemstableribbon = ribbon;
     auto panel = engine::newImageRect(&v, "graphics/ui/bgtable.png", W, panelH);
     panel->setPosition(g.cx, panelY);
-    g.itemsbgtable = panel;
     panel->contentInsets = textfit::kTable;
 
     // Where the three columns go: tops at the left, head items at the right, legs in the middle
@@ -203,9 +201,9 @@ void ItemsScene::create(const engine::SceneEvent&) {
         t->holder = panel;
         return t;
     };
-    g.companionstitle = title(ShopColumn::tops, topsLeft + topsUsable / 2);
-    g.legstitle = title(ShopColumn::legs, g.cx);
-    g.accessoriestitle = title(ShopColumn::head, headLeft + (headUsable0 + sideW) / 2);
+    columnTitles_[indexOf(ShopColumn::tops)] = title(ShopColumn::tops, topsLeft + topsUsable / 2);
+    columnTitles_[indexOf(ShopColumn::legs)] = title(ShopColumn::legs, g.cx);
+    columnTitles_[indexOf(ShopColumn::head)] = title(ShopColumn::head, headLeft + (headUsable0 + sideW) / 2);
 
     // 4. The shop's title on the ribbon (on its part above the panel).
     auto heading = engine::newText(&v, texts_->text(kTitleKeys[at(hero_)]), fonts::kBoldItalic,
@@ -213,36 +211,23 @@ void ItemsScene::create(const engine::SceneEvent&) {
     heading->setPosition(g.cx, panelTop - 30);
     ribbon->contentInsets = textfit::kRibbon;
     textfit::holdIn(*heading, ribbon);
-    g.putitleTXT = heading;
+    title_ = heading;
 
     // 5. The currency panel across the panel's lower edge, the diamonds on it.
     auto currency = engine::newImageRect(&v, "graphics/ui/poweruptable.png", 400, 95);
     currency->setPosition(g.cx, panelBottom - 5);
-    g.itemspoweruptable = currency;
     auto diamond = engine::newImageRect(&v, "graphics/ui/fragment.png", 60, 60);
     diamond->setPosition(g.cx - 70, currency->y());
-    g.coinicon = diamond;
     auto count = engine::newText(&v, std::to_string(wardrobe_->diamonds()), fonts::kItalic, 50, {1, 1, 1, 1});
     count->anchorX = 0;
     count->setPosition(g.cx - 25, currency->y());
     count->holder = currency;
-    g.cointxt = count;
+    diamondCount_ = count;
 
     // 6. The columns: tops, head items, legs (the last in front).
     buildColumn(ShopColumn::tops, topsLeft, viewTop, sideW, 0, topsUsable);
     buildColumn(ShopColumn::head, headLeft, viewTop, sideW, headUsable0, sideW);
     buildColumn(ShopColumn::legs, legsLeft, viewTop, legsW, 0, legsW);
-    g.levelSelectGroup1 = col(ShopColumn::head).view;
-    g.levelSelectGroup2 = col(ShopColumn::legs).view;
-    std::weak_ptr<ItemsScene> self = weak_from_this();
-    auto update = [self](ShopColumn c) {
-        return [self, c](int k) {
-            if (auto s = self.lock()) s->rowUpdate(c, k);
-        };
-    };
-    g.changeButtonFunction = update(ShopColumn::tops);
-    g.changeButtonFunction1 = update(ShopColumn::head);
-    g.changeButtonFunction2 = update(ShopColumn::legs);
 
     // 7. The wheel button in the top-left corner, its label beside it; it pulses.
     engine::ButtonOptions wo;
@@ -290,7 +275,6 @@ void ItemsScene::create(const engine::SceneEvent&) {
     newcharacter_ = engine::newButton(&v, std::move(no));
     newcharacter_->name = "newcharacter";
     newcharacter_->setPosition(g.right - 95, g.bottom - 45);
-    g.newcharacterBtn = newcharacter_;
 
     // 10. Music by the switch; the effects wait for show.
     applySoundSwitches(checks_, {.lastEffectChannel = 0});
@@ -319,7 +303,6 @@ void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width
     // Picture (with the price under it) at the left, the buttons at the right.
     const double mid = (usableLeft + usableRight) / 2;
     const double pictureX = mid - 65, buttonX = mid + 62;
-    engine::ObjectRef lastPad;
     for (int k = 1; k <= rows; ++k) {
         const double y = kFirstRowY + kRowSpacing * (k - 1);
         const bool owned = wardrobe_->owns(c, k);
@@ -329,7 +312,6 @@ void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width
         pad->fill = {1, 1, 1, 1};
         pad->alpha = 0.01f;
         pad->setPosition(width / 2, y);
-        lastPad = pad;
 
         auto button = [&](const char* file, const char* over, const char* kind) {
             engine::ButtonOptions bo;
@@ -373,12 +355,6 @@ void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width
         column.prices.push_back(text);
         column.pictures.push_back(picture);
     }
-    Globals& g = G();
-    switch (c) {
-        case ShopColumn::tops: g.dcointable = lastPad; break;
-        case ShopColumn::head: g.itemsdcointable1 = lastPad; break;
-        case ShopColumn::legs: g.itemsdcointable2 = lastPad; break;
-    }
 }
 
 void ItemsScene::startPulse() {
@@ -416,26 +392,15 @@ void ItemsScene::rowUpdate(ShopColumn c, int k) {
 // ---- touches
 
 void ItemsScene::columnTouch(ShopColumn c, int k) {
-    Globals& g = G();
-    switch (c) {
-        case ShopColumn::tops: g.makeitnumber = k; break;
-        case ShopColumn::head: g.makeitnumber1 = k; break;
-        case ShopColumn::legs: g.makeitnumber2 = k; break;
-    }
+    lastTouchedRow_[indexOf(c)] = k;
     const Wardrobe::Outcome outcome = wardrobe_->touch(c, k);
     if (outcome == Wardrobe::Outcome::nothing || outcome == Wardrobe::Outcome::failed) return;
 
     if (auto* a = sounds()) a->clicksound();
-    // The row update through the showing shop's global, as every caller reaches it.
-    const std::function<void(int)>& update = c == ShopColumn::tops   ? g.changeButtonFunction
-                                             : c == ShopColumn::head ? g.changeButtonFunction1
-                                                                     : g.changeButtonFunction2;
-    if (update) update(k);
-    else rowUpdate(c, k);
+    rowUpdate(c, k);
     if (outcome != Wardrobe::Outcome::bought) return;
 
-    if (auto* count = dynamic_cast<engine::Text*>(g.cointxt.get()))
-        count->setText(std::to_string(wardrobe_->diamonds()));
+    if (diamondCount_) diamondCount_->setText(std::to_string(wardrobe_->diamonds()));
     if (gpgs_) saveToCloud(*gpgs_, c, wardrobe_->record(c));
 }
 
@@ -470,22 +435,12 @@ void ItemsScene::hide(const engine::SceneEvent& e) {
         engine.modules().drop(ModuleGpgs::kName);
     } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
-        Globals& g = G();
-        for (engine::ObjectRef* o :
-             {&g.whitebgItems, &g.itemsBG, &g.itemsbgtable, &g.itemstableribbon, &g.putitleTXT,
-              &g.itemspoweruptable, &g.coinicon, &g.cointxt, &g.companionstitle, &g.legstitle,
-              &g.accessoriestitle, &g.levelSelectGroup1, &g.levelSelectGroup2, &g.newcharacterBtn,
-              &g.dcointable, &g.itemsdcointable1, &g.itemsdcointable2})
-            if (*o && belongsHere(**o)) o->reset();  // a later screen's objects stay
+        // Let go of the screen's pieces; the scene itself may outlive its view.
+        title_.reset();
+        diamondCount_.reset();
+        for (engine::TextRef& t : columnTitles_) t.reset();
         engine.scenes().removeScene(shopSceneFor(hero_));
     }
-}
-
-bool ItemsScene::belongsHere(const engine::DisplayObject& obj) const {
-    if (!hasView()) return obj.removed();
-    for (const engine::DisplayObject* p = &obj; p; p = p->parent())
-        if (p == viewRef().get()) return true;
-    return obj.removed();
 }
 
 void ItemsScene::destroy(const engine::SceneEvent&) {}

@@ -70,6 +70,13 @@ public:
     const engine::ButtonRef& wheelButton() const { return wheel_; }
     const engine::ButtonRef& homeButton() const { return home_; }
     const engine::TimerHandle& pulseTimer() const { return pulse_; }
+    // The shop's title on the ribbon, a column's title and the diamond count (none once hidden).
+    const engine::TextRef& titleText() const { return title_; }
+    const engine::TextRef& columnTitle(data::ShopColumn c) const;
+    const engine::TextRef& diamondCount() const { return diamondCount_; }
+    const engine::ButtonRef& changeHeroButton() const { return newcharacter_; }
+    // The row of a column last touched (0: none since create).
+    int lastTouchedRow(data::ShopColumn c) const;
     bool leaving() const { return leaving_; }
     // Picture file of row k of a column for hero (1-6), or "" past the column's pictures.
     static std::string pictureFile(int hero, data::ShopColumn column, int k);
@@ -81,8 +88,6 @@ private:
     void buildColumn(data::ShopColumn c, double left, double top, double width, double usableLeft,
                      double usableRight);
     void startPulse();
-    // True for an object of this screen (or one already removed).
-    bool belongsHere(const engine::DisplayObject& obj) const;
 
     int hero_;
     std::shared_ptr<const data::PriceTable> acce_, legs_, companions_;
@@ -95,6 +100,9 @@ private:
     std::array<Column, 3> columns_;  // tops, legs, head
     engine::ButtonRef wheel_, home_, newcharacter_;
     engine::TimerHandle pulse_;
+    engine::TextRef title_, diamondCount_;
+    std::array<engine::TextRef, 3> columnTitles_;  // like columns_
+    std::array<int, 3> lastTouchedRow_{};          // like columns_
 };
 
 }  // namespace game

@@ -67,7 +67,7 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
     scroll_->insertContent(hand);
     engine::newImageRect(hand.get(), "graphics/gestures/handgesture04.png", kHandW, kHandH);
     hand->name = "lvlselectGesture";
-    g.lvlselectGesture = hand;
+    hand_ = hand;
 
     // Six tiles a row, a row lower each time x runs past the view's width. A tile is acw / 10
     // wide, but never so large that the three rows and the hand under the last one overflow the
@@ -112,11 +112,11 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
     } else {
         hand->alpha = 0;
     }
-    auto pulse = [] { pulseHand(G().lvlselectGesture); };
+    auto pulse = [this] { pulseHand(hand_); };
     pulse();
     engine::TimerOptions every;
     every.iterations = 0;
-    g.repeatLvLGestureTimer = eng.timers().start(kHandEveryMs, [pulse](const engine::TimerEvent&) { pulse(); }, every);
+    handTimer_ = eng.timers().start(kHandEveryMs, [pulse](const engine::TimerEvent&) { pulse(); }, every);
 
     home_ = menus::newHomeButton(v, "backtomenu", g.left + menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
                                  [this](const engine::TouchEvent&) { home(); });
@@ -156,11 +156,11 @@ void LevelSelectScene::hide(const engine::SceneEvent& e) {
     engine::Engine& eng = engine::Engine::get();
     if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
-        G().repeatLvLGestureTimer.cancel();
+        handTimer_.cancel();
         eng.transitions().cancelAll();
     } else if (e.phase == engine::ScenePhase::did) {
         if (G().audiomodule) G().audiomodule->stopeffects();
-        G().lvlselectGesture.reset();
+        hand_.reset();
         eng.scenes().removeScene(kName);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "data/records.h"
 #include "engine/scenes.h"
+#include "engine/timers.h"
 #include "engine/widgets.h"
 #include "texts/texts.h"
 
@@ -37,6 +38,8 @@ public:
     const std::vector<engine::ButtonRef>& levelButtons() const { return buttons_; }
     const engine::ScrollViewRef& scrollView() const { return scroll_; }
     const engine::ButtonRef& homeButton() const { return home_; }
+    // The hand pointing at the next level to play (none once hidden).
+    const engine::ObjectRef& hand() const { return hand_; }
     bool leaving() const { return leaving_; }
     static bool isOpen(int level, int completedlevel) { return level >= 1 && level <= completedlevel + 1; }
 
@@ -50,6 +53,8 @@ private:
     engine::ScrollViewRef scroll_;
     std::vector<engine::ButtonRef> buttons_;
     engine::ButtonRef home_;
+    engine::ObjectRef hand_;
+    engine::TimerHandle handTimer_;  // the hand's pulse
 };
 
 }  // namespace game

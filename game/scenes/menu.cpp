@@ -257,7 +257,7 @@ void MenuScene::create(const engine::SceneEvent&) {
         engine::TimerOptions o;
         o.iterations = 0;
         o.target = runner_.top;
-        G().makeHeroRunStopTimer =
+        runInTimer_ =
             eng.timers().start(kTickMs, [this](const engine::TimerEvent&) { makeHeroRunStop(); }, o);
     } else {
         engine::log("menu: the running hero could not be built");
@@ -276,7 +276,7 @@ void MenuScene::create(const engine::SceneEvent&) {
 void MenuScene::makeHeroRunStop() {
     const Avatar& a = runner_;
     if (!a.complete() || a.top->removed()) {
-        G().makeHeroRunStopTimer.cancel();
+        runInTimer_.cancel();
         return;
     }
     a.head->setX(a.head->x() + kStep);
@@ -284,7 +284,7 @@ void MenuScene::makeHeroRunStop() {
     auto start = button("startgame");
     const double threshold = (start ? start->x() : G().cx) - kStartW / 2 - kStopBeforeStart;
     if (a.top->x() >= threshold) {
-        G().makeHeroRunStopTimer.cancel();
+        runInTimer_.cancel();
         a.select("stand");
     }
     a.top->setX(a.top->x() + kStep);
@@ -312,7 +312,7 @@ void MenuScene::hide(const engine::SceneEvent& e) {
         dropHeroBuilders(eng.modules());
         wheelTimer_.cancel();
         handTimer_.cancel();
-        G().makeHeroRunStopTimer.cancel();
+        runInTimer_.cancel();
         eng.transitions().cancelAll();
     } else if (e.phase == engine::ScenePhase::did) {
         glue_.stop();

@@ -96,6 +96,7 @@ private:
     AvatarGlue glue_;
     engine::ObjectRef hand_;
     engine::TimerHandle handTimer_, wheelTimer_;
+    engine::TimerHandle runInTimer_;  // the running hero's kTickMs step until it stands
 };
 
 }  // namespace game

@@ -214,7 +214,7 @@ TEST_F(AudioModuleTest, HeroNamePlaysOneFrameLaterWithTheHeroJustSaved) {
     EXPECT_DOUBLE_EQ(plays()[0].volume, 0.5);
     h.step(3);
     EXPECT_EQ(rec->lines("play").size(), 1u);
-    EXPECT_FALSE(G().delayNameAbitTimer.active());
+    EXPECT_FALSE(m.nameTimer().active());
     clear();
     m.herophrase();  // the refreshed hero serves the other voices too
     EXPECT_EQ(rec->lines("play"), Lines{"play 12 hurlan gamer.mp3"});

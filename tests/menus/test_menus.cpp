@@ -235,7 +235,7 @@ TEST_F(Menus, IntroShowRemovesTheSplashRectangleStartsTheMusicAndPausesItWhenSwi
         }
         EXPECT_EQ(backend_->fileOn(1), "Bouncing-Around-in-Pixel-Town_Looping.mp3");
         EXPECT_EQ(audio_->isPaused(1), c.music == 1);
-        EXPECT_TRUE(G().moveAllIntroTimer.active());
+        EXPECT_TRUE(intro->scrollTimer().active());
         h_->engine().scenes().gotoScene("scenes.heroes");
         h_->step(3);
     }
@@ -244,15 +244,15 @@ TEST_F(Menus, IntroShowRemovesTheSplashRectangleStartsTheMusicAndPausesItWhenSwi
 TEST_F(Menus, IntroScrollsEachStripAtItsSpeedAndWrapsIt) {
     auto intro = enter<game::IntroScene>(game::IntroScene::kName);
     h_->step(2);
-    const double ground0 = G().introground1[0]->x(), far0 = G().introbg1[0]->x(), near0 = G().introbg2[0]->x();
+    const double ground0 = intro->strip(game::IntroScene::kGround)[0]->x(), far0 = intro->strip(game::IntroScene::kFarBackdrop)[0]->x(), near0 = intro->strip(game::IntroScene::kNearBackdrop)[0]->x();
     h_->step(10);
-    EXPECT_NEAR(G().introground1[0]->x(), ground0 - 40, 1e-3);
-    EXPECT_NEAR(G().introbg1[0]->x(), far0 - 16, 1e-3);
-    EXPECT_NEAR(G().introbg2[0]->x(), near0 - 24, 1e-3);
+    EXPECT_NEAR(intro->strip(game::IntroScene::kGround)[0]->x(), ground0 - 40, 1e-3);
+    EXPECT_NEAR(intro->strip(game::IntroScene::kFarBackdrop)[0]->x(), far0 - 16, 1e-3);
+    EXPECT_NEAR(intro->strip(game::IntroScene::kNearBackdrop)[0]->x(), near0 - 24, 1e-3);
     // The ground's first tile (centre 0) wraps once its centre is a width left of the edge.
-    ASSERT_TRUE(h_->runUntil([] { return G().introground1[0]->x() > 1500; }, 400));
-    EXPECT_NEAR(G().introground1[0]->x(), -1024 + 3072, 4.01);
-    EXPECT_NEAR(G().introground1[2]->x() + 1024, G().introground1[0]->x(), 1e-3) << "no gap after the wrap";
+    ASSERT_TRUE(h_->runUntil([&] { return intro->strip(game::IntroScene::kGround)[0]->x() > 1500; }, 400));
+    EXPECT_NEAR(intro->strip(game::IntroScene::kGround)[0]->x(), -1024 + 3072, 4.01);
+    EXPECT_NEAR(intro->strip(game::IntroScene::kGround)[2]->x() + 1024, intro->strip(game::IntroScene::kGround)[0]->x(), 1e-3) << "no gap after the wrap";
 }
 
 TEST_F(Menus, IntroDialogueRunsFromHeroToHeroThenTheLogoAndLeavesAtThirtyFourSeconds) {
@@ -309,7 +309,7 @@ TEST_F(Menus, IntroSkipLeadsToTheDailyWheelOnceAndEndsIntroMode) {
         EXPECT_EQ(current(), "scenes.fortunewheelintro");
         EXPECT_FALSE(G().introison);
         EXPECT_EQ(G().introheronumber, 0);
-        EXPECT_FALSE(G().moveAllIntroTimer.active());
+        EXPECT_FALSE(intro->scrollTimer().active());
         EXPECT_FALSE(intro->leaveTimer().active());
         for (const char* b : {game::HeroBuilder::kName, game::HeroBuilderH::kName, game::HeroBuilderL::kName})
             EXPECT_FALSE(h_->engine().modules().isLoaded(b)) << b;
@@ -548,7 +548,7 @@ TEST_F(Menus, LevelSelectOpensLevelsOneAfterAnotherAndPointsAtTheNext) {
         const auto& b7 = ls->levelButtons()[6];
         EXPECT_EQ(b7->x(), b1->x());
         EXPECT_NEAR(b7->y() - b1->y(), 96 + 10, 1e-3);
-        const engine::ObjectRef hand = G().lvlselectGesture;
+        const engine::ObjectRef hand = ls->hand();
         ASSERT_TRUE(hand);
         if (completed < 18) {
             const auto& next = ls->levelButtons()[completed];

@@ -199,8 +199,8 @@ TEST(LevelSelectShapes, AllEighteenTilesAndTheHandAtTheLastAreInViewWithoutScrol
             EXPECT_TRUE(inside(view, engine::contentBox(*b)))
                 << "tile " << b->label() << " " << show(engine::contentBox(*b)) << " outside the view " << show(view);
         // The hand, at full size (its pulse only shrinks it), inside the view too.
-        G().lvlselectGesture->xScale = G().lvlselectGesture->yScale = 1;
-        auto handImage = std::static_pointer_cast<engine::Group>(G().lvlselectGesture)->child(0);
+        ls->hand()->xScale = ls->hand()->yScale = 1;
+        auto handImage = std::static_pointer_cast<engine::Group>(ls->hand())->child(0);
         ASSERT_TRUE(handImage);
         EXPECT_TRUE(inside(view, engine::contentBox(*handImage))) << show(engine::contentBox(*handImage));
         h.reset();

@@ -216,7 +216,7 @@ protected:
         for (const auto& c : backend_->calls) n += c.what == "play" && c.channel == game::AudioModule::kClick;
         return n;
     }
-    std::string countText() { return std::dynamic_pointer_cast<engine::Text>(game::G().cointxt)->text(); }
+    std::string countText() { return scene()->diamondCount()->text(); }
 
     std::unique_ptr<engine::Harness> h_;
     std::shared_ptr<engine::RecordingAudioBackend> backend_;
@@ -301,11 +301,10 @@ TEST_F(Shop, SixNamesShareOneDesignFilledWithEachHerosData) {
         ASSERT_TRUE(s);
         designs.insert(typeid(*s).name());
         EXPECT_EQ(s->hero(), c.hero);
-        auto text = [](const engine::ObjectRef& o) { return std::dynamic_pointer_cast<engine::Text>(o)->text(); };
-        EXPECT_EQ(text(game::G().putitleTXT), c.title);
-        EXPECT_EQ(text(game::G().legstitle), c.legsTitle);
-        EXPECT_EQ(text(game::G().companionstitle), "TOPS");
-        EXPECT_EQ(text(game::G().accessoriestitle), "HEAD");
+        EXPECT_EQ(s->titleText()->text(), c.title);
+        EXPECT_EQ(s->columnTitle(ShopColumn::legs)->text(), c.legsTitle);
+        EXPECT_EQ(s->columnTitle(ShopColumn::tops)->text(), "TOPS");
+        EXPECT_EQ(s->columnTitle(ShopColumn::head)->text(), "HEAD");
         EXPECT_EQ(s->column(ShopColumn::tops).get.size(), 9u);
         EXPECT_EQ(s->column(ShopColumn::legs).get.size(), 6u);
         EXPECT_EQ(s->column(ShopColumn::head).get.size(), static_cast<std::size_t>(c.headRows));
@@ -395,7 +394,7 @@ TEST_F(Shop, BuyingWithEnoughDiamondsPaysOwnsWearsAndSavesOnlyThatColumnsCloudCo
         EXPECT_EQ(rowState(c.column, 1), "owned");  // the row worn before
         EXPECT_EQ(column(c.column).prices[static_cast<std::size_t>(c.row - 1)]->font(), "fonts/Roboto-Regular");
         EXPECT_EQ(clicks(), clicksBefore + 1);
-        EXPECT_EQ(game::G().makeitnumber + game::G().makeitnumber1 + game::G().makeitnumber2, c.row);
+        EXPECT_EQ(scene()->lastTouchedRow(c.column), c.row);
         // The round trip: the shop's copy is what the file holds; the other heroes are untouched.
         const Record after = data::read(id);
         EXPECT_EQ(after, scene()->wardrobe().record(c.column));
@@ -409,7 +408,6 @@ TEST_F(Shop, BuyingWithEnoughDiamondsPaysOwnsWearsAndSavesOnlyThatColumnsCloudCo
         EXPECT_EQ(Record::parse(account_->cloud[c.snapshot]), after);
         tapButton(scene()->homeButton());
         h_->step(12);
-        game::G().makeitnumber = game::G().makeitnumber1 = game::G().makeitnumber2 = 0;
     }
 }
 
@@ -567,7 +565,7 @@ TEST_F(Shop, WhatIsEquippedIsWornByTheNextAvatarBuilt) {
     tapRow(ShopColumn::head, 4);
     h_->step(2);
     // Change hero: the hero screen builds the avatar afresh.
-    auto change = std::dynamic_pointer_cast<engine::Button>(game::G().newcharacterBtn);
+    auto change = scene()->changeHeroButton();
     ASSERT_TRUE(change);
     tapButton(change);
     h_->step(12);
@@ -593,7 +591,7 @@ TEST_F(Shop, WaysOutLeadWhereTheySayAndHomeAndChangeHeroTakeOnlyTheFirstTap) {
     enter(1);
     auto s = scene();
     tapButton(s->homeButton());
-    tapButton(std::dynamic_pointer_cast<engine::Button>(game::G().newcharacterBtn));
+    tapButton(s->changeHeroButton());
     tapButton(s->homeButton());
     h_->step(12);
     EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.menu");
@@ -607,7 +605,7 @@ TEST_F(Shop, WaysOutLeadWhereTheySayAndHomeAndChangeHeroTakeOnlyTheFirstTap) {
     EXPECT_FALSE(cache.isLoaded(game::ModuleGpgs::kName));
     EXPECT_TRUE(cache.isLoaded(data::PriceTable::kLegs));
     EXPECT_FALSE(s->pulseTimer().active());
-    EXPECT_FALSE(game::G().cointxt);
+    EXPECT_FALSE(s->diamondCount());
     // The click still sounding on channel 2 was stopped with the other effects.
     EXPECT_EQ(backend_->fileOn(game::AudioModule::kClick), "");
 
@@ -701,7 +699,7 @@ TEST_F(Shop, ScreenshotsInGreekAndEnglish) {
         enter(c.hero);
         h_->step(30);
         if (c.language == 1) {
-            EXPECT_EQ(std::dynamic_pointer_cast<engine::Text>(game::G().putitleTXT)->text(), "ΝΤΟΥΛΑΠΑ ΤΟΥ ΜΠΡΕΚ");
+            EXPECT_EQ(scene()->titleText()->text(), "ΝΤΟΥΛΑΠΑ ΤΟΥ ΜΠΡΕΚ");
             EXPECT_EQ(column(ShopColumn::tops).prices[2]->text(), "ΔΙΚΟ ΣΟΥ");
             EXPECT_EQ(scene()->wheelButton()->label(), "ΚΕΡΔΙΣΕ ΔΙΑΜΑΝΤΙΑ!");
         }

@@ -111,7 +111,7 @@ TEST_P(DailyWheel, ShowsOnceADay) {
         EXPECT_TRUE(s->wheelShown());
         EXPECT_EQ(s->title()->alpha, 1);
         EXPECT_EQ(storedTime(RecordId::checks, "keeptimefortune"), now_) << "stored when shown";
-        EXPECT_EQ(game::G().nowchecktime, now_);
+        EXPECT_EQ(s->checkedAt(), now_);
     } else {
         EXPECT_LE(framesUntil("scenes.menu"), 2) << "on to the menu without an effect";
         EXPECT_EQ(storedTime(RecordId::checks, "keeptimefortune"), c.elapsed < 0 ? now_ : last)
