@@ -38,7 +38,6 @@ void BulletBuilder::create(engine::Group& group, double x, double y) {
 }
 
 void BulletBuilder::removebullets() {
-    G().shootTimer.cancel();
     for (auto& w : bullets_)
         if (auto b = w.lock(); b && !b->removed()) b->removeSelf();
     bullets_.clear();

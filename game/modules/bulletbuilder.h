@@ -28,7 +28,7 @@ public:
 
     // One projectile at (x, y) in the group, launched to the side of `moveSide`.
     void create(engine::Group& group, double x, double y);
-    // Cancels `shootTimer` and removes the projectiles this module still holds. Never fails.
+    // Removes the projectiles this module still holds. Never fails.
     void removebullets();
 
     std::size_t held() const;

@@ -149,7 +149,6 @@ void ControllerModuleBoss::create() {
     if (auto b = std::dynamic_pointer_cast<TrapsBuilder>(traps_)) b->create(*g.trapsGroup);
 
     // 6. The movement tick and the arrows' handler.
-    g.blockLinearVel = false;
     g.moveAll = [self] {
         if (auto c = self.lock()) c->moveAll();
     };
@@ -176,10 +175,6 @@ void ControllerModuleBoss::create() {
         } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == control && gg.moving) {
             input.setFocus(nullptr, e.finger);
         }
-        return true;
-    };
-    g.moveButtonSensor = [self](const engine::TouchEvent& e) {
-        if (auto c = self.lock()) return c->sensorTouch(e);
         return true;
     };
 
@@ -244,7 +239,10 @@ void ControllerModuleBoss::create() {
     sensor->name = "leftrightButtonSensor";
     sensor->alpha = 0.01f;
     sensor->setPosition(leftArrow->x() + 95, g._H / 1.125);
-    sensor->onTouch = [](const engine::TouchEvent& e) { return G().moveButtonSensor(e); };
+    sensor->onTouch = [self](const engine::TouchEvent& e) {
+        if (auto c = self.lock()) return c->sensorTouch(e);
+        return true;
+    };
     g.leftrightButtonSensor = sensor;
 
     // 8. The collision rules, last.
@@ -380,10 +378,7 @@ bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
             }
             if (g.audiomodule) g.audiomodule->fap();
             std::weak_ptr<ControllerModuleBoss> self = weak_from_this();
-            g.hitEnds = [self] {
-                if (auto c = self.lock()) c->throwLock_ = false;
-            };
-            g.hitEndstimer = eng().timers().after(kThrowLockMs, [self](const engine::TimerEvent&) {
+            hitEndstimer_ = eng().timers().after(kThrowLockMs, [self](const engine::TimerEvent&) {
                 if (auto c = self.lock()) c->throwLock_ = false;
             });
         }
@@ -501,7 +496,7 @@ void ControllerModuleBoss::destroy() {
     g.moveTimer.cancel();
     g.moveTimer = {};
     jumpPush_.cancel();
-    g.hitEndstimer.cancel();
+    hitEndstimer_.cancel();
     for (int i = 0; i < g.roundtrapsNmbr && i < static_cast<int>(g.moveRoundTrapTimer.size()); ++i)
         g.moveRoundTrapTimer[static_cast<std::size_t>(i)].cancel();
     g.turnBirdToDynamicTimer.cancel();
@@ -526,10 +521,8 @@ void ControllerModuleBoss::destroy() {
         o->reset();
     g.moveAll = nullptr;
     g.moveButton = nullptr;
-    g.moveButtonSensor = nullptr;
     g.keepHeroPiecesCM = nullptr;
     g.countdownFunction = nullptr;
-    g.hitEnds = nullptr;
     g.ground1.clear();
     g.bg1.clear();
     g.bg2.clear();

@@ -68,6 +68,7 @@ private:
     int countdown_ = kStarIdle;
     bool rightStart_ = true, leftStart_ = true;
     engine::TimerHandle jumpPush_;
+    engine::TimerHandle hitEndstimer_;  // re-arms the throw 200 ms after a throw
     bool blinking_ = false;
     engine::TransitionHandle blinkFade_[3];
     int64_t glue_ = 0;
