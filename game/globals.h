@@ -161,7 +161,6 @@ struct Globals {
 
     // ---- boss stage (boss scene, boss controller, boss builder and its behaviour)
     int developerboss = 0;             // the --boss option's pick (1-4) for every fight; 0: none
-    engine::ObjectRef actionButton, leftButton, rightButton, leftrightButtonSensor;  // boss controls
 
     // ---- settings screen and fortune wheels
     int64_t nowchecktime = 0;                   // the daily wheel's reading of the calendar clock
