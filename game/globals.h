@@ -122,18 +122,11 @@ struct Globals {
     // Global functions of the showing scene and the run controller.
     std::function<void()> gameOver, gameWon, moveAll, keepHeroPiecesCM, countdownFunction;
     // ---- run controller, camera and star power (the rest of their state)
-    std::function<void()> delayBeforeAutoRun, autoJumpAfterDelay;  // auto-run start, level-2 hint timer
     std::function<bool(const engine::TouchEvent&)> moveButton;     // arrow-control handler (unused in a run)
     engine::TimerHandle moveTimer;                // the scroll loop: 1 ms repeating, so once a frame
-    engine::TimerHandle delayBeforeAutoRunTimer;  // 2000 ms (10 ms on level 3) after create
-    engine::TimerHandle autoJumpAfterDelayTimer;  // level 2: hides the hint 8000 ms after create
     engine::TimerHandle countdownFunctionTimer;   // star power's one-second countdown
     engine::ObjectRef jumpButton;                 // the invisible jump area (alpha 0.01)
     engine::ObjectRef starButton, starnmbr, showtime;  // star button, its count, the countdown text
-    // The camera: smoothed x (always 0) and y, the factor, and its per-frame listener's handle.
-    SmoothedValue cameraPositionX, cameraPositionY;
-    double smoothCamera = 0.9;
-    int64_t cameraManager = 0;
     // The run scene's tutorial hint (hand and text); while the hand's alpha is not 0 the world
     // waits. Empty outside a run scene: the controller then treats the hint as hidden.
     engine::ObjectRef tutorialGesture, tutorialmessagetxt;
@@ -145,12 +138,7 @@ struct Globals {
     // "x<coins>" text), rewritten by the collision rules.
     std::vector<engine::ObjectRef> hartslives, herolives;
     engine::ObjectRef continuegameBtn, losemenuBtn;  // the lose overlay's continue and home
-    std::function<void()> repeatGesture;             // the hint hand's pulse
-    engine::TimerHandle repeatGestureTimer;          // repeats the pulse every 2500 ms
-    // The collision rules' latest enemy removal (1000 ms) and sensor step (10 ms), and the speed
-    // of the latest push-back.
-    engine::TimerHandle removeEnemyTimer, turnDensityZeroTimer;
-    double pushbackIs = 0;
+    double pushbackIs = 0;  // the speed of the collision rules' latest push-back
     // The boss stage's display, read and changed by the collision rules (none exist in a run):
     // health text, health bar (points of bar per hit in healthbarsize), throw icon and count.
     engine::ObjectRef bosshealth, bosshealthbar, througherz, througherznmbr;
@@ -158,22 +146,6 @@ struct Globals {
 
     // ---- boss stage (boss scene, boss controller, boss builder and its behaviour)
     int developerboss = 0;             // the --boss option's pick (1-4) for every fight; 0: none
-    bool blockLinearVel = false;       // the boss controller clears it at create; nothing sets it
-    int fragmentsgot = 0;              // the boss arena holds no fragments: stays 0
-    engine::ObjectRef fragmentstxt;    // the boss scene's never-shown fragment count
-    engine::ObjectRef actionButton, leftButton, rightButton, leftrightButtonSensor;  // boss controls
-    std::function<bool(const engine::TouchEvent&)> moveButtonSensor;  // the steering sensor's handler
-    std::function<void()> hitEnds;     // re-arms the throw button
-    engine::TimerHandle hitEndstimer;  // 200 ms after a throw
-    std::function<engine::ObjectRef()> bossBulletMaker;  // makes one boss projectile (after create)
-    engine::ObjectRef bossbullet;      // the boss projectile in flight, or none
-    engine::TimerHandle moveBulletTimer;  // moves the boss projectile, 10 ms ticks
-    std::function<void()> moveBoss1, moveBoss2, bossReady;  // walk tick, second movement, push-back end
-    double imageSpeed = 10;            // the flight guide's step per flight tick
-    int imageDirection = 1;            // 1 downward, -1 upward
-    int timecountnumber = 0;           // flight ticks counted
-    int randomstopbossfly = 0;         // flight ticks before walking (drawn once per fight)
-    double bossXpositionb = 0, bossYpositionb = 0;  // last reading of the boss's x and middle height
 };
 
 Globals& G();

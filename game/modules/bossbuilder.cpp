@@ -144,7 +144,7 @@ engine::SpriteRef BossBuilder::create(engine::Group& group, double, double) {
     boss_->type = "boss";
     // 4. The projectile maker.
     std::weak_ptr<BossBuilder> self = weak_from_this();
-    g.bossBulletMaker = [self]() -> engine::ObjectRef {
+    bossBulletMaker_ = [self]() -> engine::ObjectRef {
         if (auto b = self.lock()) return b->makeBullet();
         return nullptr;
     };
@@ -199,7 +199,6 @@ void BossBuilder::placeBar() {
 engine::ObjectRef BossBuilder::makeBullet() {
     auto group = std::dynamic_pointer_cast<engine::Group>(group_.lock());
     if (!alive(boss_) || !group || group->removed()) return nullptr;
-    Globals& g = G();
     auto ball = engine::newCircle(group.get(), kBulletRadius);
     ball->fill = {0, 0, 0, 1};
     ball->name = "bossbullet";
@@ -208,7 +207,7 @@ engine::ObjectRef BossBuilder::makeBullet() {
     body.isSensor = true;
     body.isBullet = true;
     eng().physics().addBody(*ball, body);
-    g.bossbullet = ball;
+    bossbullet_ = ball;
     return ball;
 }
 
@@ -236,7 +235,7 @@ bool BossBuilder::bossAI() {
     boss_->setSequence("walk");
     boss_->play();
     std::weak_ptr<BossBuilder> self = weak_from_this();
-    G().moveBoss1 = [self] {
+    moveBoss1_ = [self] {
         if (auto b = self.lock()) b->walkTick();
     };
     switch (moves_.family) {
@@ -312,7 +311,7 @@ void BossBuilder::fullFieldStep(double leftLine, bool followGuide) {
             // A fly-walk boss takes off again at each right turn; the walk goes on.
             secondTicker_.cancel();
             secondTicker_ = every(kTickMs, &BossBuilder::flightTick);
-            G().moveBoss2 = [self = weak_from_this()] {
+            moveBoss2_ = [self = weak_from_this()] {
                 if (auto b = self.lock()) b->flightTick();
             };
         }
@@ -329,7 +328,7 @@ void BossBuilder::startHops() {
         if (!b || !alive(b->boss_) || !b->active()) return;
         if (auto* body = b->boss_->body()) body->applyForce(0, -force, b->boss_->x(), b->boss_->y());
     };
-    G().moveBoss2 = hop;
+    moveBoss2_ = hop;
     engine::TimerOptions o;
     o.iterations = 0;
     o.target = boss_;
@@ -340,17 +339,17 @@ void BossBuilder::startHops() {
 void BossBuilder::startFlight() {
     Globals& g = G();
     boss_->setY(g.cy);
-    g.imageSpeed = 10;
-    g.imageDirection = 1;
-    g.timecountnumber = 0;
-    g.randomstopbossfly = randomWhole(200, 400);
+    imageSpeed_ = 10;
+    imageDirection_ = 1;
+    timecountnumber_ = 0;
+    randomstopbossfly_ = randomWhole(200, 400);
     auto guide = engine::newRect(nullptr, kGuideSize, kGuideSize);
     guide->name = "flightguide";
     guide->alpha = 0.01f;
     guide->setPosition(g.right - 100, g.cy);
     guide_ = guide;
     std::weak_ptr<BossBuilder> self = weak_from_this();
-    g.moveBoss2 = [self] {
+    moveBoss2_ = [self] {
         if (auto b = self.lock()) b->flightTick();
     };
     secondTicker_.cancel();
@@ -360,28 +359,27 @@ void BossBuilder::startFlight() {
 void BossBuilder::flightTick() {
     placeBar();
     if (!alive(boss_) || !alive(guide_) || !active()) return;
-    Globals& g = G();
     // 1. The guide moves; the boss hangs at its height (held still there, not falling).
-    guide_->setY(guide_->y() + g.imageSpeed * g.imageDirection);
+    guide_->setY(guide_->y() + imageSpeed_ * imageDirection_);
     boss_->setY(guide_->y());
     if (auto* b = boss_->body()) b->setLinearVelocity(b->linearVelocity().x, 0);
     // 2. The flight's end: the walk takes over.
     bool landedNow = false;
-    if (g.timecountnumber == g.randomstopbossfly) {
+    if (timecountnumber_ == randomstopbossfly_) {
         secondTicker_.cancel();
-        g.timecountnumber = 0;
+        timecountnumber_ = 0;
         startWalk();
         landedNow = true;
     }
     // 3.
-    g.timecountnumber += 1;
+    timecountnumber_ += 1;
     // 4. The guide turns at its two lines; a turn stops a walk still running from before the
     // flight, never the walk this very tick has begun (the boss would stand for good).
-    if (g.imageDirection == 1 && guide_->y() > 640) {
-        g.imageDirection = -1;
+    if (imageDirection_ == 1 && guide_->y() > 640) {
+        imageDirection_ = -1;
         if (!landedNow) walkTicker_.cancel();
-    } else if (g.imageDirection == -1 && guide_->y() < kGuideSize / 2) {
-        g.imageDirection = 1;
+    } else if (imageDirection_ == -1 && guide_->y() < kGuideSize / 2) {
+        imageDirection_ = 1;
         if (!landedNow) walkTicker_.cancel();
     }
 }
@@ -393,32 +391,32 @@ void BossBuilder::turned() {
 void BossBuilder::shoot() {
     Globals& g = G();
     // One projectile at a time: a turn while the last shot still flies takes that one away.
-    g.moveBulletTimer.cancel();
-    removeIfAlive(g.bossbullet);
-    g.bossbullet.reset();
+    moveBulletTimer_.cancel();
+    removeIfAlive(bossbullet_);
+    bossbullet_.reset();
     shotPending_ = true;
     std::weak_ptr<BossBuilder> self = weak_from_this();
-    g.moveBulletTimer = eng().timers().repeat(
+    moveBulletTimer_ = eng().timers().repeat(
         kTickMs, static_cast<int>(g.acw / 10), [self](const engine::TimerEvent& ev) {
             auto b = self.lock();
             if (!b) return;
             Globals& gg = G();
             if (b->shotPending_) {
                 b->shotPending_ = false;
-                engine::ObjectRef ball = gg.bossBulletMaker ? gg.bossBulletMaker() : nullptr;
+                engine::ObjectRef ball = b->bossBulletMaker_ ? b->bossBulletMaker_() : nullptr;
                 if (ball && alive(b->boss_)) {
                     const double half = b->boss_->width() / 2, r = kBulletRadius;
                     ball->setX(b->direction_ == 1 ? b->boss_->x() + half - r : b->boss_->x() - half + r);
                 }
             }
-            engine::ObjectRef ball = gg.bossbullet;
+            engine::ObjectRef ball = b->bossbullet_;
             if (!alive(ball)) return;
             ball->setX(ball->x() + kBulletStep * b->direction_);
             if ((b->direction_ == 1 && ball->x() > gg.acw + kBulletRadius) ||
                 (b->direction_ == -1 && ball->x() < gg.left - kBulletRadius)) {
                 ev.timer.cancel();
                 ball->removeSelf();
-                gg.bossbullet.reset();
+                b->bossbullet_.reset();
             }
         });
 }
@@ -429,8 +427,8 @@ void BossBuilder::removebossgtm() {
     Globals& g = G();
     walkTicker_.cancel();
     secondTicker_.cancel();
-    g.moveBulletTimer.cancel();
-    g.moveBulletTimer = {};
+    moveBulletTimer_.cancel();
+    moveBulletTimer_ = {};
     removeIfAlive(nameText_);
     nameText_.reset();
     removeIfAlive(g.bosshealth);
@@ -440,9 +438,9 @@ void BossBuilder::removebossgtm() {
     removeIfAlive(guide_);
     guide_.reset();
     // The sprite and a projectile in flight went with their group; the globals let go of them.
-    g.bossbullet.reset();
-    g.bossBulletMaker = nullptr;
-    g.moveBoss1 = g.moveBoss2 = g.bossReady = nullptr;
+    bossbullet_.reset();
+    bossBulletMaker_ = nullptr;
+    moveBoss1_ = moveBoss2_ = bossReady_ = nullptr;
     boss_.reset();
     eng().modules().drop(data::BossesInfo::kName);
     roster_.reset();
@@ -454,7 +452,7 @@ bool BossBuilder::pushbossback() {
     boss_->setX(boss_->x() + w + 1);
     if (auto* b = boss_->body()) b->applyForce(500, 0, boss_->x(), boss_->y());
     std::weak_ptr<BossBuilder> self = weak_from_this();
-    G().bossReady = [self] {
+    bossReady_ = [self] {
         auto b = self.lock();
         if (!b || !alive(b->boss_)) return;
         if (auto* body = b->boss_->body()) body->setLinearVelocity(0, 0);
@@ -462,20 +460,20 @@ bool BossBuilder::pushbossback() {
     };
     engine::TimerOptions o;
     o.target = boss_;
-    eng().timers().start(100, [](const engine::TimerEvent&) {
-        if (G().bossReady) G().bossReady();
+    eng().timers().start(100, [self](const engine::TimerEvent&) {
+        if (auto b = self.lock(); b && b->bossReady_) b->bossReady_();
     }, o);
     return true;
 }
 
 double BossBuilder::bossPositionXb() {
-    if (alive(boss_)) G().bossXpositionb = boss_->x();
-    return G().bossXpositionb;
+    if (alive(boss_)) bossXpositionb_ = boss_->x();
+    return bossXpositionb_;
 }
 
 double BossBuilder::bossPositionYb() {
-    if (alive(boss_)) G().bossYpositionb = boss_->y() - boss_->height() / 2;
-    return G().bossYpositionb;
+    if (alive(boss_)) bossYpositionb_ = boss_->y() - boss_->height() / 2;
+    return bossYpositionb_;
 }
 
 bool BossBuilder::isdefeated() {
@@ -489,7 +487,7 @@ void BossBuilder::removeboss() {
     Globals& g = G();
     walkTicker_.cancel();
     secondTicker_.cancel();
-    g.moveBulletTimer.cancel();
+    moveBulletTimer_.cancel();
     removeIfAlive(nameText_);
     removeIfAlive(g.bosshealth);
     g.bosshealth.reset();

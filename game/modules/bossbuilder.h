@@ -13,6 +13,7 @@
 // ticker (10 ms) and moves only while `gameActive` is true and `bossdefeated` false. The health
 // bar (`healthbarsize` × hits wide) and the hidden health text follow it every tick.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,16 @@ private:
     bool leftTurnDone_ = false, rightTurnDone_ = true;
     bool firstFlight_ = true;
     bool shotPending_ = false;
+    // The walk tick, the second movement (hops or flight) and the end of a push-back.
+    std::function<void()> moveBoss1_, moveBoss2_, bossReady_;
+    std::function<engine::ObjectRef()> bossBulletMaker_;  // makes one projectile (after create)
+    engine::ObjectRef bossbullet_;       // the projectile in flight, or none
+    engine::TimerHandle moveBulletTimer_;  // moves the projectile, 10 ms ticks
+    double imageSpeed_ = 10;             // the flight guide's step per flight tick
+    int imageDirection_ = 1;             // 1 downward, -1 upward
+    int timecountnumber_ = 0;            // flight ticks counted
+    int randomstopbossfly_ = 0;          // flight ticks before walking (drawn once per flight start)
+    double bossXpositionb_ = 0, bossYpositionb_ = 0;  // last reading of the boss's x and middle height
 };
 
 }  // namespace game

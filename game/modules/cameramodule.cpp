@@ -17,31 +17,27 @@ void CameraModule::create(const engine::ObjectRef& hero, const engine::GroupRef&
     Globals& g = G();
     hero_ = hero;
     groups_ = {background, extra, floor, levelgfx, g.heroGroup, enemies, traps};
-    g.cameraPositionX = SmoothedValue{0, 0};
-    g.cameraPositionY = SmoothedValue{0, 0};
+    cameraPositionX_ = SmoothedValue{0, 0};
+    cameraPositionY_ = SmoothedValue{0, 0};
     // The module outlives its listener (destroy removes it, and so does the destructor).
     listener_ = engine::Engine::get().addFrameListener([this](const engine::FrameEvent&) { follow(); });
-    g.cameraManager = listener_;
 }
 
 void CameraModule::follow() {
-    Globals& g = G();
     auto hero = hero_.lock();
     if (!hero || hero->removed()) return;
-    g.cameraPositionY.actual = -hero->y() + referenceLine_;
-    g.smoothCamera = kSmoothing;
-    g.cameraPositionY.ease(g.smoothCamera);
+    cameraPositionY_.actual = -hero->y() + referenceLine_;
+    cameraPositionY_.ease(kSmoothing);
     for (auto& w : groups_) {
         if (auto grp = w.lock(); grp && !grp->removed()) {
-            grp->setX(g.cameraPositionX.eased);
-            grp->setY(kFollow * g.cameraPositionY.eased);
+            grp->setX(cameraPositionX_.eased);
+            grp->setY(kFollow * cameraPositionY_.eased);
         }
     }
 }
 
 void CameraModule::destroy() {
     if (listener_ != 0 && engine::Engine::exists()) engine::Engine::get().removeFrameListener(listener_);
-    if (G().cameraManager == listener_) G().cameraManager = 0;
     listener_ = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "libraries/ease.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ public:
     ~CameraModule() override;
 
     // The hero's top layer, then background1Group, extraitemsGroup, floorGroup, levelgfxGroup,
-    // trapsGroup, enemyGroup. Makes `cameraPosition` (at 0) and installs `cameraManager`.
+    // trapsGroup, enemyGroup. Puts the camera's position at rest on 0 and installs the follow.
     void create(const engine::ObjectRef& hero, const engine::GroupRef& background,
                 const engine::GroupRef& extra, const engine::GroupRef& floor,
                 const engine::GroupRef& levelgfx, const engine::GroupRef& traps,
@@ -35,7 +36,9 @@ public:
 
 private:
     double referenceLine_ = 0;
-    int64_t listener_ = 0;
+    // The smoothed position: x stays 0, y follows the hero.
+    SmoothedValue cameraPositionX_, cameraPositionY_;
+    int64_t listener_ = 0;  // the follow's frame listener
     engine::WeakObject hero_;
     // Set in this order: background, extra, floor, level items, hero, enemies, traps.
     std::array<std::weak_ptr<engine::Group>, 7> groups_;

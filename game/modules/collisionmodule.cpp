@@ -80,29 +80,13 @@ void CollisionModule::removecollision() {
     if (listener_ != 0 && engine::Engine::exists())
         engine::Engine::get().physics().removeCollisionListener(listener_);
     listener_ = 0;
-    G().removeEnemyTimer.cancel();
-    G().turnDensityZeroTimer.cancel();
-    for (const engine::TimerHandle& t : pending_) t.cancel();
-    pending_.clear();
+    steps_.cancelAll();
     for (auto& t : safeBlink_) t.cancel();
     safeBlink_.clear();
     safeUntil_ = -1;
 }
 
-std::size_t CollisionModule::pendingSteps() const {
-    return static_cast<std::size_t>(
-        std::count_if(pending_.begin(), pending_.end(), [](const engine::TimerHandle& t) { return t.active(); }));
-}
-
-engine::TimerHandle CollisionModule::later(int ms, std::function<void()> fn) {
-    // Finished handles are dropped now and then so the list stays short in a long run.
-    if (pending_.size() > 64)
-        std::erase_if(pending_, [](const engine::TimerHandle& t) { return !t.active(); });
-    engine::TimerHandle h =
-        engine::Engine::get().timers().after(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
-    pending_.push_back(h);
-    return h;
-}
+std::size_t CollisionModule::pendingSteps() const { return steps_.activeTimers(); }
 
 void CollisionModule::onCollision(const engine::CollisionEvent& e) {
     if (!e.object1 || !e.object2) return;
@@ -173,7 +157,7 @@ void CollisionModule::blockLanding(engine::DisplayObject& block) {
     if (voided(now)) return;  // a tap of this frame has already sent the hero up again
     G().countjumps = 0;
     landing_ = {now, {}, false, true};
-    later(kStepMs, [this, now] {
+    steps_.after(kStepMs, [this, now] {
         if (landing_.frame == now) landing_.open = false;
         if (voided(now)) return;
         G().singleJump = false;
@@ -185,14 +169,14 @@ void CollisionModule::floorStep(const engine::WeakObject& floorRef) {
     const int64_t now = engine::Engine::get().frame();
     if (voided(now)) return;
     landing_ = {now, floorRef, true, true};
-    later(kStepMs, [this, floorRef, now] {
+    steps_.after(kStepMs, [this, floorRef, now] {
         auto floor = floorRef.lock();
         auto hero = hero_.lock();
         if (!floor || !hero || floor->removed() || voided(now)) {
             if (landing_.frame == now) landing_.open = false;
             return;
         }
-        later(kStepMs, [this, now] {
+        steps_.after(kStepMs, [this, now] {
             if (landing_.frame == now) landing_.open = false;
             if (!voided(now)) G().singleJump = false;
         });
@@ -350,7 +334,7 @@ void CollisionModule::hurt() {
     if (G().gameOverCalled) return;  // the last heart: the loss takes over the layers
     safeUntil_ = engine::Engine::get().timeMs() + kSafeMs;
     safeEnd_.cancel();
-    safeEnd_ = later(kSafeMs, [this] { endSafe(); });
+    safeEnd_ = steps_.after(kSafeMs, [this] { endSafe(); });
     blinkSafe(true);
 }
 
@@ -392,7 +376,7 @@ void CollisionModule::pushBack(engine::DisplayObject& from, double speed) {
     auto hero = hero_.lock();
     g.pushbackIs = hero->x() < from.x() ? -speed : speed;
     engine::WeakObject heroRef = hero_;
-    later(kPushStopMs, [heroRef] {
+    steps_.after(kPushStopMs, [heroRef] {
         auto h = heroRef.lock();
         if (h && !h->removed() && h->body()) h->body()->setLinearVelocity(0, 0);
     });
@@ -401,7 +385,7 @@ void CollisionModule::pushBack(engine::DisplayObject& from, double speed) {
 }
 
 void CollisionModule::scheduleRemoval(const engine::WeakObject& enemyRef) {
-    G().removeEnemyTimer = later(kRemoveEnemyMs, [enemyRef] {
+    steps_.after(kRemoveEnemyMs, [enemyRef] {
         auto e = enemyRef.lock();
         if (!e || e->removed()) return;
         e->alpha = 0;
@@ -415,7 +399,7 @@ void CollisionModule::throwOff(engine::DisplayObject& enemy, const engine::WeakO
     if (!f) return;
     enemy.type += "d";
     if (f->bird) {
-        G().turnBirdToDynamicTimer = later(kStepMs, [ref] {
+        G().turnBirdToDynamicTimer = steps_.after(kStepMs, [ref] {
             auto e = ref.lock();
             if (!e || e->removed() || !e->body()) return;
             e->body()->setType(engine::BodyType::Dynamic);
@@ -428,7 +412,7 @@ void CollisionModule::throwOff(engine::DisplayObject& enemy, const engine::WeakO
     if (enemy.body()) enemy.body()->setLinearVelocity(stomped ? 0 : f->vx, stomped ? f->stompVy : f->vy);
     enemy.yScale = -enemy.yScale;
     enemy.setY(enemy.y() - f->lift * enemy.height());
-    G().turnDensityZeroTimer = later(kStepMs, [ref] {
+    steps_.after(kStepMs, [ref] {
         auto e = ref.lock();
         if (e && !e->removed() && e->body()) e->body()->setSensor(true);
     });
@@ -484,7 +468,7 @@ void CollisionModule::boss(engine::DisplayObject& boss) {
         if (auto* a = sounds()) a->enemyhitsound();
         if (hero->body()) hero->body()->setLinearVelocity(0, kBounce);
         const int hits = bosses_ ? bosses_->current().hits : 0;
-        later(kStepMs, [hits] {
+        steps_.after(kStepMs, [hits] {
             Globals& gg = G();
             // A stomp that begins again after the winning one does not win twice.
             if (gg.bosshitson < hits || gg.gameOverCalled) return;

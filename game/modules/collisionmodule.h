@@ -38,6 +38,7 @@
 #include "engine/modules.h"
 #include "engine/physics.h"
 #include "engine/timers.h"
+#include "engine/timerscope.h"
 #include "engine/transitions.h"
 
 namespace game {
@@ -128,12 +129,12 @@ private:
     // The landing pose: "run" while moving with no side contact (and, for the floor, no hint
     // showing), otherwise "stand"; on a block a side contact leaves the pose as it is.
     void landingPose(bool onFloor) const;
-    engine::TimerHandle later(int ms, std::function<void()> fn);
 
     std::shared_ptr<data::BossesInfo> bosses_;
     engine::WeakObject hero_;
     int64_t listener_ = 0;
-    std::vector<engine::TimerHandle> pending_;
+    // The rules' delayed steps; removecollision (or the module's end) cancels them all.
+    engine::TimerScope steps_;
     Landing landing_;
     int64_t lastJump_ = -1;  // frame of the latest accepted jump
     int64_t safeUntil_ = -1; // game time (ms) at which the safe time ends

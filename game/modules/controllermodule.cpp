@@ -253,22 +253,17 @@ void ControllerModule::create() {
     star_.make(currentlevel_, *g.buttonsGroup, starsAtLoad_);
 
     // 11. The auto-run start.
-    g.delayBeforeAutoRun = [self] {
-        if (auto c = self.lock()) c->delayBeforeAutoRun();
-    };
-    g.delayBeforeAutoRunTimer = engine.timers().after(
+    delayBeforeAutoRunTimer_ = engine.timers().after(
         currentlevel_ == 3 ? kAutoRunDelayLevel3Ms : kAutoRunDelayMs, [self](const engine::TimerEvent&) {
             if (auto c = self.lock()) c->delayBeforeAutoRun();
         });
 
     // 12. Level 2: the hint goes by itself.
     if (currentlevel_ == 2) {
-        g.autoJumpAfterDelay = [] {
+        autoJumpAfterDelayTimer_ = engine.timers().after(kLevel2HintMs, [](const engine::TimerEvent&) {
             hideTutorialHint();
             selectOnLayers("run");
-        };
-        auto fn = g.autoJumpAfterDelay;
-        g.autoJumpAfterDelayTimer = engine.timers().after(kLevel2HintMs, [fn](const engine::TimerEvent&) { fn(); });
+        });
     }
 
     // 13. The collision rules, last.
@@ -426,8 +421,8 @@ void ControllerModule::destroy() {
     // 1. The controller group with every play group and everything in them.
     if (controllerGroup_ && !controllerGroup_->removed()) controllerGroup_->removeSelf();
     // 2. The run's timers (and the jump's pending second force).
-    g.delayBeforeAutoRunTimer.cancel();
-    g.autoJumpAfterDelayTimer.cancel();
+    delayBeforeAutoRunTimer_.cancel();
+    autoJumpAfterDelayTimer_.cancel();
     g.moveTimer.cancel();
     secondForce_.cancel();
     // 3.

@@ -111,6 +111,8 @@ private:
 
     StarPower star_;
     engine::TimerHandle secondForce_;
+    engine::TimerHandle delayBeforeAutoRunTimer_;  // 2000 ms (10 ms on level 3) after create
+    engine::TimerHandle autoJumpAfterDelayTimer_;  // level 2: hides the hint 8000 ms after create
     int64_t glue_ = 0;
     bool created_ = false, destroyed_ = false;
 };

@@ -149,7 +149,6 @@ void ControllerModuleBoss::create() {
     if (auto b = std::dynamic_pointer_cast<TrapsBuilder>(traps_)) b->create(*g.trapsGroup);
 
     // 6. The movement tick and the arrows' handler.
-    g.blockLinearVel = false;
     g.moveAll = [self] {
         if (auto c = self.lock()) c->moveAll();
     };
@@ -178,10 +177,6 @@ void ControllerModuleBoss::create() {
         }
         return true;
     };
-    g.moveButtonSensor = [self](const engine::TouchEvent& e) {
-        if (auto c = self.lock()) return c->sensorTouch(e);
-        return true;
-    };
 
     // 7. The controls.
     engine::Group* buttons = g.buttonsGroup.get();
@@ -204,7 +199,7 @@ void ControllerModuleBoss::create() {
         return true;
     };
     fadeInControl(action, 0.6f);
-    g.actionButton = action;
+    actionButton_ = action;
 
     auto star = engine::newImageRect(buttons, StarPower::kButtonImage, kStarButton, kStarButton);
     star->name = "starButton";
@@ -231,21 +226,24 @@ void ControllerModuleBoss::create() {
     leftArrow->setPosition(g.left + kButton / 1.5, g.bottom - 64);
     leftArrow->onTouch = [](const engine::TouchEvent& e) { return G().moveButton(e); };
     fadeInControl(leftArrow, 0.6f);
-    g.leftButton = leftArrow;
+    leftButton_ = leftArrow;
     auto rightArrow = engine::newImageRect(buttons, "graphics/ui/buttonRight.png", kButton, kButton);
     rightArrow->name = "rightButton";
     rightArrow->str["dir"] = "right";
     rightArrow->setPosition(leftArrow->x() + kButton / 0.7, leftArrow->y());
     rightArrow->onTouch = [](const engine::TouchEvent& e) { return G().moveButton(e); };
     fadeInControl(rightArrow, 0.6f);
-    g.rightButton = rightArrow;
+    rightButton_ = rightArrow;
 
     auto sensor = engine::newRect(buttons, 350, g._H / 2);
     sensor->name = "leftrightButtonSensor";
     sensor->alpha = 0.01f;
     sensor->setPosition(leftArrow->x() + 95, g._H / 1.125);
-    sensor->onTouch = [](const engine::TouchEvent& e) { return G().moveButtonSensor(e); };
-    g.leftrightButtonSensor = sensor;
+    sensor->onTouch = [self](const engine::TouchEvent& e) {
+        if (auto c = self.lock()) return c->sensorTouch(e);
+        return true;
+    };
+    leftrightButtonSensor_ = sensor;
 
     // 8. The collision rules, last.
     if (auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_)) rules->create(top, leftArrow, rightArrow);
@@ -283,15 +281,15 @@ void ControllerModuleBoss::startSteering(bool right, const engine::TouchEvent& e
     g.moveSide = right ? "right" : "left";
     // The layer sheets face left, so the mirrored avatar (-0.65) faces right: it faces its way.
     eachLayer([right](engine::DisplayObject& l) { l.xScale = right ? -0.65 : 0.65; });
-    if (g.rightButton) g.rightButton->alpha = right ? 1.0f : 0.6f;
-    if (g.leftButton) g.leftButton->alpha = right ? 0.6f : 1.0f;
-    if (g.leftrightButtonSensor) g.leftrightButtonSensor->alpha = 0.01f;
+    if (rightButton_) rightButton_->alpha = right ? 1.0f : 0.6f;
+    if (leftButton_) leftButton_->alpha = right ? 0.6f : 1.0f;
+    if (leftrightButtonSensor_) leftrightButtonSensor_->alpha = 0.01f;
 }
 
 bool ControllerModuleBoss::sensorTouch(const engine::TouchEvent& e) {
     Globals& g = G();
-    if (!g.movementAllowed || !alive(g.leftrightButtonSensor)) return true;
-    const double centre = g.leftrightButtonSensor->contentTransform().apply({0, 0}).x;
+    if (!g.movementAllowed || !alive(leftrightButtonSensor_)) return true;
+    const double centre = leftrightButtonSensor_->contentTransform().apply({0, 0}).x;
     if (e.x > centre && rightStart_) startSteering(true, e);
     else if (e.x <= centre && leftStart_) startSteering(false, e);
     if (e.phase == "ended" || e.phase == "cancelled") {
@@ -301,9 +299,9 @@ bool ControllerModuleBoss::sensorTouch(const engine::TouchEvent& e) {
         g.moveTimer = {};
         selectOnLayers("stand");
         g.levelspeed = 0;
-        if (g.rightButton) g.rightButton->alpha = 0.6f;
-        if (g.leftButton) g.leftButton->alpha = 0.6f;
-        if (eng().input().focus(e.finger) == g.leftrightButtonSensor.get()) eng().input().setFocus(nullptr, e.finger);
+        if (rightButton_) rightButton_->alpha = 0.6f;
+        if (leftButton_) leftButton_->alpha = 0.6f;
+        if (eng().input().focus(e.finger) == leftrightButtonSensor_.get()) eng().input().setFocus(nullptr, e.finger);
     }
     return true;
 }
@@ -356,7 +354,7 @@ bool ControllerModuleBoss::jumpTouch(const engine::TouchEvent& e) {
 bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
     Globals& g = G();
     auto& input = eng().input();
-    engine::DisplayObject* button = g.actionButton.get();
+    engine::DisplayObject* button = actionButton_.get();
     if (!g.movementAllowed) {
         if (input.focus(e.finger) == button) input.setFocus(nullptr, e.finger);
         return true;
@@ -380,10 +378,7 @@ bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
             }
             if (g.audiomodule) g.audiomodule->fap();
             std::weak_ptr<ControllerModuleBoss> self = weak_from_this();
-            g.hitEnds = [self] {
-                if (auto c = self.lock()) c->throwLock_ = false;
-            };
-            g.hitEndstimer = eng().timers().after(kThrowLockMs, [self](const engine::TimerEvent&) {
+            hitEndstimer_ = eng().timers().after(kThrowLockMs, [self](const engine::TimerEvent&) {
                 if (auto c = self.lock()) c->throwLock_ = false;
             });
         }
@@ -501,7 +496,7 @@ void ControllerModuleBoss::destroy() {
     g.moveTimer.cancel();
     g.moveTimer = {};
     jumpPush_.cancel();
-    g.hitEndstimer.cancel();
+    hitEndstimer_.cancel();
     for (int i = 0; i < g.roundtrapsNmbr && i < static_cast<int>(g.moveRoundTrapTimer.size()); ++i)
         g.moveRoundTrapTimer[static_cast<std::size_t>(i)].cancel();
     g.turnBirdToDynamicTimer.cancel();
@@ -521,15 +516,13 @@ void ControllerModuleBoss::destroy() {
     collision_.reset();
     bullets_.reset();
     // What the globals still held of the removed arena.
-    for (engine::ObjectRef* o : {&g.hero, &g.heroh, &g.herol, &g.jumpButton, &g.actionButton, &g.starButton,
-                                 &g.starnmbr, &g.showtime, &g.leftButton, &g.rightButton, &g.leftrightButtonSensor})
+    for (engine::ObjectRef* o : {&g.hero, &g.heroh, &g.herol, &g.jumpButton, &g.starButton, &g.starnmbr, &g.showtime,
+                                 &actionButton_, &leftButton_, &rightButton_, &leftrightButtonSensor_})
         o->reset();
     g.moveAll = nullptr;
     g.moveButton = nullptr;
-    g.moveButtonSensor = nullptr;
     g.keepHeroPiecesCM = nullptr;
     g.countdownFunction = nullptr;
-    g.hitEnds = nullptr;
     g.ground1.clear();
     g.bg1.clear();
     g.bg2.clear();

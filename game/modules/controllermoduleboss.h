@@ -51,6 +51,11 @@ public:
     bool created() const { return created_; }
     bool destroyed() const { return destroyed_; }
     const engine::GroupRef& controllerGroup() const { return group_; }
+    // The controls: the throw button, the two arrows and the steering sensor across them.
+    const engine::ObjectRef& actionButton() const { return actionButton_; }
+    const engine::ObjectRef& leftButton() const { return leftButton_; }
+    const engine::ObjectRef& rightButton() const { return rightButton_; }
+    const engine::ObjectRef& leftrightButtonSensor() const { return leftrightButtonSensor_; }
 
 private:
     void startSteering(bool right, const engine::TouchEvent& e);
@@ -60,6 +65,7 @@ private:
 
     int currentlevel_ = 1;
     engine::GroupRef group_;
+    engine::ObjectRef actionButton_, leftButton_, rightButton_, leftrightButtonSensor_;
     std::shared_ptr<HeroBuilder> top_;
     std::shared_ptr<LayerBuilder> head_, legs_;
     std::shared_ptr<engine::Module> floor_, bg_, extra_, enemies_, traps_, collision_;
@@ -68,6 +74,7 @@ private:
     int countdown_ = kStarIdle;
     bool rightStart_ = true, leftStart_ = true;
     engine::TimerHandle jumpPush_;
+    engine::TimerHandle hitEndstimer_;  // re-arms the throw 200 ms after a throw
     bool blinking_ = false;
     engine::TransitionHandle blinkFade_[3];
     int64_t glue_ = 0;

@@ -46,8 +46,6 @@ Boss1Scene::Boss1Scene() : game_(data::read(data::RecordId::game)), checks_(data
     // The shared run state, before anything is built, and the arena's own.
     resetRunStartValues();
     Globals& g = G();
-    g.fragmentsgot = 0;
-    g.fragmentstxt.reset();
     g.bossdefeated = false;
     // A developer's pick (--boss N) stands in for currentlevel while the stage loads: boss N,
     // in the arena of its level with that level's enemies and traps.
@@ -60,18 +58,7 @@ Boss1Scene::Boss1Scene() : game_(data::read(data::RecordId::game)), checks_(data
 
 Boss1Scene::~Boss1Scene() {
     if (!engine::Engine::exists()) return;
-    for (const auto& t : timers_) t.cancel();
-    for (const auto& t : transitions_) t.cancel();
     if (patrol_ != 0) eng().removeFrameListener(patrol_);
-}
-
-engine::TimerHandle Boss1Scene::after(int64_t ms, std::function<void()> fn) {
-    std::weak_ptr<int> life = life_;
-    auto h = eng().timers().after(ms, [life, fn = std::move(fn)](const engine::TimerEvent&) {
-        if (!life.expired()) fn();
-    });
-    timers_.push_back(h);
-    return h;
 }
 
 // ---- create ----------------------------------------------------------------------------------
@@ -92,7 +79,7 @@ void Boss1Scene::buildHud() {
     engine::Group* hud = g.buttonsGroup ? g.buttonsGroup.get() : &view();
     auto fadeIn = [this](const engine::ObjectRef& o) {
         o->alpha = 0;
-        transitions_.push_back(eng().transitions().to(o, engine::TransitionSpec().toAlpha(1).over(100).after(1000)));
+        scope_.to(o, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
     };
     const double rowY = g.top + 25;
     for (int i = 0; i < 3; ++i) {
@@ -129,25 +116,25 @@ void Boss1Scene::buildHud() {
     fadeIn(throwText);
     g.througherznmbr = throwText;
 
-    auto fragments = engine::newText(hud, std::to_string(g.fragmentsgot) + " / 6", fonts::kBoldItalic, 30, kBlack);
+    // The arena holds no fragments: the never-shown count stays at 0.
+    auto fragments = engine::newText(hud, "0 / 6", fonts::kBoldItalic, 30, kBlack);
     fragments->name = "fragmentstxt";
     textfit::outline(*fragments);
     fragments->setPosition(g.cx, rowY);
     fragments->alpha = 0;
-    g.fragmentstxt = fragments;
+    fragmentstxt_ = fragments;
 
     engine::ButtonOptions ho;
     ho.id = "tomenu";
     ho.width = ho.height = 70;
     ho.defaultFile = "graphics/ui/pauseButton.png";
-    std::weak_ptr<int> life = life_;
-    ho.onRelease = [this, life](const engine::TouchEvent&) {
-        if (life.expired() || !G().gameActive || leaving_) return;
+    ho.onRelease = scope_.guard([this](const engine::TouchEvent&) {
+        if (!G().gameActive || leaving_) return;
         leaving_ = true;
         if (auto* a = sounds()) a->clicksound();
         G().bossstage = false;
         eng().scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 200);
-    };
+    });
     home_ = engine::newButton(hud, std::move(ho));
     home_->name = "tomenu";
     home_->setPosition(g.right - 60, g.top + 60);
@@ -161,12 +148,12 @@ void Boss1Scene::buildHud() {
     so.label = "Settings";
     so.font = fonts::kBoldItalic;
     so.fontSize = 18;
-    so.onRelease = [life](const engine::TouchEvent&) {
-        if (life.expired() || !G().gameActive) return;
+    so.onRelease = scope_.guard([](const engine::TouchEvent&) {
+        if (!G().gameActive) return;
         if (auto* a = sounds()) a->clicksound();
         G().gameActive = false;
         if (auto box = eng().modules().require<ModuleSettings>(ModuleSettings::kName)) box->setbox();
-    };
+    });
     settings_ = engine::newButton(hud, std::move(so));
     settings_->name = "settings";
     settings_->setPosition(home_->x(), home_->y() + 60 + 35);
@@ -191,11 +178,8 @@ void Boss1Scene::show(const engine::SceneEvent& e) {
     if (e.phase != engine::ScenePhase::did) return;
     if (auto* a = sounds()) a->levelmusic();
     applySoundSwitches(checks_, kRunSounds);
-    std::weak_ptr<int> life = life_;
-    patrol_ = eng().addFrameListener([this, life](const engine::FrameEvent&) {
-        if (!life.expired()) patrol();
-    });
-    defineSceneEndings(life, [this] { gameOver(); }, [this] { gameWon(); });
+    patrol_ = eng().addFrameListener(scope_.guard([this](const engine::FrameEvent&) { patrol(); }));
+    defineSceneEndings(scope_, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void Boss1Scene::patrol() {
@@ -228,21 +212,19 @@ void Boss1Scene::gameOver() {
     g.moveTimer.cancel();
     g.moveTimer = {};
     auto started = std::make_shared<bool>(false);
-    std::weak_ptr<int> life = life_;
     for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
         auto* s = alive(layer) ? dynamic_cast<engine::Sprite*>(layer.get()) : nullptr;
         if (!s) continue;
         eng().transitions().cancelAll(*s);  // a star's blinking gives way to the fade
         s->setSequence("herolose");
         s->play();
-        transitions_.push_back(eng().transitions().to(
-            layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, life, started](engine::DisplayObject&) {
-                if (life.expired() || *started) return;
-                *started = true;
-                change_ = after(kLoseDelayMs, [] {
-                    eng().scenes().gotoScene(GameOverScene::kName, engine::SceneEffect::slideLeft, kSlideMs);
-                });
-            })));
+        scope_.to(layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, started](engine::DisplayObject&) {
+            if (*started) return;
+            *started = true;
+            change_ = scope_.after(kLoseDelayMs, [] {
+                eng().scenes().gotoScene(GameOverScene::kName, engine::SceneEffect::slideLeft, kSlideMs);
+            });
+        }));
     }
 }
 
@@ -259,7 +241,7 @@ void Boss1Scene::gameWon() {
             s->setSequence("stand");
             s->play();
         }
-    change_ = after(kWinDelayMs, [] {
+    change_ = scope_.after(kWinDelayMs, [] {
         eng().scenes().gotoScene(GameWonScene::kName, engine::SceneEffect::slideLeft, kSlideMs);
     });
 }
@@ -278,17 +260,13 @@ void Boss1Scene::hide(const engine::SceneEvent& e) {
         cache.drop(ControllerModuleBoss::kName);
         cache.drop(BossBuilder::kName);
         eng().physics().stop();
-        change_.cancel();
-        for (const auto& t : timers_) t.cancel();
-        for (const auto& t : transitions_) t.cancel();
-        timers_.clear();
-        transitions_.clear();
+        scope_.cancelAll();
         Globals& g = G();
         g.hartslives.clear();
         g.herolives.clear();
         g.througherz.reset();
         g.througherznmbr.reset();
-        g.fragmentstxt.reset();
+        fragmentstxt_.reset();
         g.gameOver = nullptr;
         g.gameWon = nullptr;
     } else if (e.phase == engine::ScenePhase::did) {

@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "engine/scenes.h"
 #include "engine/timers.h"
+#include "engine/timerscope.h"
 #include "engine/transitions.h"
 #include "engine/widgets.h"
 
@@ -39,16 +40,16 @@ public:
 
 private:
     void buildHud();
-    engine::TimerHandle after(int64_t ms, std::function<void()> fn);
 
     data::Record game_, checks_;
     engine::ButtonRef home_, settings_;
+    engine::ObjectRef fragmentstxt_;  // the never-shown fragment count
     engine::TimerHandle change_;
-    std::vector<engine::TimerHandle> timers_;
-    std::vector<engine::TransitionHandle> transitions_;
     int64_t patrol_ = 0;
     bool leaving_ = false;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // Everything this scene started on the clock and the callbacks it handed out: cancelled and
+    // retired when it hides or ends.
+    engine::TimerScope scope_;
 };
 
 }  // namespace game

@@ -88,14 +88,10 @@ std::string memoryInUse() {
     return std::string(buf) + "MB";
 }
 
-void defineSceneEndings(std::weak_ptr<int> life, std::function<void()> over, std::function<void()> won) {
+void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over, std::function<void()> won) {
     Globals& g = G();
-    g.gameOver = [life, over = std::move(over)] {
-        if (!life.expired()) over();
-    };
-    g.gameWon = [life, won = std::move(won)] {
-        if (!life.expired()) won();
-    };
+    g.gameOver = scope.guard(std::move(over));
+    g.gameWon = scope.guard(std::move(won));
 }
 
 void resetRunStartValues() {
@@ -179,39 +175,9 @@ GameScene::GameScene()
 
 GameScene::~GameScene() { cancelOwn(); }
 
-engine::TimerHandle GameScene::after(int64_t ms, std::function<void()> fn, int iterations) {
-    std::weak_ptr<int> life = life_;
-    engine::TimerOptions o;
-    o.iterations = iterations;
-    auto h = eng().timers().start(
-        ms, [life, fn = std::move(fn)](const engine::TimerEvent&) {
-            if (!life.expired()) fn();
-        },
-        o);
-    timers_.push_back(h);
-    return h;
-}
-
-engine::TransitionHandle GameScene::fade(const engine::ObjectRef& obj, engine::TransitionSpec spec) {
-    if (spec.onComplete) {
-        std::weak_ptr<int> life = life_;
-        spec.onComplete = [life, fn = std::move(spec.onComplete)](engine::DisplayObject& o) {
-            if (!life.expired()) fn(o);
-        };
-    }
-    auto h = eng().transitions().to(obj, std::move(spec));
-    transitions_.push_back(h);
-    return h;
-}
-
 void GameScene::cancelOwn() {
     if (!engine::Engine::exists()) return;
-    for (const auto& t : timers_) t.cancel();
-    for (const auto& t : transitions_) t.cancel();
-    timers_.clear();
-    transitions_.clear();
-    // The hint pulse's timer is among the scene's own; the global handle is only cleared when
-    // the scene hides (a later scene may hold one of its own by the time this one is destroyed).
+    scope_.cancelAll();
     losePulseTimer_.cancel();
     memoryTimer_.cancel();
     winTimer_.cancel();
@@ -239,7 +205,7 @@ void GameScene::buildHud() {
     if (!hud) hud = &view();
     auto fadeIn = [this](const engine::ObjectRef& o) {
         o->alpha = 0;
-        fade(o, engine::TransitionSpec().toAlpha(1).over(kHudFadeMs).after(kHudDelayMs));
+        scope_.to(o, engine::TransitionSpec().toAlpha(1).over(kHudFadeMs).after(kHudDelayMs));
     };
 
     const double rowY = g.top + 25;
@@ -334,17 +300,11 @@ void GameScene::buildHint() {
     startHintPulse();
 }
 
+void GameScene::repeatGesture() { pulseHand(G().tutorialGesture, scope_); }
+
 void GameScene::startHintPulse() {
-    Globals& g = G();
-    std::weak_ptr<int> life = life_;
-    g.repeatGesture = [this, life] {
-        if (life.expired()) return;
-        transitions_.push_back(pulseHand(G().tutorialGesture));
-    };
-    g.repeatGesture();
-    g.repeatGestureTimer = after(kPulseEveryMs, [] {
-        if (G().repeatGesture) G().repeatGesture();
-    }, 0);
+    repeatGesture();
+    repeatGestureTimer_ = scope_.every(kPulseEveryMs, [this] { repeatGesture(); });
 }
 
 // ---- show
@@ -353,14 +313,11 @@ void GameScene::show(const engine::SceneEvent& e) {
     if (e.phase != engine::ScenePhase::did || !levelOk_) return;
     if (auto* a = sounds()) a->herophrase();
     applySoundSwitches(checks_, kRunSounds);
-    memoryTimer_ = after(1000, [this] {
+    memoryTimer_ = scope_.after(1000, [this] {
         if (memory_) memory_->setText(memory_->text() + memoryInUse());
     });
-    std::weak_ptr<int> life = life_;
-    mover_ = eng().addFrameListener([this, life](const engine::FrameEvent&) {
-        if (!life.expired()) moveEnemiesAndTraps();
-    });
-    defineSceneEndings(life, [this] { gameOver(); }, [this] { gameWon(); });
+    mover_ = eng().addFrameListener(scope_.guard([this](const engine::FrameEvent&) { moveEnemiesAndTraps(); }));
+    defineSceneEndings(scope_, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void GameScene::moveEnemiesAndTraps() {
@@ -453,10 +410,10 @@ void GameScene::gameOver() {
     const int loss = losses_;
     for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
         if (!layer) continue;
-        fade(layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, shown, loss](engine::DisplayObject&) {
+        scope_.to(layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, shown, loss](engine::DisplayObject&) {
             if (*shown) return;
             *shown = true;
-            after(kLoseOverlayDelayMs, [this, loss] {
+            scope_.after(kLoseOverlayDelayMs, [this, loss] {
                 if (loss != losses_ || !G().gameOverCalled || won_) return;
                 Globals& gg = G();
                 if (losses_ <= kContinues) {
@@ -475,12 +432,8 @@ void GameScene::gameOver() {
 
 void GameScene::startLosePulse() {
     losePulseTimer_.cancel();
-    losePulse_ = pulseHand(loseHand_);
-    transitions_.push_back(losePulse_);
-    losePulseTimer_ = after(kPulseEveryMs, [this] {
-        losePulse_ = pulseHand(loseHand_);
-        transitions_.push_back(losePulse_);
-    }, 0);
+    losePulse_ = pulseHand(loseHand_, scope_);
+    losePulseTimer_ = scope_.every(kPulseEveryMs, [this] { losePulse_ = pulseHand(loseHand_, scope_); });
 }
 
 void GameScene::continueGame() {
@@ -510,7 +463,7 @@ void GameScene::continueGame() {
     for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
         if (layer) {
             eng().transitions().cancelAll(*layer);  // the loss's fade, should it still run
-            fade(layer, engine::TransitionSpec().toAlpha(1).over(kLoseFadeMs));
+            scope_.to(layer, engine::TransitionSpec().toAlpha(1).over(kLoseFadeMs));
         }
 }
 
@@ -543,7 +496,7 @@ void GameScene::gameWon() {
         level_["completedlevel"] = current;
         data::saveAndReadBack(data::RecordId::level, level_);
     }
-    winTimer_ = after(kWinDelayMs, [] {
+    winTimer_ = scope_.after(kWinDelayMs, [] {
         G().gameActive = true;
         eng().scenes().gotoScene(GameWonScene::kName, engine::SceneEffect::slideLeft, 400);
     });
@@ -567,8 +520,6 @@ void GameScene::hide(const engine::SceneEvent& e) {
         g.losemenuBtn.reset();
         g.tutorialGesture.reset();
         g.tutorialmessagetxt.reset();
-        g.repeatGesture = nullptr;
-        g.repeatGestureTimer = {};
     } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);

@@ -25,6 +25,7 @@
 #include "engine/scenes.h"
 #include "engine/text.h"
 #include "engine/timers.h"
+#include "engine/timerscope.h"
 #include "engine/transitions.h"
 #include "engine/widgets.h"
 #include "texts/texts.h"
@@ -73,12 +74,11 @@ private:
     void buildHud();
     void buildHint();
     void startHintPulse();
+    void repeatGesture();  // one pulse of the hint hand
     void startLosePulse();
     void continueGame();
     void goHome();
     void openSettings();
-    engine::TimerHandle after(int64_t ms, std::function<void()> fn, int iterations = 1);
-    engine::TransitionHandle fade(const engine::ObjectRef& obj, engine::TransitionSpec spec);
     void cancelOwn();
 
     data::Record game_, checks_, level_;
@@ -93,12 +93,11 @@ private:
     engine::TextRef memory_;
     int64_t mover_ = 0;
     engine::TimerHandle memoryTimer_, losePulseTimer_, winTimer_;
+    engine::TimerHandle repeatGestureTimer_;  // repeats the hint hand's pulse every 2500 ms
     engine::TransitionHandle losePulse_;
-    // Everything this scene started on the clock, cancelled when it hides.
-    std::vector<engine::TimerHandle> timers_;
-    std::vector<engine::TransitionHandle> transitions_;
-    // Lets the global functions and timers know the scene is gone.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // Everything this scene started on the clock and the global functions it defined: cancelled
+    // and retired when it hides or ends.
+    engine::TimerScope scope_;
 };
 
 // ---- what the run, won and lost screens share
@@ -107,9 +106,9 @@ std::string memoryInUse();
 // The "MemUsage: " text at the bottom centre of a view, visible only while `memhide` is true.
 engine::TextRef newMemoryText(engine::Group& view);
 
-// Defines the global `gameOver` and `gameWon` as the showing scene's; once `life` has expired
-// (the scene is gone) they do nothing.
-void defineSceneEndings(std::weak_ptr<int> life, std::function<void()> over, std::function<void()> won);
+// Defines the global `gameOver` and `gameWon` as the showing scene's, guarded by its `scope`: once
+// the scope has ended or been cancelled (the scene has hidden or is gone) they do nothing.
+void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over, std::function<void()> won);
 // The run state's start values, as the run scene sets them when it loads.
 void resetRunStartValues();
 // The "Settings" button of the run, won and lost screens, created fully transparent (it is never

@@ -33,11 +33,27 @@ void addMenuPicturesFromLeft(engine::Group& parent) {
     }
 }
 
-engine::TransitionHandle pulseHand(const engine::ObjectRef& hand) {
-    if (!hand || hand->removed()) return {};
+namespace {
+// Readies the hand for a pulse; false when it is gone.
+bool pulseReady(const engine::ObjectRef& hand) {
+    if (!hand || hand->removed()) return false;
     hand->xScale = hand->yScale = 1;
-    return engine::Engine::get().transitions().to(
-        hand, engine::TransitionSpec().toScale(kHandPulseScale).over(kHandPulseMs).eased(engine::Easing::inQuad));
+    return true;
+}
+
+engine::TransitionSpec handPulse() {
+    return engine::TransitionSpec().toScale(kHandPulseScale).over(kHandPulseMs).eased(engine::Easing::inQuad);
+}
+}  // namespace
+
+engine::TransitionHandle pulseHand(const engine::ObjectRef& hand) {
+    if (!pulseReady(hand)) return {};
+    return engine::Engine::get().transitions().to(hand, handPulse());
+}
+
+engine::TransitionHandle pulseHand(const engine::ObjectRef& hand, engine::TimerScope& scope) {
+    if (!pulseReady(hand)) return {};
+    return scope.to(hand, handPulse());
 }
 
 }  // namespace game

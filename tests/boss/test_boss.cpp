@@ -166,6 +166,10 @@ protected:
             for (const auto& o : G().heroGroup->children()) n += !o->removed() && o->name == "bullet";
         return n;
     }
+    // The boss controller of the fight on show.
+    std::shared_ptr<game::ControllerModuleBoss> controls() const {
+        return h->engine().modules().require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
+    }
     void press(const engine::ObjectRef& o, int finger = 1) {
         const engine::Vec2 p = engine::Harness::centreOf(*o);
         h->touch("began", p.x, p.y, finger);
@@ -329,7 +333,7 @@ TEST_F(Boss, ThrowMakesOneProjectileSpendsOneThrowAndPlaysTheThrowSound) {
     enter(3);
     h->step(70);
     const int before = plays(game::AudioModule::kThrow);
-    press(G().actionButton);
+    press(controls()->actionButton());
     EXPECT_EQ(bullets(), 1);
     engine::ObjectRef meat;
     for (const auto& o : G().heroGroup->children())
@@ -340,13 +344,13 @@ TEST_F(Boss, ThrowMakesOneProjectileSpendsOneThrowAndPlaysTheThrowSound) {
     EXPECT_EQ(plays(game::AudioModule::kThrow), before + 1);
     EXPECT_EQ(data::read(data::RecordId::game).value("throwed", -1), 2);
     EXPECT_EQ(dynamic_cast<engine::Text*>(G().througherznmbr.get())->text(), "x2");
-    release(G().actionButton);
-    press(G().actionButton);  // within 200 ms: locked
-    release(G().actionButton);
+    release(controls()->actionButton());
+    press(controls()->actionButton());  // within 200 ms: locked
+    release(controls()->actionButton());
     EXPECT_EQ(bullets(), 1);
     h->step(13);
-    press(G().actionButton);
-    release(G().actionButton);
+    press(controls()->actionButton());
+    release(controls()->actionButton());
     EXPECT_EQ(bullets(), 2);
     EXPECT_EQ(data::read(data::RecordId::game).value("throwed", -1), 1);
 }
@@ -360,13 +364,13 @@ TEST_F(Boss, LeavingMidFightLeavesNoTimerListenerOrPhysics) {
         enter(level);
         h->step(70);
         // A finger steering right, a star running, a projectile in flight.
-        const engine::Vec2 s = engine::Harness::centreOf(*G().leftrightButtonSensor);
+        const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
         h->touch("began", s.x + 60, s.y, 2);
         h->step(5);
         EXPECT_TRUE(G().moveTimer.active());
         press(G().starButton, 3);
         EXPECT_TRUE(G().herostar);
-        press(G().actionButton, 4);
+        press(controls()->actionButton(), 4);
         h->step(level == 12 ? 120 : 30);
         eng.scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 200);
         h->step(20);
@@ -414,11 +418,11 @@ TEST_F(Boss, SteeringHeldMovesTheHeroToItsLimitAndLiftingStopsIt) {
         h->step(70);
         builder()->removeboss();  // the arena to the hero alone
         G().hero->setX(G().cx);
-        const engine::Vec2 s = engine::Harness::centreOf(*G().leftrightButtonSensor);
+        const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
         h->touch("began", s.x + c.dx, s.y, 2);
         EXPECT_EQ(G().moveSide, c.side);
         EXPECT_EQ(G().hero->xScale, c.scale);
-        EXPECT_EQ((c.dx > 0 ? G().rightButton : G().leftButton)->alpha, 1.0f);
+        EXPECT_EQ((c.dx > 0 ? controls()->rightButton() : controls()->leftButton())->alpha, 1.0f);
         h->step(400);
         const double w = G().hero->width();
         if (c.dx > 0) {
@@ -528,7 +532,7 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
         h->engine().scenes().gotoScene(game::Boss1Scene::kName);
         h->step(2);
         Fight f;
-        const engine::Vec2 sensor = engine::Harness::centreOf(*G().leftrightButtonSensor);
+        const engine::Vec2 sensor = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
         const engine::Vec2 jump = engine::Harness::centreOf(*G().jumpButton);
         int steering = 0;  // -1 left, 0 not, +1 right
         int64_t secondTapAt = -1, jumpReleaseAt = -1;
@@ -601,7 +605,7 @@ TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
     emptyArena = false;
     store(data::RecordId::checks, "languagechosen", 2);
     enter(12);
-    const engine::Vec2 s = engine::Harness::centreOf(*G().leftrightButtonSensor);
+    const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
     h->step(60);
     h->touch("began", s.x + 60, s.y, 2);
     h->step(40);
