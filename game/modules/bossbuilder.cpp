@@ -26,10 +26,18 @@ void removeIfAlive(const engine::ObjectRef& o) {
     if (alive(o)) o->removeSelf();
 }
 
-int randomWhole(int from, int to) {
+std::mt19937& bossRandom() {
     static std::mt19937 gen{std::random_device{}()};
-    return std::uniform_int_distribution<int>(from, to)(gen);
+    return gen;
 }
+
+int randomWhole(int from, int to) { return std::uniform_int_distribution<int>(from, to)(bossRandom()); }
+
+}  // namespace
+
+void seedBossRandom(unsigned seed) { bossRandom().seed(seed); }
+
+namespace {
 
 struct ShapeRow {
     std::initializer_list<int> bosses;

@@ -43,6 +43,9 @@ BossMoves bossMovesFor(int bossNumber);
 std::vector<double> bossShapeFor(int bossNumber);
 // Points of health bar per hit: 10 up to boss 29, 5 from 30 on.
 double healthBarSizeFor(int bossNumber);
+// Starts the bosses' random draws (how long a flying boss stays up) from a fixed seed, so that a
+// fight can be played again exactly; the game seeds them from the system once.
+void seedBossRandom(unsigned seed);
 
 class BossBuilder : public engine::Module, public std::enable_shared_from_this<BossBuilder> {
 public:

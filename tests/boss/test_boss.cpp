@@ -529,6 +529,7 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
     for (const int level : {3, 6, 9, 12}) {
         SCOPED_TRACE("level " + std::to_string(level));
         store(data::RecordId::level, "currentlevel", level);
+        game::seedBossRandom(static_cast<unsigned>(level));  // the same flights every time
         h->engine().scenes().gotoScene(game::Boss1Scene::kName);
         h->step(2);
         Fight f;
