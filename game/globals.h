@@ -28,38 +28,39 @@ struct Globals {
     double left = 0, top = 0, right = 960, bottom = 640;
 
     // ---- game state (start-up sets the initial values; owners as noted)
-    bool gameActive = true;           // pause flag: cleared by pause, a lost run, the settings box
-    double levelspeed = 0;            // scroll step per tick (run controller)
-    double runSpeed = 960.0 / 250;    // acw / 250, set at start-up
-    bool memhide = false;             // the memory debug text stays invisible; never changed
-    bool playerontheground = true;    // set true by the run and boss scenes at load
-    bool bossstage = false;           // a boss was beaten: inferno floor and background
-    bool bossdefeated = false;        // a boss was beaten: the boss stands still
-    bool herostar = false;            // star power is on
-    int bosshitson = 0;               // stomps landed on the boss in this fight
-    bool sendfromsettings = false;    // language/difficulty screens return to settings
-    bool introison = true;            // the top layer builder is in intro mode
-    int introheronumber = 1;          // hero the intro builds next
-    int maxavailablelevels = 18;      // playable levels
-    int gpgsone = 0;                  // one-shot guard of the game-services start
-    engine::ObjectRef splashMainPic2; // the white rectangle under the scenes until the intro
-    std::shared_ptr<EaseHelper> ease; // the value-smoothing helper
+    bool gameActive = true;                    // pause flag: cleared by pause, a lost run, the settings box
+    double levelspeed = 0;                     // scroll step per tick (run controller)
+    double runSpeed = 960.0 / 250;             // acw / 250, set at start-up
+    bool memhide = false;                      // the memory debug text stays invisible; never changed
+    bool playerontheground = true;             // set true by the run and boss scenes at load
+    bool bossstage = false;                    // a boss was beaten: inferno floor and background
+    bool bossdefeated = false;                 // a boss was beaten: the boss stands still
+    bool herostar = false;                     // star power is on
+    int bosshitson = 0;                        // stomps landed on the boss in this fight
+    bool sendfromsettings = false;             // language/difficulty screens return to settings
+    bool introison = true;                     // the top layer builder is in intro mode
+    int introheronumber = 1;                   // hero the intro builds next
+    int maxavailablelevels = 18;               // playable levels
+    int gpgsone = 0;                           // one-shot guard of the game-services start
+    engine::ObjectRef splashMainPic2;          // the white rectangle under the scenes until the intro
+    std::shared_ptr<EaseHelper> ease;          // the value-smoothing helper
     std::shared_ptr<AudioModule> audiomodule;  // set by the intro when it loads
 
     // ---- hero avatar (layer builders, hero selection screen)
     // The appearance table of the hero being built: set by each layer builder at its load and by
     // the top builder's intro mode; read by every layer builder's create.
     std::shared_ptr<const data::AppearanceTable> heroesData;
-    std::vector<double> playerShape;  // corners (x, y pairs) of the body just made (top builder, boss builder)
+    std::vector<double>
+        playerShape;  // corners (x, y pairs) of the body just made (top builder, boss builder)
 
     // ---- level editor (the editor scene sets these on every visit; its catalogue, LOAD and
     // REMOVE scripts fill and read them). Lists are numbered from 1: slot i sits at index i - 1.
-    bool slideactive = true;         // false while a catalogue panel is open
-    double spawnitemposition = 0;    // the view's x as last scrolled; new items go to acw/2 - it
+    bool slideactive = true;       // false while a catalogue panel is open
+    double spawnitemposition = 0;  // the view's x as last scrolled; new items go to acw/2 - it
     // Placed items by kind (a removed item leaves nullptr in its slot) and the next slot.
     std::vector<engine::ObjectRef> leftup, coinz, spikez, enviromentz, flagz, enemybee;
-    int leftupnumber = 1, coinznumber = 1, spikeznumber = 1, enviromentznumber = 1,
-        flagznumber = 1, enemybeenumber = 1;
+    int leftupnumber = 1, coinznumber = 1, spikeznumber = 1, enviromentznumber = 1, flagznumber = 1,
+        enemybeenumber = 1;
     // Entry texts by kind and entry number ("" for an item without one), and the next number.
     std::vector<std::string> sendtolevelfile, sendtolevelfileCOLLECT, sendtolevelfileTRAPS,
         sendtolevelfileenviroment, sendtolevelfileFLAG, sendtolevelfileENEMY;
@@ -68,8 +69,8 @@ struct Globals {
     // Each kind's entry texts joined in entry order.
     std::string allblocksforlevel, allblocksforlevelCoins, allblocksforlevelTraps,
         allblocksforlevelenviroment, allblocksforlevelFlags, allblocksforlevelEnemies;
-    double gridsize = 64;     // side of a grid square
-    double levelsize = 20000; // level length written into the level text
+    double gridsize = 64;      // side of a grid square
+    double levelsize = 20000;  // level length written into the level text
     // The level text SAVE writes; empty until the first change since start-up. Kept between
     // visits; levelDataThisVisit says whether this visit has rebuilt it yet.
     std::string levelData;
@@ -81,18 +82,18 @@ struct Globals {
     int anyitemKind = -1;
     // The column buttons; the catalogues make them transparent while a panel is open.
     engine::ObjectRef createLevelButton, loadLevelButton, repoSceneGroupButton, showblocksButton,
-        showenviromentButton, showcoinsButton, showspikesButton, showenemiesButton,
-        showflagsButton, saveloadremoveButton, removeitemButton;
+        showenviromentButton, showcoinsButton, showspikesButton, showenemiesButton, showflagsButton,
+        saveloadremoveButton, removeitemButton;
     // The open catalogue's panel (one per kind) and its thumbnails.
-    engine::ObjectRef blocksBGrectangle, coinsBGrectangle, trapsBGrectangle,
-        enviromentBGrectangle, flagsBGrectangle, enemiesBGrectangle;
+    engine::ObjectRef blocksBGrectangle, coinsBGrectangle, trapsBGrectangle, enviromentBGrectangle,
+        flagsBGrectangle, enemiesBGrectangle;
     std::vector<engine::ObjectRef> catalogueThumbnails;
     // The catalogues' tap handlers and the drag handlers of placed items, defined afresh by
     // each catalogue and by LOAD; an item keeps the handler it was given.
-    std::function<bool(const engine::TouchEvent&)> onObjectTouch, onObjectTouch2,
-        onObjectTouchCoins, onObjectTouchCoins2, onObjectTouchTraps, onObjectTouchTraps2,
-        onObjectTouchenviroment, onObjectTouchenviroment2, onObjectTouchFlags, onObjectTouchFlag2,
-        onObjectTouchEnemies, onObjectTouchEnemies2;
+    std::function<bool(const engine::TouchEvent&)> onObjectTouch, onObjectTouch2, onObjectTouchCoins,
+        onObjectTouchCoins2, onObjectTouchTraps, onObjectTouchTraps2, onObjectTouchenviroment,
+        onObjectTouchenviroment2, onObjectTouchFlags, onObjectTouchFlag2, onObjectTouchEnemies,
+        onObjectTouchEnemies2;
     // The editor scene's: a placed item's entry number (`numberI`) and image path (`id`).
     std::function<void(const engine::DisplayObject&, int& numberI, std::string& id)> removeAnyItem;
 
@@ -106,8 +107,8 @@ struct Globals {
     bool stopMovement = false;
     bool leftcollision = false, rightcollision = false;
     // Play groups, back to front, inside the controller group.
-    engine::GroupRef background1Group, extraitemsGroup, levelgfxGroup, floorGroup, heroGroup,
-        trapsGroup, enemyGroup, buttonsGroup;
+    engine::GroupRef background1Group, extraitemsGroup, levelgfxGroup, floorGroup, heroGroup, trapsGroup,
+        enemyGroup, buttonsGroup;
     // The hero's three layers: top (the only one with a body, "player"), head, legs.
     engine::ObjectRef hero, heroh, herol;
     // Tile lists of the floor, background and extra builders, moved by the scroll loop.
@@ -122,10 +123,10 @@ struct Globals {
     // Global functions of the showing scene and the run controller.
     std::function<void()> gameOver, gameWon, moveAll, keepHeroPiecesCM, countdownFunction;
     // ---- run controller, camera and star power (the rest of their state)
-    std::function<bool(const engine::TouchEvent&)> moveButton;     // arrow-control handler (unused in a run)
-    engine::TimerHandle moveTimer;                // the scroll loop: 1 ms repeating, so once a frame
-    engine::TimerHandle countdownFunctionTimer;   // star power's one-second countdown
-    engine::ObjectRef jumpButton;                 // the invisible jump area (alpha 0.01)
+    std::function<bool(const engine::TouchEvent&)> moveButton;  // arrow-control handler (unused in a run)
+    engine::TimerHandle moveTimer;                     // the scroll loop: 1 ms repeating, so once a frame
+    engine::TimerHandle countdownFunctionTimer;        // star power's one-second countdown
+    engine::ObjectRef jumpButton;                      // the invisible jump area (alpha 0.01)
     engine::ObjectRef starButton, starnmbr, showtime;  // star button, its count, the countdown text
     // The run scene's tutorial hint (hand and text); while the hand's alpha is not 0 the world
     // waits. Empty outside a run scene: the controller then treats the hint as hidden.
@@ -138,14 +139,14 @@ struct Globals {
     // "x<coins>" text), rewritten by the collision rules.
     std::vector<engine::ObjectRef> hartslives, herolives;
     engine::ObjectRef continuegameBtn, losemenuBtn;  // the lose overlay's continue and home
-    double pushbackIs = 0;  // the speed of the collision rules' latest push-back
+    double pushbackIs = 0;                           // the speed of the collision rules' latest push-back
     // The boss stage's display, read and changed by the collision rules (none exist in a run):
     // health text, health bar (points of bar per hit in healthbarsize), throw icon and count.
     engine::ObjectRef bosshealth, bosshealthbar, througherz, througherznmbr;
     double healthbarsize = 10;
 
     // ---- boss stage (boss scene, boss controller, boss builder and its behaviour)
-    int developerboss = 0;             // the --boss option's pick (1-4) for every fight; 0: none
+    int developerboss = 0;  // the --boss option's pick (1-4) for every fight; 0: none
 };
 
 Globals& G();

@@ -25,9 +25,7 @@ int run(const engine::cli::RunOptions& opts, const game::DeveloperOptions& devel
     return script.failedScreenshots() > 0 ? 1 : status;
 }
 
-std::string usage(const std::string& program) {
-    return engine::cli::usage(program) + game::developerUsage();
-}
+std::string usage(const std::string& program) { return engine::cli::usage(program) + game::developerUsage(); }
 
 }  // namespace
 

@@ -155,12 +155,12 @@ void buildSplash() {
     // The studio logo left of the centre and the partner logo right of it, the pair centred on
     // the screen; "powered by" above them and the studio's name on the logo's plain lower band.
     const engine::Color ink{0.2f, 0.2f, 0.22f, 1};
-    auto studio = engine::newImageRect(below, "graphics/intro/brindlemoorstudio.png", kStudioLogoW,
-                                       kStudioLogoH);
+    auto studio =
+        engine::newImageRect(below, "graphics/intro/brindlemoorstudio.png", kStudioLogoW, kStudioLogoH);
     studio->name = kStudioLogo;
     studio->setPosition(g.cx - 95, g.cy + 10);
-    auto partner = engine::newImageRect(below, "graphics/intro/quenmarrowadvertising.png",
-                                        kPartnerLogoW, kPartnerLogoH);
+    auto partner =
+        engine::newImageRect(below, "graphics/intro/quenmarrowadvertising.png", kPartnerLogoW, kPartnerLogoH);
     partner->name = kPartnerLogo;
     partner->setPosition(g.cx + 215, g.cy - 25);  // level with the studio logo's round emblem
     auto poweredBy = engine::newText(below, "powered by", "default", 30, ink);
@@ -244,20 +244,20 @@ void startUp(const DeveloperOptions& developer) {
     if (!config::engineMatches(e))
         engine::log("start-up: the engine's design area differs from the game's configuration");
 
-    prepareDisplayAndInput();                // 1-3 (and 10, below)
-    e.audio().reserveChannels(1);            // 4. channel 1 carries the music only
+    prepareDisplayAndInput();      // 1-3 (and 10, below)
+    e.audio().reserveChannels(1);  // 4. channel 1 carries the music only
     e.audio().setVolume(engine::kMusicChannel, 1);
-    setScreenGlobals(e.screen());            // 5
-    setGameStateGlobals();                   // 6
+    setScreenGlobals(e.screen());                                   // 5
+    setGameStateGlobals();                                          // 6
     G().ease = e.modules().require<EaseHelper>(EaseHelper::kName);  // 7
     std::srand(static_cast<unsigned>(std::time(nullptr)));          // 8
-    engine::setLogEnabled(logAskedFor());    // 9
+    engine::setLogEnabled(logAskedFor());                           // 9
     // 10: the idle timer stays enabled (prepareDisplayAndInput).
-    e.input().addKeyListener(handleKey);     // 11. for the life of the game
-    (void)data::saveCodec();                 // 12. with the key the build derived
-    data::bootstrap(e.modules());            // 13
-    storagenotice::watch();                  // the player hears when progress cannot be saved
-    G().maxavailablelevels = 18;             // 14
+    e.input().addKeyListener(handleKey);  // 11. for the life of the game
+    (void)data::saveCodec();              // 12. with the key the build derived
+    data::bootstrap(e.modules());         // 13
+    storagenotice::watch();               // the player hears when progress cannot be saved
+    G().maxavailablelevels = 18;          // 14
     // 15: modules.moduleads initializeAds; 16: gpgsone = 0, modules.modulegpgs initializeGpgs.
     // Both return at once; their answers come later through the wrappers' own callbacks.
     startAdsAndGameServices();

@@ -52,8 +52,8 @@ LevelLoad parse(const std::string& text) {
 engine::GroupRef buildWorld(const LevelLoad& level) {
     auto& g = game::G();
     auto controller = engine::newGroup(&harness()->stage());
-    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup,
-                                  &g.floorGroup, &g.trapsGroup, &g.enemyGroup})
+    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
+                                  &g.trapsGroup, &g.enemyGroup})
         *grp = engine::newGroup(controller.get());
     game::LevelBuilder(7, level).create(*g.levelgfxGroup);
     game::FloorBuilder(7).create(*g.floorGroup);

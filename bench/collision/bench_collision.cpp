@@ -21,7 +21,8 @@ using game::G;
 std::unique_ptr<RunFixture> runningLevel(bool inMemory = false) {
     auto f = std::make_unique<RunFixture>();
     if (inMemory && std::filesystem::is_directory("/dev/shm")) {
-        const auto dir = std::filesystem::path("/dev/shm") / ("bench-collision-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::path("/dev/shm") / ("bench-collision-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::files::setDocumentsDir(dir);
         game::data::bootstrap(f->h->engine().modules());

@@ -39,8 +39,8 @@ void replay(SDL_Renderer* ren, const std::vector<engine::DrawCall>& calls) {
                 if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
                     SDL_RenderCopyF(ren, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
                 else
-                    SDL_RenderCopyExF(ren, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle,
-                                      nullptr, c.flip);
+                    SDL_RenderCopyExF(ren, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr,
+                                      c.flip);
                 break;
             case Kind::fill:
                 SDL_SetRenderDrawBlendMode(ren, c.blend);
@@ -52,9 +52,7 @@ void replay(SDL_Renderer* ren, const std::vector<engine::DrawCall>& calls) {
                 SDL_RenderGeometry(ren, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
                                    c.indices.data(), static_cast<int>(c.indices.size()));
                 break;
-            case Kind::clip:
-                SDL_RenderSetClipRect(ren, c.hasClip ? &c.clipRect : nullptr);
-                break;
+            case Kind::clip: SDL_RenderSetClipRect(ren, c.hasClip ? &c.clipRect : nullptr); break;
         }
     }
     SDL_RenderSetClipRect(ren, nullptr);
@@ -107,8 +105,10 @@ int main() {
     std::printf("level 10 drawn headless at %dx%d, %zu frames, %.0f SDL calls a frame on average\n",
                 r.outputWidth(), r.outputHeight(), tree.size(),
                 tree.empty() ? 0.0 : static_cast<double>(callsSum) / static_cast<double>(tree.size()));
-    std::printf("display tree:                       p50 %.3f ms  p90 %.3f ms\n", treeP50, percentile(tree, 0.9));
-    std::printf("baseline, the same calls as raw SDL: p50 %.3f ms  p90 %.3f ms\n", rawP50, percentile(raw, 0.9));
+    std::printf("display tree:                       p50 %.3f ms  p90 %.3f ms\n", treeP50,
+                percentile(tree, 0.9));
+    std::printf("baseline, the same calls as raw SDL: p50 %.3f ms  p90 %.3f ms\n", rawP50,
+                percentile(raw, 0.9));
     if (rawP50 > 0) std::printf("display tree / raw SDL (p50): %.2fx\n", treeP50 / rawP50);
     return 0;
 }

@@ -82,7 +82,8 @@ int main() {
     }
 
     std::printf("engine alone (baseline: headless engine, fonts and sound open, no screen): %.0f MB\n", bare);
-    std::printf("peak resident, first round of menu, heroes, 6 shops, level 10 run, boss: %.0f MB\n", firstPeak);
+    std::printf("peak resident, first round of menu, heroes, 6 shops, level 10 run, boss: %.0f MB\n",
+                firstPeak);
     std::printf("peak resident after %d rounds: %.0f MB\n", kRounds, statusMB("VmHWM"));
     std::printf("resident on the menu after each round:");
     for (double mb : settled) std::printf(" %.0f", mb);

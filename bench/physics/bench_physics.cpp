@@ -175,7 +175,8 @@ public:
         for (const auto& [group, t] : ours_) {
             auto b = raw_.find(group);
             if (b != raw_.end() && b->second > 0)
-                std::printf("%-18s engine step / raw Box2D doing the same: %.3f\n", group.c_str(), t / b->second);
+                std::printf("%-18s engine step / raw Box2D doing the same: %.3f\n", group.c_str(),
+                            t / b->second);
         }
     }
 

@@ -25,8 +25,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSprites = 500, kTexts = 100, kFrames = 12, kFrameW = 128, kFrameH = 128,
-              kCols = 4;
+constexpr int kSprites = 500, kTexts = 100, kFrames = 12, kFrameW = 128, kFrameH = 128, kCols = 4;
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct Scene {
@@ -47,8 +46,8 @@ struct Scene {
         fs::path res = fs::temp_directory_path() / "zinnoa-bench-render";
         fs::create_directories(res);
         // A sheet of 12 coloured frames, and its frame table.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kFrameW * kCols, kFrameH * 3, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kFrameW * kCols, kFrameH * 3, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int i = 0; i < kFrames; ++i) {
             SDL_Rect r{kFrameW * (i % kCols), kFrameH * (i / kCols), kFrameW, kFrameH};
             SDL_FillRect(s, &r, 0xff000000u | static_cast<Uint32>(i * 0x151515));
@@ -171,8 +170,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double tree = reporter.perFrame["BM_DisplayTree"], raw = reporter.perFrame["BM_RawSDL"];
     if (tree > 0 && raw > 0)
-        std::printf("display tree / raw SDL, %d sprites and %d texts a frame: %.2fx\n", kSprites,
-                    kTexts, tree / raw);
+        std::printf("display tree / raw SDL, %d sprites and %d texts a frame: %.2fx\n", kSprites, kTexts,
+                    tree / raw);
     benchmark::Shutdown();
     return 0;
 }

@@ -123,8 +123,10 @@ public:
             if (name.find("/baseline_") != std::string::npos) baseline[group(name)] = t;
         for (const auto& [name, t] : times_) {
             auto b = baseline.find(group(name));
-            if (b == baseline.end() || b->second <= 0 || name.find("/baseline_") != std::string::npos) continue;
-            std::printf("%-32s %8.3f ms a frame, %6.2fx its baseline\n", name.c_str(), t * 1e3, t / b->second);
+            if (b == baseline.end() || b->second <= 0 || name.find("/baseline_") != std::string::npos)
+                continue;
+            std::printf("%-32s %8.3f ms a frame, %6.2fx its baseline\n", name.c_str(), t * 1e3,
+                        t / b->second);
         }
     }
 
@@ -143,13 +145,13 @@ int main(int argc, char** argv) {
         Level (*level)();
         bool drawn;
     };
-    for (const Case& c : {Case{"run_frame/baseline_no_items", noItems, false},
-                          Case{"run_frame/shipped_level7", level7, false},
-                          Case{"run_scaling/baseline_items_1000", items1000, false},
-                          Case{"run_scaling/items_4000", items4000, false},
-                          Case{"run_scaling/items_8000", items8000, false},
-                          Case{"run_frame_drawn/baseline_no_items", noItems, true},
-                          Case{"run_frame_drawn/shipped_level7", level7, true}})
+    for (const Case& c :
+         {Case{"run_frame/baseline_no_items", noItems, false},
+          Case{"run_frame/shipped_level7", level7, false},
+          Case{"run_scaling/baseline_items_1000", items1000, false},
+          Case{"run_scaling/items_4000", items4000, false}, Case{"run_scaling/items_8000", items8000, false},
+          Case{"run_frame_drawn/baseline_no_items", noItems, true},
+          Case{"run_frame_drawn/shipped_level7", level7, true}})
         benchmark::RegisterBenchmark(c.name, frame, c.level, c.drawn)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(kFrames);

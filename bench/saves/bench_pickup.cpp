@@ -38,8 +38,8 @@ struct Stats {
         return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
     }
     void print(const char* what) {
-        std::printf("%-44s n=%5zu  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", what, ms.size(), at(0.5), at(0.99),
-                    ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()));
+        std::printf("%-44s n=%5zu  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", what, ms.size(), at(0.5),
+                    at(0.99), ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()));
     }
 };
 
@@ -78,8 +78,9 @@ int main() {
     for (int i = 0; i < 2000; ++i) {
         game::data::Record r;
         const Clock::time_point t = Clock::now();
-        game::data::update(game::data::RecordId::game, r,
-                           [](game::data::Record& rec) { rec["playerscoins"] = rec.value("playerscoins", 0LL) + 1; });
+        game::data::update(game::data::RecordId::game, r, [](game::data::Record& rec) {
+            rec["playerscoins"] = rec.value("playerscoins", 0LL) + 1;
+        });
         roundTrip.add(msSince(t));
     }
     game::data::flushStores();

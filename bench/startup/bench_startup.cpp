@@ -55,8 +55,8 @@ int main() {
     for (int i = 0; i < 16; ++i) {
         const std::filesystem::path docs = root / std::to_string(i);  // a fresh documents folder
         const double g = timed({GAME_EXE, "--headless", "--frames", "1", "--documents", docs.string()});
-        const double m = timed({MINIMAL_EXE, res + "/graphics/intro/brindlemoorstudio.png",
-                                res + "/fonts/Roboto-Regular.ttf"});
+        const double m = timed(
+            {MINIMAL_EXE, res + "/graphics/intro/brindlemoorstudio.png", res + "/fonts/Roboto-Regular.ttf"});
         if (g < 0 || m < 0) {
             std::fprintf(stderr, "a start failed (game %.0f, minimal %.0f)\n", g, m);
             return 1;
@@ -70,12 +70,16 @@ int main() {
     for (int i = 0; i < 7; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         engine::SaveCodec codec("bench-only:startup/phrase#27");
-        key.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        key.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     const double g = median(game), m = median(minimal), k = median(key);
-    std::printf("cold start to the first frame (zinnoa-run --headless --frames 1, fresh documents): %.1f ms\n", g);
-    std::printf("baseline, minimal SDL2 program (video, renderer, mixer, ttf, one PNG, one text): %.1f ms\n", m);
+    std::printf(
+        "cold start to the first frame (zinnoa-run --headless --frames 1, fresh documents): %.1f ms\n", g);
+    std::printf("baseline, minimal SDL2 program (video, renderer, mixer, ttf, one PNG, one text): %.1f ms\n",
+                m);
     std::printf("game / minimal: %.2fx\n", m > 0 ? g / m : 0.0);
-    std::printf("the save-key derivation a start no longer runs (PBKDF2, timed in this process): %.1f ms\n", k);
+    std::printf("the save-key derivation a start no longer runs (PBKDF2, timed in this process): %.1f ms\n",
+                k);
     return 0;
 }

@@ -50,10 +50,8 @@ public:
     int load(const std::filesystem::path& file, bool stream) override {
         Item item;
         item.file = file;
-        if (stream)
-            item.music = Mix_LoadMUS(file.c_str());
-        else
-            item.chunk = Mix_LoadWAV(file.c_str());
+        if (stream) item.music = Mix_LoadMUS(file.c_str());
+        else item.chunk = Mix_LoadWAV(file.c_str());
         if (!item.music && !item.chunk) {
             log("audio: cannot read " + file.string() + ": " + Mix_GetError());
             return 0;
@@ -107,17 +105,13 @@ public:
     }
 
     void pause(int channel) override {
-        if (channel == kMusicChannel && musicId_)
-            Mix_PauseMusic();
-        else
-            Mix_Pause(channel);
+        if (channel == kMusicChannel && musicId_) Mix_PauseMusic();
+        else Mix_Pause(channel);
     }
 
     void resume(int channel) override {
-        if (channel == kMusicChannel && musicId_)
-            Mix_ResumeMusic();
-        else
-            Mix_Resume(channel);
+        if (channel == kMusicChannel && musicId_) Mix_ResumeMusic();
+        else Mix_Resume(channel);
     }
 
     void setVolume(int channel, double volume) override {

@@ -82,9 +82,12 @@ ParseResult parse(const std::vector<std::string>& args, const std::vector<std::s
             o.frames = *n;
         } else if (a == "--window") {
             auto x = v.find('x');
-            auto w = x == std::string::npos ? std::nullopt : wholeNumber(std::string_view(v).substr(0, x), 1, kMaxWindow);
-            auto h = x == std::string::npos ? std::nullopt : wholeNumber(std::string_view(v).substr(x + 1), 1, kMaxWindow);
-            if (!w || !h) return fail("--window wants WIDTHxHEIGHT in pixels (e.g. 960x640), not \"" + v + "\"");
+            auto w = x == std::string::npos ? std::nullopt
+                                            : wholeNumber(std::string_view(v).substr(0, x), 1, kMaxWindow);
+            auto h = x == std::string::npos ? std::nullopt
+                                            : wholeNumber(std::string_view(v).substr(x + 1), 1, kMaxWindow);
+            if (!w || !h)
+                return fail("--window wants WIDTHxHEIGHT in pixels (e.g. 960x640), not \"" + v + "\"");
             o.windowWidth = static_cast<int>(*w);
             o.windowHeight = static_cast<int>(*h);
         } else if (a == "--documents") {
@@ -114,11 +117,17 @@ ParseResult parse(const std::vector<std::string>& args, const std::vector<std::s
     if (o.frames > 0) {
         auto past = [&o](int64_t frame) { return frame > o.frames; };
         for (const auto& s : o.screenshots)
-            if (past(s.frame)) return fail("--screenshot frame " + std::to_string(s.frame) + " is past --frames " + std::to_string(o.frames));
+            if (past(s.frame))
+                return fail("--screenshot frame " + std::to_string(s.frame) + " is past --frames " +
+                            std::to_string(o.frames));
         for (const auto& t : o.taps)
-            if (past(t.frame)) return fail("--tap frame " + std::to_string(t.frame) + " is past --frames " + std::to_string(o.frames));
+            if (past(t.frame))
+                return fail("--tap frame " + std::to_string(t.frame) + " is past --frames " +
+                            std::to_string(o.frames));
         for (const auto& k : o.keys)
-            if (past(k.frame)) return fail("--key frame " + std::to_string(k.frame) + " is past --frames " + std::to_string(o.frames));
+            if (past(k.frame))
+                return fail("--key frame " + std::to_string(k.frame) + " is past --frames " +
+                            std::to_string(o.frames));
     }
     return r;
 }

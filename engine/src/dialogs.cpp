@@ -52,7 +52,8 @@ GroupRef showAlert(const std::string& title, const std::string& message,
     const double inner = kPanelWidth - 2 * kPadding;
     auto panel = newRoundedRect(alert.get(), kPanelWidth, 1, 14);  // sized once the texts are
     panel->fill = {0.96f, 0.96f, 0.96f, 1};
-    auto titleText = newText(alert.get(), title, "default-bold", 30, {0.1f, 0.1f, 0.1f, 1}, inner, TextAlign::Center);
+    auto titleText =
+        newText(alert.get(), title, "default-bold", 30, {0.1f, 0.1f, 0.1f, 1}, inner, TextAlign::Center);
     auto messageText = newText(alert.get(), message, "", 24, {0.2f, 0.2f, 0.2f, 1}, inner, TextAlign::Center);
     const double titleH = title.empty() ? 0 : titleText->height();
     const double titleGap = titleH > 0 ? 12 : 0;
@@ -100,9 +101,8 @@ GroupRef showAlert(const std::string& title, const std::string& message,
 std::size_t openAlerts() {
     if (!Engine::exists()) return 0;
     const auto& kids = Engine::get().overlayLayer().children();
-    return static_cast<std::size_t>(std::count_if(kids.begin(), kids.end(), [](const ObjectRef& o) {
-        return o->name == "alert" && !o->removed();
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        kids.begin(), kids.end(), [](const ObjectRef& o) { return o->name == "alert" && !o->removed(); }));
 }
 
 void requestExit() {
@@ -111,14 +111,12 @@ void requestExit() {
 
 bool isWebLink(const std::string& url) {
     std::string lower;
-    for (char c : url.substr(0, 8)) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : url.substr(0, 8))
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     std::size_t rest = 0;
-    if (lower.rfind("https://", 0) == 0)
-        rest = 8;
-    else if (lower.rfind("http://", 0) == 0)
-        rest = 7;
-    else
-        return false;
+    if (lower.rfind("https://", 0) == 0) rest = 8;
+    else if (lower.rfind("http://", 0) == 0) rest = 7;
+    else return false;
     if (url.size() <= rest || url[rest] == '/' || url.size() > 2048) return false;
     return std::none_of(url.begin(), url.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);

@@ -9,8 +9,8 @@
 namespace engine {
 
 Affine Affine::operator*(const Affine& r) const {
-    return {a * r.a + c * r.b,          b * r.a + d * r.b,          a * r.c + c * r.d,
-            b * r.c + d * r.d,          a * r.tx + c * r.ty + tx,   b * r.tx + d * r.ty + ty};
+    return {a * r.a + c * r.b, b * r.a + d * r.b,        a * r.c + c * r.d,
+            b * r.c + d * r.d, a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
 }
 
 Affine Affine::inverse() const {
@@ -50,7 +50,8 @@ Bounds contentBounds(const DisplayObject& obj) {
     const double w = obj.width(), h = obj.height();
     const Insets& in = obj.contentInsets;
     const double x0 = obj.boundsLeft(), y0 = obj.boundsTop();
-    return transformedBox(obj, x0 + in.left * w, y0 + in.top * h, x0 + w - in.right * w, y0 + h - in.bottom * h);
+    return transformedBox(obj, x0 + in.left * w, y0 + in.top * h, x0 + w - in.right * w,
+                          y0 + h - in.bottom * h);
 }
 
 void DisplayObject::setX(double v) {
@@ -139,8 +140,8 @@ ObjectRef Group::child(std::size_t index) const {
 }
 
 void Group::detach(DisplayObject* c) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [c](const ObjectRef& o) { return o.get() == c; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [c](const ObjectRef& o) { return o.get() == c; });
     if (it == children_.end()) return;
     (*it)->parent_ = nullptr;
     children_.erase(it);

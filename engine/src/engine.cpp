@@ -201,9 +201,9 @@ void Engine::dispatchFrameListeners() {
         FrameListener fn = listeners_[i].fn;  // a copy: the listener may remove itself
         fn(ev);
     }
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const ListenerEntry& l) { return !l.fn; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [](const ListenerEntry& l) { return !l.fn; }),
+        listeners_.end());
 }
 
 bool Engine::screenshot(const std::filesystem::path& file) {

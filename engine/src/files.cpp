@@ -191,9 +191,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    std::deque<fs::path> order_;             // files with a waiting write, oldest first
-    std::map<fs::path, Job> waiting_;        // the latest text per file
-    fs::path busyWith_;                      // the file being written now
+    std::deque<fs::path> order_;                // files with a waiting write, oldest first
+    std::map<fs::path, Job> waiting_;           // the latest text per file
+    fs::path busyWith_;                         // the file being written now
     std::map<fs::path, WriteOutcome> written_;  // the latest outcome per file
     std::map<fs::path, WriteOutcome> fresh_;    // outcomes not yet taken
     uint64_t lastTicket_ = 0;
@@ -215,10 +215,8 @@ void setDocumentsDir(const fs::path& dir) { g_documents = dir; }
 
 fs::path documentsDir() {
     if (g_documents.empty()) {
-        if (const char* env = std::getenv("ZINNOA_DOCUMENTS_DIR"); env && *env)
-            g_documents = env;
-        else
-            g_documents = platformDocumentsDir();
+        if (const char* env = std::getenv("ZINNOA_DOCUMENTS_DIR"); env && *env) g_documents = env;
+        else g_documents = platformDocumentsDir();
     }
     std::error_code ec;
     fs::create_directories(g_documents, ec);
@@ -229,10 +227,8 @@ void setResourceDir(const fs::path& dir) { g_resources = dir; }
 
 fs::path resourceDir() {
     if (g_resources.empty()) {
-        if (const char* env = std::getenv("ZINNOA_RES_DIR"); env && *env)
-            g_resources = env;
-        else
-            g_resources = fs::current_path() / "res";
+        if (const char* env = std::getenv("ZINNOA_RES_DIR"); env && *env) g_resources = env;
+        else g_resources = fs::current_path() / "res";
     }
     return g_resources;
 }

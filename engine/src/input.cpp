@@ -87,8 +87,8 @@ int Input::fingerFor(int64_t touchId, int64_t fingerId, bool create) {
     if (!create) return -1;
     // The lowest number not in use, from 1 (0 is the mouse).
     int n = 1;
-    while (std::any_of(sdlFingers_.begin(), sdlFingers_.end(),
-                       [n](const auto& kv) { return kv.second == n; }))
+    while (
+        std::any_of(sdlFingers_.begin(), sdlFingers_.end(), [n](const auto& kv) { return kv.second == n; }))
         ++n;
     sdlFingers_[key] = n;
     return n;
@@ -172,10 +172,8 @@ void Input::pollAndDispatch() {
     for (std::size_t i = 0; i < n && !pending_.empty(); ++i) {
         Pending p = std::move(pending_.front());
         pending_.pop_front();
-        if (p.isKey)
-            dispatchKey({p.phase, p.key});
-        else
-            deliver(p.phase, p.x, p.y, p.finger);
+        if (p.isKey) dispatchKey({p.phase, p.key});
+        else deliver(p.phase, p.x, p.y, p.finger);
     }
 }
 

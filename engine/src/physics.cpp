@@ -132,10 +132,8 @@ PhysicsBody::~PhysicsBody() {
         // Its object is gone without being removed. Inside a dispatch Box2D's body may still be
         // named by buffered events of this step, so it is destroyed after the dispatch.
         body_->GetUserData().pointer = 0;
-        if (physics_->dispatching_)
-            physics_->orphans_.push_back(body_);
-        else
-            physics_->destroyB2Body(body_);
+        if (physics_->dispatching_) physics_->orphans_.push_back(body_);
+        else physics_->destroyB2Body(body_);
         body_ = nullptr;
     }
     physics_->unregister(this);
@@ -241,7 +239,8 @@ detail::Box PhysicsBody::measureRestingBox() {
         case BodyShape::Rectangle: {
             const double hw = rectSize_.x / 2, hh = rectSize_.y / 2;
             for (double sx : {-1.0, 1.0})
-                for (double sy : {-1.0, 1.0}) corners.push_back({shapeCentre_.x + sx * hw, shapeCentre_.y + sy * hh});
+                for (double sy : {-1.0, 1.0})
+                    corners.push_back({shapeCentre_.x + sx * hw, shapeCentre_.y + sy * hh});
             break;
         }
         case BodyShape::Polygon: corners = options_.corners; break;
@@ -253,7 +252,8 @@ detail::Box PhysicsBody::measureRestingBox() {
     detail::Box box{1e300, 1e300, -1e300, -1e300};
     for (Vec2 c : corners) {
         c = rotated(c, angle);
-        box = {std::min(box.minX, c.x), std::min(box.minY, c.y), std::max(box.maxX, c.x), std::max(box.maxY, c.y)};
+        box = {std::min(box.minX, c.x), std::min(box.minY, c.y), std::max(box.maxX, c.x),
+               std::max(box.maxY, c.y)};
     }
     return {box.minX + turnedOffset_.x, box.minY + turnedOffset_.y, box.maxX + turnedOffset_.x,
             box.maxY + turnedOffset_.y};
@@ -350,10 +350,8 @@ Vec2 PhysicsBody::linearVelocity() const {
 
 void PhysicsBody::setLinearVelocity(double vx, double vy) {
     joinIfResting();
-    if (body_)
-        body_->SetLinearVelocity(toMetres(vx, vy));
-    else if (object_)
-        waitingVelocity_ = {vx, vy};
+    if (body_) body_->SetLinearVelocity(toMetres(vx, vy));
+    else if (object_) waitingVelocity_ = {vx, vy};
 }
 
 void PhysicsBody::applyForce(double fx, double fy, double px, double py) {
@@ -418,7 +416,8 @@ Physics::~Physics() {
 void Physics::start() {
     paused_ = false;
     if (world_) return;
-    world_ = std::make_unique<b2World>(b2Vec2(static_cast<float>(gravity_.x), static_cast<float>(gravity_.y)));
+    world_ =
+        std::make_unique<b2World>(b2Vec2(static_cast<float>(gravity_.x), static_cast<float>(gravity_.y)));
     world_->SetContactListener(recorder_.get());
     // Bodies that waited for a world join it now, at their objects' positions.
     std::vector<PhysicsBody*> waiting = bodies_;
@@ -480,16 +479,16 @@ PhysicsBody* Physics::addBody(DisplayObject& obj, const BodyOptions& options) {
                 b->rectSize_ = {w, h};
             }
             if (!(b->rectSize_.x > 0.5 && b->rectSize_.y > 0.5)) {
-                log("physics: refused a rectangle body of size " + std::to_string(b->rectSize_.x) +
-                    " x " + std::to_string(b->rectSize_.y) + " on '" + obj.name + "'");
+                log("physics: refused a rectangle body of size " + std::to_string(b->rectSize_.x) + " x " +
+                    std::to_string(b->rectSize_.y) + " on '" + obj.name + "'");
                 return nullptr;
             }
             break;
         case BodyShape::Polygon: {
             std::size_t distinct = 0;
             double area = hullArea(options.corners, distinct);
-            if (options.corners.size() > static_cast<std::size_t>(b2_maxPolygonVertices) ||
-                distinct < 3 || area < 1.0) {
+            if (options.corners.size() > static_cast<std::size_t>(b2_maxPolygonVertices) || distinct < 3 ||
+                area < 1.0) {
                 log("physics: refused a degenerate polygon body on '" + obj.name + "'");
                 return nullptr;
             }
@@ -497,8 +496,8 @@ PhysicsBody* Physics::addBody(DisplayObject& obj, const BodyOptions& options) {
         }
         case BodyShape::Circle:
             if (!(options.radius > 0.25)) {
-                log("physics: refused a circle body of radius " + std::to_string(options.radius) +
-                    " on '" + obj.name + "'");
+                log("physics: refused a circle body of radius " + std::to_string(options.radius) + " on '" +
+                    obj.name + "'");
                 return nullptr;
             }
             break;
@@ -533,8 +532,8 @@ void Physics::removeCollisionListener(int64_t handle) {
 }
 
 std::size_t Physics::collisionListenerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](const GlobalListener& l) { return bool(l.fn); }));
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [](const GlobalListener& l) { return bool(l.fn); }));
 }
 
 std::size_t Physics::worldBodyCount() const {
@@ -632,12 +631,14 @@ void Physics::settleMovers() {
         const double x = m->object_->x();
         if (m->resting_) {
             const double near = kRejoinScreens * width;
-            if (x + m->restBox_.maxX >= viewLeft - near && x + m->restBox_.minX <= viewRight + near) wakeMover(m);
+            if (x + m->restBox_.maxX >= viewLeft - near && x + m->restBox_.minX <= viewRight + near)
+                wakeMover(m);
             continue;
         }
         const b2AABB& box = m->fixture_->GetAABB(0);
         const double far = kRestScreens * width;
-        if (box.lowerBound.x * kPointsPerMetre <= viewRight + far && box.upperBound.x * kPointsPerMetre >= viewLeft - far) {
+        if (box.lowerBound.x * kPointsPerMetre <= viewRight + far &&
+            box.upperBound.x * kPointsPerMetre >= viewLeft - far) {
             m->stillSteps_ = 0;
             continue;
         }
@@ -677,7 +678,8 @@ void Physics::restMover(PhysicsBody* m) {
 }
 
 void Physics::wakeMover(PhysicsBody* m) {
-    for (PhysicsBody::Partner& p : m->restPartners_) rejoined_.push_back({m->id_, m->owner_, std::move(p), false});
+    for (PhysicsBody::Partner& p : m->restPartners_)
+        rejoined_.push_back({m->id_, m->owner_, std::move(p), false});
     m->restPartners_.clear();
     m->wake();
 }
@@ -701,11 +703,13 @@ void Physics::settleStatics() {
         const b2AABB& a = m->fixture_->GetAABB(0);
         const double mass = m->body_->GetMass();
         const double gain =
-            (g * std::abs(m->options_.gravityScale) + (mass > 0 ? m->pendingForce_ / mass : 0)) * kStepSeconds;
+            (g * std::abs(m->options_.gravityScale) + (mass > 0 ? m->pendingForce_ / mass : 0)) *
+            kStepSeconds;
         const double speed = m->body_->GetLinearVelocity().Length() + gain;  // m/s
         const double grow = kReachMetres + kReachSteps * speed * kStepSeconds;
-        reach_.push_back({(a.lowerBound.x - grow) * kPointsPerMetre, (a.lowerBound.y - grow) * kPointsPerMetre,
-                          (a.upperBound.x + grow) * kPointsPerMetre, (a.upperBound.y + grow) * kPointsPerMetre});
+        reach_.push_back(
+            {(a.lowerBound.x - grow) * kPointsPerMetre, (a.lowerBound.y - grow) * kPointsPerMetre,
+             (a.upperBound.x + grow) * kPointsPerMetre, (a.upperBound.y + grow) * kPointsPerMetre});
         widest = std::max(widest, reach_.back().maxX - reach_.back().minX);
     }
     std::sort(reach_.begin(), reach_.end(),
@@ -746,7 +750,8 @@ void Physics::syncObjects() {
             continue;
         }
         if (pb->resting_) {  // held where single precision would hold it, as a stepped body is
-            const b2Vec2 p = toMetres(pb->object_->x() + pb->turnedOffset_.x, pb->object_->y() + pb->turnedOffset_.y);
+            const b2Vec2 p =
+                toMetres(pb->object_->x() + pb->turnedOffset_.x, pb->object_->y() + pb->turnedOffset_.y);
             pb->object_->setPositionFromBody(p.x * kPointsPerMetre - pb->turnedOffset_.x,
                                              p.y * kPointsPerMetre - pb->turnedOffset_.y);
             continue;

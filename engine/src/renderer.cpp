@@ -23,9 +23,7 @@ namespace {
 // Textures stay cached while they fit this budget; past it, unused ones are dropped.
 constexpr std::size_t kCacheBudgetBytes = std::size_t{512} << 20;
 
-Uint8 to8(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+Uint8 to8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color toSDL(Color c, float alpha) { return {to8(c.r), to8(c.g), to8(c.b), to8(c.a * alpha)}; }
 
@@ -59,13 +57,11 @@ Renderer::Renderer(Engine& engine, const Engine::Options& options)
     const ScreenMetrics& m = engine_.screen();
     if (!headless_) {
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                                   options.windowHeight,
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.windowWidth, options.windowHeight,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_) {
-            renderer_ = SDL_CreateRenderer(window_, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) {
@@ -93,8 +89,8 @@ Renderer::~Renderer() {
 
 void Renderer::createHeadless(int w, int h) {
     destroyRenderer();
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         log(std::string("renderer: no offscreen surface: ") + SDL_GetError());
         return;
@@ -168,8 +164,7 @@ bool Renderer::savePNG(const std::filesystem::path& file) {
     if (headless_) return surface_ && IMG_SavePNG(surface_, file.c_str()) == 0;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
-                                   s->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
@@ -186,8 +181,8 @@ Color Renderer::pixelAt(int px, int py) const {
         SDL_Rect r{px, py, 1, 1};
         SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
     }
-    return {((value >> 16) & 0xff) / 255.0f, ((value >> 8) & 0xff) / 255.0f,
-            (value & 0xff) / 255.0f, ((value >> 24) & 0xff) / 255.0f};
+    return {((value >> 16) & 0xff) / 255.0f, ((value >> 8) & 0xff) / 255.0f, (value & 0xff) / 255.0f,
+            ((value >> 24) & 0xff) / 255.0f};
 }
 
 Color Renderer::pixelAtContent(double x, double y) const {
@@ -229,8 +224,8 @@ namespace {
 bool allOpaque(const SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) return false;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                          y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 0xff) return false;
     }
@@ -309,8 +304,7 @@ TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double 
     const Uint32 format = cur ? cur->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
     while (cur && (cur->w > 2 * w || cur->h > 2 * h)) {
         SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, (cur->w + 1) / 2),
-                                                           std::max(h, (cur->h + 1) / 2), 32,
-                                                           format);
+                                                           std::max(h, (cur->h + 1) / 2), 32, format);
         if (half && SDL_SoftStretchLinear(cur, nullptr, half, nullptr) != 0) {
             SDL_FreeSurface(half);
             half = nullptr;
@@ -330,8 +324,7 @@ TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double 
     return t;
 }
 
-TextureRef Renderer::cacheTexture(const std::string& key, const std::string& path,
-                                  SDL_Surface* s) {
+TextureRef Renderer::cacheTexture(const std::string& key, const std::string& path, SDL_Surface* s) {
     TextureRef t = s ? textureFromSurface(s) : nullptr;
     if (t && key == path) fileSizes_[path] = {t->width_, t->height_};
     if (!t) {
@@ -360,8 +353,8 @@ std::optional<std::pair<int, int>> Renderer::imageSize(const std::string& path) 
 void Renderer::purgeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.use_count() == 1) {
-            cacheBytes_ -= std::min(cacheBytes_, static_cast<std::size_t>(it->second->width_) *
-                                                     it->second->height_ * 4);
+            cacheBytes_ -=
+                std::min(cacheBytes_, static_cast<std::size_t>(it->second->width_) * it->second->height_ * 4);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -381,17 +374,15 @@ bool Renderer::unseen(Uint8 alpha8) {
 void Renderer::useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned) {
     // An opaque texture at full alpha, drawn upright, covers its rectangle exactly: copy it
     // without blending. Turned, its smoothed edges still need blending.
-    SDL_BlendMode mode = !reference_ && axisAligned && tex.opaque() && alpha8 == 255
-                             ? SDL_BLENDMODE_NONE
-                             : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = !reference_ && axisAligned && tex.opaque() && alpha8 == 255 ? SDL_BLENDMODE_NONE
+                                                                                     : SDL_BLENDMODE_BLEND;
     if (tex.blend_ != mode) {
         SDL_SetTextureBlendMode(tex.tex_, mode);
         tex.blend_ = mode;
     }
 }
 
-void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx,
-                              int ni) {
+void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
     DrawCall call;
     call.kind = DrawCall::Kind::geometry;
     call.texture = tex;
@@ -422,8 +413,8 @@ bool Renderer::culled(double x, double y, double w, double h, const Affine& m) {
     return out;
 }
 
-void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, double y, double w,
-                           double h, const Affine& m, Color tint, float alpha) {
+void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, double y, double w, double h,
+                           const Affine& m, Color tint, float alpha) {
     SDL_Texture* t = tex.sdl();
     if (!t || !renderer_ || w == 0 || h == 0) return;
     Uint8 a8 = to8(alpha * tint.a);
@@ -446,14 +437,15 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         SDL_SetTextureAlphaMod(t, a8);
         SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
         if (record_)
-            record_->push_back({.texture = t, .hasSrc = src != nullptr, .src = src ? *src : SDL_Rect{},
-                                .dst = dst, .flip = static_cast<SDL_RendererFlip>(flip),
-                                .blend = tex.blend_, .color = mod});
-        if (flip)
-            SDL_RenderCopyExF(renderer_, t, src, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        else
-            SDL_RenderCopyF(renderer_, t, src, &dst);
+            record_->push_back({.texture = t,
+                                .hasSrc = src != nullptr,
+                                .src = src ? *src : SDL_Rect{},
+                                .dst = dst,
+                                .flip = static_cast<SDL_RendererFlip>(flip),
+                                .blend = tex.blend_,
+                                .color = mod});
+        if (flip) SDL_RenderCopyExF(renderer_, t, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else SDL_RenderCopyF(renderer_, t, src, &dst);
         return;
     }
 
@@ -470,8 +462,13 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
         const SDL_RendererFlip flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
         if (record_)
-            record_->push_back({.texture = t, .hasSrc = src != nullptr, .src = src ? *src : SDL_Rect{},
-                                .dst = dst, .angle = angle, .flip = flip, .blend = tex.blend_,
+            record_->push_back({.texture = t,
+                                .hasSrc = src != nullptr,
+                                .src = src ? *src : SDL_Rect{},
+                                .dst = dst,
+                                .angle = angle,
+                                .flip = flip,
+                                .blend = tex.blend_,
                                 .color = mod});
         SDL_RenderCopyExF(renderer_, t, src, &dst, angle, nullptr, flip);
         return;
@@ -490,8 +487,7 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         v1 = (src->y + src->h) / th;
     }
     SDL_Color col = toSDL(tint, alpha);
-    Vec2 p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}),
-                 m.apply({x, y + h})};
+    Vec2 p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
     SDL_Vertex v[4] = {
         {{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, col, {u0, v0}},
         {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, col, {u1, v0}},
@@ -503,8 +499,7 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
-void Renderer::fillRect(double x, double y, double w, double h, const Affine& m, Color color,
-                        float alpha) {
+void Renderer::fillRect(double x, double y, double w, double h, const Affine& m, Color color, float alpha) {
     if (!renderer_ || w <= 0 || h <= 0) return;
     SDL_Color c = toSDL(color, alpha);
     if (unseen(c.a)) return;
@@ -519,8 +514,7 @@ void Renderer::fillRect(double x, double y, double w, double h, const Affine& m,
         const SDL_BlendMode mode = !reference_ && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        if (record_)
-            record_->push_back({.kind = DrawCall::Kind::fill, .dst = r, .blend = mode, .color = c});
+        if (record_) record_->push_back({.kind = DrawCall::Kind::fill, .dst = r, .blend = mode, .color = c});
         SDL_RenderFillRectF(renderer_, &r);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
@@ -528,8 +522,7 @@ void Renderer::fillRect(double x, double y, double w, double h, const Affine& m,
     fillConvex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, m, color, alpha);
 }
 
-void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color color,
-                          float alpha) {
+void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color color, float alpha) {
     if (!renderer_ || pts.size() < 3) return;
     SDL_Color c = toSDL(color, alpha);
     if (unseen(c.a)) return;
@@ -548,12 +541,12 @@ void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color c
     if (record_)
         recordGeometry(nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
 }
 
-void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
-                        const Affine& m, Color color, float alpha) {
+void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& m,
+                        Color color, float alpha) {
     if (!renderer_ || outer.size() < 3 || outer.size() != inner.size()) return;
     SDL_Color c = toSDL(color, alpha);
     if (unseen(c.a)) return;
@@ -574,8 +567,8 @@ void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>&
     if (record_)
         recordGeometry(nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
 }
 
 // ---- clipping -------------------------------------------------------------------------------
@@ -618,12 +611,11 @@ bool Renderer::clipEmpty() const {
 void Renderer::applyClip() {
     if (!renderer_) return;
     if (record_)
-        record_->push_back({.kind = DrawCall::Kind::clip, .hasClip = !clipStack_.empty(),
+        record_->push_back({.kind = DrawCall::Kind::clip,
+                            .hasClip = !clipStack_.empty(),
                             .clipRect = clipStack_.empty() ? SDL_Rect{} : clipStack_.back()});
-    if (clipStack_.empty())
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    else
-        SDL_RenderSetClipRect(renderer_, &clipStack_.back());
+    if (clipStack_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+    else SDL_RenderSetClipRect(renderer_, &clipStack_.back());
 }
 
 }  // namespace engine

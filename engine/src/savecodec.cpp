@@ -191,8 +191,7 @@ std::string SaveCodec::encipher(std::string_view plain) const {
         throw std::runtime_error("save codec: no random bytes for the IV");
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     int len1 = 0, len2 = 0;
-    if (!ctx ||
-        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key_.data(), out) != 1 ||
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key_.data(), out) != 1 ||
         EVP_EncryptUpdate(ctx.get(), out + kIvSize, &len1,
                           reinterpret_cast<const unsigned char*>(plain.data()),
                           static_cast<int>(plain.size())) != 1 ||

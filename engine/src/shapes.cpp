@@ -12,9 +12,7 @@ namespace engine {
 namespace {
 
 // Pixels per local unit under a transform (the larger axis).
-double screenScale(const Affine& m) {
-    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-}
+double screenScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 // The outline of a rounded box, clockwise from the top-left corner's arc; `seg` points per
 // corner. A radius of 0 repeats the corner point, so outlines of one box always have the same
@@ -82,8 +80,7 @@ void Rect::draw(Renderer& r, const Affine& m, float alphaMul) const {
     if (sw > 0) {
         auto outer = roundedOutline(x - half, y - half, w + sw, h + sw, cornerRadius + half, seg);
         double iw = std::max(0.0, w - sw), ih = std::max(0.0, h - sw);
-        auto inner = roundedOutline(x + half, y + half, iw, ih, std::max(0.0, cornerRadius - half),
-                                    seg);
+        auto inner = roundedOutline(x + half, y + half, iw, ih, std::max(0.0, cornerRadius - half), seg);
         r.fillRing(outer, inner, m, stroke, a);
     }
 }
@@ -104,8 +101,8 @@ void Circle::draw(Renderer& r, const Affine& m, float alphaMul) const {
     int n = std::clamp(static_cast<int>(std::ceil((rad + half) * screenScale(m))), 16, 128);
     r.fillConvex(circleOutline(cx, cy, rad, n), m, fill, a);
     if (sw > 0)
-        r.fillRing(circleOutline(cx, cy, rad + half, n),
-                   circleOutline(cx, cy, std::max(0.0, rad - half), n), m, stroke, a);
+        r.fillRing(circleOutline(cx, cy, rad + half, n), circleOutline(cx, cy, std::max(0.0, rad - half), n),
+                   m, stroke, a);
 }
 
 bool ClipGroup::hitsLocal(Vec2 p) const {
@@ -121,17 +118,13 @@ void ClipGroup::draw(Renderer& r, const Affine& m, float alphaMul) const {
     r.popClip();
 }
 
-RectRef newRect(Group* parent, double w, double h) {
-    return place(parent, std::make_shared<Rect>(w, h));
-}
+RectRef newRect(Group* parent, double w, double h) { return place(parent, std::make_shared<Rect>(w, h)); }
 
 RectRef newRoundedRect(Group* parent, double w, double h, double cornerRadius) {
     return place(parent, std::make_shared<Rect>(w, h, cornerRadius));
 }
 
-CircleRef newCircle(Group* parent, double radius) {
-    return place(parent, std::make_shared<Circle>(radius));
-}
+CircleRef newCircle(Group* parent, double radius) { return place(parent, std::make_shared<Circle>(radius)); }
 
 ClipGroupRef newClipGroup(Group* parent, double w, double h) {
     return place(parent, std::make_shared<ClipGroup>(w, h));

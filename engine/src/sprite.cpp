@@ -88,29 +88,28 @@ SDL_Rect ImageSheet::sourceRect(int n, const Texture& tex) const {
     FrameRect f = frame(n);
     if (tex.placeholder()) return {0, 0, 4, 4};  // the whole checker
     double sx = table_.sheetContentWidth > 0 ? double(tex.width()) / table_.sheetContentWidth : 1;
-    double sy =
-        table_.sheetContentHeight > 0 ? double(tex.height()) / table_.sheetContentHeight : 1;
+    double sy = table_.sheetContentHeight > 0 ? double(tex.height()) / table_.sheetContentHeight : 1;
     int x0 = static_cast<int>(std::lround(f.x * sx)), y0 = static_cast<int>(std::lround(f.y * sy));
     int x1 = static_cast<int>(std::lround((f.x + f.width) * sx));
     int y1 = static_cast<int>(std::lround((f.y + f.height) * sy));
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
-void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, double h,
-                           const Affine& m, Color tint, float alpha) const {
+void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, double h, const Affine& m,
+                           Color tint, float alpha) const {
     FrameRect f = frame(n);
-    if (fitsDrawing_ && table_.sheetContentWidth > 0 && table_.sheetContentHeight > 0 &&
-        f.width > 0 && f.height > 0) {
+    if (fitsDrawing_ && table_.sheetContentWidth > 0 && table_.sheetContentHeight > 0 && f.width > 0 &&
+        f.height > 0) {
         // Drawn pixels per content unit of the sheet, in the larger direction.
         double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                std::hypot(m.c, m.d) * std::fabs(h) / f.height);
         if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
             // Stepped up in sixteenths, so that a drawing that grows a little does not remake it.
             double step = std::max(0.125, std::ceil(need * 16) / 16);
-            texture_ = r.fittedTexture(path_, table_.sheetContentWidth * step,
-                                       table_.sheetContentHeight * step);
-            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300
-                                    : double(texture_->width()) / table_.sheetContentWidth;
+            texture_ =
+                r.fittedTexture(path_, table_.sheetContentWidth * step, table_.sheetContentHeight * step);
+            texturePixelsPerUnit_ =
+                texture_->placeholder() ? 1e300 : double(texture_->width()) / table_.sheetContentWidth;
         }
     }
     TextureRef t = texture(r);
@@ -149,15 +148,12 @@ SheetRef newImageSheet(const std::string& imagePath, FrameTable table) {
 
 // ---- sprites --------------------------------------------------------------------------------
 
-Sprite::Sprite(SheetRef sheet, const std::vector<SequenceData>& sequences)
-    : sheet_(std::move(sheet)) {
+Sprite::Sprite(SheetRef sheet, const std::vector<SequenceData>& sequences) : sheet_(std::move(sheet)) {
     int frames = sheet_ ? sheet_->frameCount() : 0;
     for (const auto& sd : sequences) {
         std::optional<int> start;
-        if (const int* n = std::get_if<int>(&sd.start))
-            start = *n;
-        else if (sheet_)
-            start = sheet_->getFrameIndex(std::get<std::string>(sd.start));
+        if (const int* n = std::get_if<int>(&sd.start)) start = *n;
+        else if (sheet_) start = sheet_->getFrameIndex(std::get<std::string>(sd.start));
         if (!start || *start < 1 || *start > frames || sd.count < 1) {
             log("sprite sequence '" + sd.name + "' has no valid start, left out" +
                 (sheet_ ? " (" + sheet_->path() + ")" : ""));
@@ -266,13 +262,9 @@ void Sprite::advance(int64_t now) {
     }
 }
 
-double Sprite::width() const {
-    return sheet_ ? sheet_->frame(sheetFrame()).width : 0;
-}
+double Sprite::width() const { return sheet_ ? sheet_->frame(sheetFrame()).width : 0; }
 
-double Sprite::height() const {
-    return sheet_ ? sheet_->frame(sheetFrame()).height : 0;
-}
+double Sprite::height() const { return sheet_ ? sheet_->frame(sheetFrame()).height : 0; }
 
 void Sprite::draw(Renderer& r, const Affine& m, float alphaMul) const {
     float a = alphaMul * alpha;

@@ -21,8 +21,7 @@ const char* const kSystemSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 bool g_inited = false;
 std::unordered_map<std::string, TTF_Font*> g_fonts;
 std::unordered_set<std::string> g_loggedFonts;
-std::vector<std::string> g_fallbackNames = {kSystemSans, "fonts/DejaVuSans.ttf",
-                                            "fonts/Roboto-Regular.ttf"};
+std::vector<std::string> g_fallbackNames = {kSystemSans, "fonts/DejaVuSans.ttf", "fonts/Roboto-Regular.ttf"};
 // Resolved fallback files, valid for one resource folder.
 std::vector<std::string> g_fallbackFiles;
 std::string g_fallbackResDir;
@@ -65,8 +64,8 @@ const std::vector<std::string>& fallbackFiles() {
         g_fallbackFiles.clear();
         for (const auto& n : g_fallbackNames) {
             std::string f = resolveFont(n);
-            if (!f.empty() && std::find(g_fallbackFiles.begin(), g_fallbackFiles.end(), f) ==
-                                  g_fallbackFiles.end())
+            if (!f.empty() &&
+                std::find(g_fallbackFiles.begin(), g_fallbackFiles.end(), f) == g_fallbackFiles.end())
                 g_fallbackFiles.push_back(f);
         }
         g_fallbackResDir = res;
@@ -152,8 +151,7 @@ int measure(const std::string& s, const Chain& chain) {
 }
 
 // Breaks one paragraph (no '\n') into lines no wider than maxW pixels.
-void wrapParagraph(const std::string& p, double maxW, const Chain& chain,
-                   std::vector<std::string>& out) {
+void wrapParagraph(const std::string& p, double maxW, const Chain& chain, std::vector<std::string>& out) {
     std::size_t pos = 0;
     if (p.empty()) {
         out.emplace_back();
@@ -166,10 +164,8 @@ void wrapParagraph(const std::string& p, double maxW, const Chain& chain,
         }
         std::size_t best = std::string::npos;
         for (std::size_t i = p.find(' ', pos + 1); i != std::string::npos; i = p.find(' ', i + 1)) {
-            if (measure(p.substr(pos, i - pos), chain) <= maxW)
-                best = i;
-            else
-                break;
+            if (measure(p.substr(pos, i - pos), chain) <= maxW) best = i;
+            else break;
         }
         if (best != std::string::npos) {
             out.push_back(p.substr(pos, best - pos));
@@ -219,11 +215,10 @@ std::string resolveFont(const std::string& name) {
     if (name.empty() || name == "default" || name == "system") return defaultFace(false);
     if (name == "default-bold") return defaultFace(true);
     std::filesystem::path p = resolveResourcePath(name);
-    std::string found = firstExisting({p, std::filesystem::path(p.string() + ".ttf"),
-                                       std::filesystem::path(p.string() + ".otf")});
+    std::string found = firstExisting(
+        {p, std::filesystem::path(p.string() + ".ttf"), std::filesystem::path(p.string() + ".otf")});
     if (!found.empty()) return found;
-    if (g_loggedFonts.insert(name).second)
-        log("font not found, using the default face: " + name);
+    if (g_loggedFonts.insert(name).second) log("font not found, using the default face: " + name);
     return defaultFace(false);
 }
 
@@ -277,10 +272,8 @@ void Text::layout() {
     while (true) {
         std::size_t nl = opt_.text.find('\n', start);
         std::string para = opt_.text.substr(start, nl == std::string::npos ? nl : nl - start);
-        if (opt_.width > 0)
-            text::wrapParagraph(para, opt_.width, chain, lines_);
-        else
-            lines_.push_back(para);
+        if (opt_.width > 0) text::wrapParagraph(para, opt_.width, chain, lines_);
+        else lines_.push_back(para);
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
@@ -401,8 +394,8 @@ void Text::rebuildTexture(Renderer& r) const {
 void Text::draw(Renderer& r, const Affine& toScreen, float alphaMul) const {
     float a = alphaMul * alpha;
     if (a <= 0 || boxW_ <= 0 || opt_.text.empty()) return;
-    if (r.culled(boundsLeft() - padX_, boundsTop() - padTop_, boxW_ + 2 * padX_,
-                 boxH_ + padTop_ + padBottom_, toScreen))
+    if (r.culled(boundsLeft() - padX_, boundsTop() - padTop_, boxW_ + 2 * padX_, boxH_ + padTop_ + padBottom_,
+                 toScreen))
         return;
     double s = r.pixelScale() > 0 ? r.pixelScale() : 1.0;
     if (dirty_ || !tex_ || !tex_->valid() || texScale_ != s || texGeneration_ != r.generation())
@@ -421,8 +414,8 @@ TextRef newText(Group* parent, const TextOptions& options) {
     return t;
 }
 
-TextRef newText(Group* parent, const std::string& s, const std::string& font, double size,
-                Color color, double wrapWidth, TextAlign align) {
+TextRef newText(Group* parent, const std::string& s, const std::string& font, double size, Color color,
+                double wrapWidth, TextAlign align) {
     TextOptions o;
     o.text = s;
     o.font = font;

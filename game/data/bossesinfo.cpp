@@ -27,8 +27,8 @@ BossesInfo::BossesInfo(int languagechosen) {
     };
     const std::string tables = "graphics.spritesheets.bosses.";
     const std::string images = "graphics/spritesheets/bosses/";
-    auto boss = [&](int n, int hits, const std::string& sheet, const char* idle, int idleCount,
-                    int idleMs, const char* walk, int walkCount, int walkMs) {
+    auto boss = [&](int n, int hits, const std::string& sheet, const char* idle, int idleCount, int idleMs,
+                    const char* walk, int walkCount, int walkMs) {
         BossEntry e;
         e.name = name(n);
         e.hits = hits;

@@ -34,7 +34,7 @@ struct BossesSettings {
 class BossesInfo : public engine::Module {
 public:
     static constexpr const char* kName = "data.bossesinfo";
-    BossesInfo();                          // names in the language of the checks record
+    BossesInfo();  // names in the language of the checks record
     explicit BossesInfo(int languagechosen);
 
     BossesSettings bossessettings;

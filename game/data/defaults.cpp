@@ -24,12 +24,8 @@ std::string heroName(int hero) {
 
 }  // namespace
 
-std::string chosenKey(RecordId wardrobe, int hero) {
-    return wardrobeFamily(wardrobe, true) + heroName(hero);
-}
+std::string chosenKey(RecordId wardrobe, int hero) { return wardrobeFamily(wardrobe, true) + heroName(hero); }
 
-std::string ownedKey(RecordId wardrobe, int hero) {
-    return wardrobeFamily(wardrobe, false) + heroName(hero);
-}
+std::string ownedKey(RecordId wardrobe, int hero) { return wardrobeFamily(wardrobe, false) + heroName(hero); }
 
 }  // namespace game::data

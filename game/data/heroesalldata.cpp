@@ -23,42 +23,43 @@ struct HeroItems {
 
 const std::array<HeroItems, kHeroCount>& heroItems() {
     static const std::array<HeroItems, kHeroCount> items = {{
-        {"brek", "BREK",
+        {"brek",
+         "BREK",
          {"tshirtblue", "tshirtorange", "tshirtgreen", "hoodypurple", "hoodyblue", "hoodygreen",
           "blouseyellow", "blousepurple", "blousered"},
          {"hairblack", "hairblonde", "hairwhite", "hatblue", "hatorange", "hatgreen"},
-         {"shortsgreen", "shortspurple", "shortsblack", "trousersbrown", "trousersyellow",
-          "trouserspurple"},
+         {"shortsgreen", "shortspurple", "shortsblack", "trousersbrown", "trousersyellow", "trouserspurple"},
          12},
-        {"talvo", "TALVO",
+        {"talvo",
+         "TALVO",
          {"tshirtgreen", "tshirtorange", "tshirtyellow", "hoodyblue", "hoodywhite", "hoodypurple",
           "blouseyellow", "blousegreen", "blousepurple"},
          {"haircutone", "haircuttwo", "hatyellow", "hatblue", "hatpink"},
-         {"shortsblue", "shortsgreen", "shortspink", "trousersblue", "trousersbrown",
-          "trouserspurple"},
+         {"shortsblue", "shortsgreen", "shortspink", "trousersblue", "trousersbrown", "trouserspurple"},
          1},
-        {"pindle", nullptr,
-         {"blousegreener", "blouseblack", "blousegreen", "tshirtblue", "tshirtyellow",
-          "tshirtlightblue", "hoodygreen", "hoodypink", "hoodypurple"},
+        {"pindle",
+         nullptr,
+         {"blousegreener", "blouseblack", "blousegreen", "tshirtblue", "tshirtyellow", "tshirtlightblue",
+          "hoodygreen", "hoodypink", "hoodypurple"},
          {"beardone", "beardtwo", "hatgreen", "hatred", "hatpink"},
-         {"shortspurple", "shortsred", "shortsgreen", "trousersblack", "trousersorange",
-          "trouserspink"},
+         {"shortspurple", "shortsred", "shortsgreen", "trousersblack", "trousersorange", "trouserspink"},
          12},
-        {"hurlan", nullptr,
+        {"hurlan",
+         nullptr,
          {"tshirtorange", "tshirtblue", "tshirtpurple", "hoodyyellow", "hoodypurple", "hoodyred",
           "blousebrown", "blouseblue", "blouseblueish"},
          {"hairblack", "hairblonde", "hairwhite", "hatred", "hatpink", "hatblue"},
-         {"shortsgreen", "shortsblue", "shortspurple", "trousersblack", "trousersblue",
-          "trouserspink"},
+         {"shortsgreen", "shortsblue", "shortspurple", "trousersblack", "trousersblue", "trouserspink"},
          12},
-        {"lumika", nullptr,
-         {"blousepink", "blousegreen", "blousegreener", "hoodypurple", "hoodypink", "hoodyblue",
-          "tshirtred", "tshirtgreen", "tshirtbrown"},
+        {"lumika",
+         nullptr,
+         {"blousepink", "blousegreen", "blousegreener", "hoodypurple", "hoodypink", "hoodyblue", "tshirtred",
+          "tshirtgreen", "tshirtbrown"},
          {"haircutone", "haircuttwo", "handband", "tiara"},
-         {"skirtonegreen", "skirtoneblue", "skirtoneblack", "skirttwopurple", "skirttwopink",
-          "skirttwored"},
+         {"skirtonegreen", "skirtoneblue", "skirtoneblack", "skirttwopurple", "skirttwopink", "skirttwored"},
          12},
-        {"ferolin", nullptr,
+        {"ferolin",
+         nullptr,
          {"hoodypink", "hoodyblue", "hoodyorange", "blouseblue", "blousepurple", "blousebluerer",
           "tshirtorange", "tshirtgreen", "tshirtyellow"},
          {"haircuttwo", "haircutone", "handband", "tiara"},
@@ -127,8 +128,7 @@ Record makeRecord(const HeroItems& h, int slot) {
     if (slot == 1 && h.recordOneName) r["name"] = h.recordOneName;
     for (Layer layer : kLayers) {
         const std::string item = itemFor(h, layer, slot);
-        r[sheetInfoField(layer)] =
-            std::string("graphics.spritesheets.heroes.") + h.folder + "." + item;
+        r[sheetInfoField(layer)] = std::string("graphics.spritesheets.heroes.") + h.folder + "." + item;
         r[imageSheetField(layer)] =
             std::string("graphics/spritesheets/heroes/") + h.folder + "/" + item + ".png";
     }
@@ -164,8 +164,8 @@ bool plainDottedPath(const std::string& name) {
     if (name.empty() || name.front() == '.' || name.back() == '.') return false;
     char prev = 0;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-' || c == '.';
         if (!ok || (c == '.' && prev == '.')) return false;
         prev = c;
     }
@@ -176,9 +176,7 @@ bool plainDottedPath(const std::string& name) {
 
 // ---- Field names ------------------------------------------------------------------------------
 
-const char* sequenceName(Action a) {
-    return a == Action::lose ? "herolose" : actionPrefix(a);
-}
+const char* sequenceName(Action a) { return a == Action::lose ? "herolose" : actionPrefix(a); }
 std::string sheetInfoField(Layer layer) { return std::string("sheetinfo") + suffix(layer); }
 std::string imageSheetField(Layer layer) { return std::string("imagesheet") + suffix(layer); }
 std::string startField(Action a, Layer layer) {
@@ -188,12 +186,8 @@ std::string countField(Action a) { return std::string(actionPrefix(a)) + "framec
 std::string timeField(Action a) { return std::string(actionPrefix(a)) + "frametime"; }
 
 std::string sheetInfo(const Record& r, Layer layer) { return textField(r, sheetInfoField(layer)); }
-std::string imageSheet(const Record& r, Layer layer) {
-    return textField(r, imageSheetField(layer));
-}
-std::string startName(const Record& r, Action a, Layer layer) {
-    return textField(r, startField(a, layer));
-}
+std::string imageSheet(const Record& r, Layer layer) { return textField(r, imageSheetField(layer)); }
+std::string startName(const Record& r, Action a, Layer layer) { return textField(r, startField(a, layer)); }
 std::optional<int> frameCount(const Record& r, Action a) { return wholeNumber(r, countField(a)); }
 std::optional<int> frameTime(const Record& r, Action a) { return wholeNumber(r, timeField(a)); }
 
@@ -208,8 +202,7 @@ AppearanceTable::AppearanceTable(int hero) : hero_(hero) {
     const HeroItems& h = heroItems()[static_cast<std::size_t>(hero - 1)];
     nlohmann::json records = nlohmann::json::array();
     for (int slot = 1; slot <= kAppearanceRecords; ++slot) records.push_back(makeRecord(h, slot));
-    table_ = {{"heroessettings",
-               {{"availableheroes", kHeroCount}, {"mainheroesdata", std::move(records)}}}};
+    table_ = {{"heroessettings", {{"availableheroes", kHeroCount}, {"mainheroesdata", std::move(records)}}}};
 }
 
 std::string AppearanceTable::moduleName(int hero) {
@@ -217,9 +210,7 @@ std::string AppearanceTable::moduleName(int hero) {
     return std::string("data.heroesalldata") + kHeroNames[static_cast<std::size_t>(hero - 1)];
 }
 
-int AppearanceTable::availableheroes() const {
-    return heroessettings().value("availableheroes", kHeroCount);
-}
+int AppearanceTable::availableheroes() const { return heroessettings().value("availableheroes", kHeroCount); }
 
 const Record* AppearanceTable::record(int k) const {
     const auto& list = heroessettings().at("mainheroesdata");
@@ -264,8 +255,7 @@ FrameTableModule::FrameTableModule(std::string moduleName) : name_(std::move(mod
 std::shared_ptr<const FrameTableModule> frameTable(engine::ModuleCache& cache,
                                                    const std::string& moduleName) {
     if (!cache.defined(moduleName) && !cache.isLoaded(moduleName))
-        cache.define(moduleName,
-                     [moduleName] { return std::make_shared<FrameTableModule>(moduleName); });
+        cache.define(moduleName, [moduleName] { return std::make_shared<FrameTableModule>(moduleName); });
     auto table = cache.require<FrameTableModule>(moduleName);
     if (!table) {
         // The name belongs to a module of another kind: hand back an empty table.

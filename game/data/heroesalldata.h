@@ -38,7 +38,7 @@ inline constexpr int kAppearanceRecords = 10;
 enum class Layer { top, head, legs };
 // The six actions, in the order the layer builders make their sequences.
 enum class Action { run, stand, jump, jumpdown, attack, lose };
-inline constexpr std::array<Action, 6> kActions = {Action::run,    Action::stand,  Action::jump,
+inline constexpr std::array<Action, 6> kActions = {Action::run,      Action::stand,  Action::jump,
                                                    Action::jumpdown, Action::attack, Action::lose};
 
 // The sequence an action plays as ("run", "stand", "jump", "jumpdown", "attack", "herolose").
@@ -113,8 +113,7 @@ private:
 
 // A frame table by its dotted name through the cache, defined there on first use. Never
 // nullptr: a table that cannot be read is an empty, invalid one (logged once, at its load).
-std::shared_ptr<const FrameTableModule> frameTable(engine::ModuleCache& cache,
-                                                   const std::string& moduleName);
+std::shared_ptr<const FrameTableModule> frameTable(engine::ModuleCache& cache, const std::string& moduleName);
 
 // Defines the six appearance tables and the frame table of every hero sheet they name.
 void registerAppearanceData(engine::ModuleCache& cache);

@@ -98,7 +98,8 @@ int PriceTable::rows(int hero) const {
     switch (column_) {
         case ShopColumn::tops:
             return table_.at("companionssettings").at("availablecompanions" + heroName(hero)).get<int>();
-        case ShopColumn::legs: return table_.at("thelegscost").at("availablelegs" + heroName(hero)).get<int>();
+        case ShopColumn::legs:
+            return table_.at("thelegscost").at("availablelegs" + heroName(hero)).get<int>();
         case ShopColumn::head: break;
     }
     return table_.at(heroName(hero) + "Accessories").at("availableaccessories").get<int>();

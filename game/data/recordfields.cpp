@@ -238,7 +238,8 @@ Record defaultRecord(RecordId id) {
             case FieldKind::text: r[f.name] = f.text; break;
             case FieldKind::list: {
                 Record l = Record::array();
-                for (int64_t e : f.entries) l.push_back(f.entryKey.empty() ? Record(e) : Record{{f.entryKey, e}});
+                for (int64_t e : f.entries)
+                    l.push_back(f.entryKey.empty() ? Record(e) : Record{{f.entryKey, e}});
                 r[f.name] = std::move(l);
                 break;
             }
@@ -263,7 +264,8 @@ double numberField(RecordId id, const Record& record, std::string_view name) {
     if (!f) return 0;
     const Record* v = member(record, name);
     const Reading read = readNumber(*f, v);
-    if (read.fault && v) engine::log(where(id, name) + " " + read.fault + " (" + shown(*v) + "); its default is used");
+    if (read.fault && v)
+        engine::log(where(id, name) + " " + read.fault + " (" + shown(*v) + "); its default is used");
     return read.value;
 }
 

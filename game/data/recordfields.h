@@ -29,7 +29,7 @@ enum class FieldKind {
     whole,   // a whole number
     number,  // any finite number
     text,
-    list,    // a list of whole numbers, or of objects that each hold one whole number
+    list,  // a list of whole numbers, or of objects that each hold one whole number
 };
 
 // What a number outside its range reads as.
@@ -38,12 +38,12 @@ enum class OutOfRange { nearest, useDefault };
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::whole;
-    double value = 0;  // the default of a whole or number field
+    double value = 0;         // the default of a whole or number field
     double min = 0, max = 0;  // its range; for a list, the range of every entry
     OutOfRange outOfRange = OutOfRange::nearest;
-    std::string text;                 // the default of a text field
-    std::vector<int64_t> entries;     // the default of a list, entry by entry (also its length)
-    std::string entryKey;             // a list of objects: the number each entry holds ("isbought")
+    std::string text;              // the default of a text field
+    std::vector<int64_t> entries;  // the default of a list, entry by entry (also its length)
+    std::string entryKey;          // a list of objects: the number each entry holds ("isbought")
 };
 
 // The largest count of coins, diamonds, throwables or stars: far beyond what play can reach,

@@ -49,9 +49,7 @@ bool isBareName(const std::string& file) {
            file.find('\\') == std::string::npos && file.find('\0') == std::string::npos;
 }
 
-fs::path documentPath(const std::string& file) {
-    return (files::documentsDir() / file).lexically_normal();
-}
+fs::path documentPath(const std::string& file) { return (files::documentsDir() / file).lexically_normal(); }
 
 void noteProblem(StorageProblem problem) {
     if (g_problem == StorageProblem::none) g_problem = problem;
@@ -176,7 +174,8 @@ void removeStaleTemporaries() {
         std::error_code ec;
         const auto type = fs::symlink_status(temp, ec).type();
         if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
-        if (fs::remove(temp, ec)) engine::log("saves: removed " + temp.filename().string() + " left by a killed store");
+        if (fs::remove(temp, ec))
+            engine::log("saves: removed " + temp.filename().string() + " left by a killed store");
     }
 }
 
@@ -263,7 +262,8 @@ void saveAndReadBack(RecordId id, Record& copy) {
         Held& h = heldFor(id);
         h.record = asStored(copy);  // play goes on with it, whether or not the disk keeps it
         if (h.untouchable) {
-            engine::log(std::string("saves: ") + info(id).file + " not stored: it could not be read, so it is kept as it is");
+            engine::log(std::string("saves: ") + info(id).file +
+                        " not stored: it could not be read, so it is kept as it is");
             noteProblem(StorageProblem::unreadable);
         } else {
             storeInBackground(h, documentPath(info(id).file), *text);

@@ -54,8 +54,8 @@ enum class RecordId {
 };
 
 inline constexpr std::array<RecordId, 9> kAllRecords = {
-    RecordId::game,  RecordId::checks, RecordId::bosses,       RecordId::headItems, RecordId::legsItems,
-    RecordId::topItems, RecordId::extra, RecordId::achievements, RecordId::level};
+    RecordId::game,     RecordId::checks, RecordId::bosses,       RecordId::headItems, RecordId::legsItems,
+    RecordId::topItems, RecordId::extra,  RecordId::achievements, RecordId::level};
 
 struct RecordInfo {
     RecordId id;

@@ -9,8 +9,8 @@
 namespace game::data {
 
 struct WeaponProfile {
-    double damage = 0, penetration = 0, spread = 0, shotsFired = 0, clipSize = 0, cooldown = 0,
-           rarity = 0, shake = 0, barrelOffsetX = 0;
+    double damage = 0, penetration = 0, spread = 0, shotsFired = 0, clipSize = 0, cooldown = 0, rarity = 0,
+           shake = 0, barrelOffsetX = 0;
     std::string inventoryKey;
 };
 

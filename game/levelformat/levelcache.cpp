@@ -15,8 +15,7 @@ std::optional<std::string> levelModulePath(const std::string& moduleName) {
     if (moduleName.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
     std::string digits = moduleName.substr(prefix.size());
     // A number in decimal with no leading zero and no sign, as levelModuleName writes it.
-    if (digits.empty() || digits.size() > 6 || (digits.size() > 1 && digits[0] == '0'))
-        return std::nullopt;
+    if (digits.empty() || digits.size() > 6 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
     for (char c : digits)
         if (c < '0' || c > '9') return std::nullopt;
     return "levels/level" + digits;
@@ -48,10 +47,8 @@ LevelLoad LevelCache::require(const std::string& moduleName) {
         load.error = moduleName + ": no readable level file at " + *path;
     } else {
         ReadResult read = readLevelText(*text);
-        if (read)
-            load.level = std::make_shared<const Level>(std::move(*read.level));
-        else
-            load.error = moduleName + ": " + *path + ": " + read.error.describe();
+        if (read) load.level = std::make_shared<const Level>(std::move(*read.level));
+        else load.error = moduleName + ": " + *path + ": " + read.error.describe();
     }
     if (!load) engine::log("levels: " + load.error);
     loaded_.emplace(moduleName, load);

@@ -223,8 +223,7 @@ bool ItemImages::loadItemList(const fs::path& file, std::string* why) {
         return false;
     }
     listedFolders_.clear();
-    for (const auto& [path, size] : listed)
-        listedFolders_.insert(path.substr(0, path.rfind('/') + 1));
+    for (const auto& [path, size] : listed) listedFolders_.insert(path.substr(0, path.rfind('/') + 1));
     listed_ = std::move(listed);
     listLoaded_ = true;
     listFile_ = file.string();
@@ -265,7 +264,8 @@ std::string ItemImages::sources() const {
 // ---- checks
 
 std::string LevelProblem::describe() const {
-    if (line > 0) return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
+    if (line > 0)
+        return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
     if (list.empty()) return message;
     return list + " " + std::to_string(item) + ": " + message;
 }
@@ -312,8 +312,8 @@ private:
             if (runX - s.width / 2 > heroTo)
                 add(ListKind::flags, i,
                     "the flag at x " + formatNumber(f[i].position.x) +
-                        " lies beyond where the hero stops: the world scrolls " +
-                        formatNumber(length) + " points, so a flag must stand at x " +
+                        " lies beyond where the hero stops: the world scrolls " + formatNumber(length) +
+                        " points, so a flag must stand at x " +
                         formatNumber(heroTo - a.placementOffset + s.width / 2) + " or less");
             else if (runX + s.width / 2 < heroFrom)
                 add(ListKind::flags, i,
@@ -400,8 +400,7 @@ std::vector<LevelProblem> checkLevel(const Level& level, const CheckOptions& opt
 
 std::vector<LevelProblem> checkLevelText(std::string_view text, const CheckOptions& options) {
     ReadResult read = readLevelText(text);
-    if (!read)
-        return {{"", 0, read.error.line, read.error.column, read.error.message}};
+    if (!read) return {{"", 0, read.error.line, read.error.column, read.error.message}};
     return checkLevel(*read.level, options);
 }
 

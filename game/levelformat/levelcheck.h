@@ -34,8 +34,8 @@ BlockTheme blockImageTheme(std::string_view filename);
 
 // The play area's lines the checks use, in content points.
 struct PlayArea {
-    double width = 960;        // the design area's width: the hero runs from the middle to here
-    double groundLine = 512;   // top edge of the floor strip (bottom - 128)
+    double width = 960;            // the design area's width: the hero runs from the middle to here
+    double groundLine = 512;       // top edge of the floor strip (bottom - 128)
     double placementOffset = 960;  // the run stands an item at x + 960
     double groundTolerance = 16;   // an item this far below the ground line still stands on it
 };
@@ -79,15 +79,15 @@ private:
 // ---- checks
 
 struct LevelProblem {
-    std::string list;  // "flags", or "" for the whole level
-    int item = 0;      // 1-based number in its list, 0 for the whole level
+    std::string list;          // "flags", or "" for the whole level
+    int item = 0;              // 1-based number in its list, 0 for the whole level
     int line = 0, column = 0;  // set for a text that could not be read
     std::string message;
     std::string describe() const;  // "flags 2: ..." or "line 3, column 14: ..."
 };
 
 struct CheckOptions {
-    std::optional<int> levelNumber;  // for the block theme; none: the theme is not checked
+    std::optional<int> levelNumber;      // for the block theme; none: the theme is not checked
     const ItemImages* images = nullptr;  // none: image existence is not checked
     PlayArea area;
 };

@@ -38,9 +38,9 @@ struct LevelItem {
 
 // The six lists of a level, in the order they are written.
 enum class ListKind { blocks, coins, spikes, enviroment, enemies, flags };
-inline constexpr std::array<ListKind, 6> kAllLists = {ListKind::blocks,     ListKind::coins,
-                                                      ListKind::spikes,     ListKind::enviroment,
-                                                      ListKind::enemies,    ListKind::flags};
+inline constexpr std::array<ListKind, 6> kAllLists = {ListKind::blocks,  ListKind::coins,
+                                                      ListKind::spikes,  ListKind::enviroment,
+                                                      ListKind::enemies, ListKind::flags};
 // The list's key as the file spells it: "blocks", "coins", "spikes", "enviroment", "enemies", "flags".
 const char* listName(ListKind kind);
 std::optional<ListKind> listByName(std::string_view name);
@@ -52,7 +52,7 @@ struct Level {
     std::vector<LevelItem> spikes;      // traps
     std::vector<LevelItem> enviroment;  // scenery
     std::vector<LevelItem> enemies;
-    std::vector<LevelItem> flags;       // end-of-level markers
+    std::vector<LevelItem> flags;  // end-of-level markers
     // Element 1 is 0 and read by nothing; element 2 is the level length: how far the world
     // scrolls before it stops and the hero runs on alone.
     std::array<double, 2> screenBounds{0, 20000};
@@ -130,8 +130,7 @@ std::string formatNumber(double value);
 // Nothing (and the reason in *why) when the item cannot be written so that it reads back the
 // same: a filename that is not a resource path, a type with a quote, backslash or control
 // character or too long, a number that is not finite or is too large.
-std::optional<std::string> entryText(const LevelItem& item, ListKind kind,
-                                     std::string* why = nullptr);
+std::optional<std::string> entryText(const LevelItem& item, ListKind kind, std::string* why = nullptr);
 
 // The frame of a level text around the six joined entry texts (in list order), with the level
 // length as the second number of screenBounds (the first is always written 0). One line, no

@@ -125,8 +125,8 @@ bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
 
 bool isReservedWord(std::string_view w) {
     static constexpr std::string_view words[] = {
-        "and", "break", "do", "else", "elseif", "end", "false", "for", "function", "goto", "if",
-        "in", "local", "nil", "not", "or", "repeat", "return", "then", "true", "until", "while"};
+        "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
+        "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
     for (std::string_view r : words)
         if (w == r) return true;
     return false;
@@ -152,10 +152,22 @@ public:
         }
         char c = s_[pos_];
         switch (c) {
-            case '{': advance(); t.kind = Tok::open; return t;
-            case '}': advance(); t.kind = Tok::close; return t;
-            case ',': advance(); t.kind = Tok::comma; return t;
-            case '=': advance(); t.kind = Tok::assign; return t;
+            case '{':
+                advance();
+                t.kind = Tok::open;
+                return t;
+            case '}':
+                advance();
+                t.kind = Tok::close;
+                return t;
+            case ',':
+                advance();
+                t.kind = Tok::comma;
+                return t;
+            case '=':
+                advance();
+                t.kind = Tok::assign;
+                return t;
             case '\'':
             case '"': return readText(t);
             default: break;
@@ -178,12 +190,9 @@ public:
             return t;
         }
         auto u = static_cast<unsigned char>(c);
-        if (c == ';')
-            failure_.fail(t.line, t.column, "`;` does not belong in a level file");
-        else if (u < 0x20 || u >= 0x7f)
-            failure_.fail(t.line, t.column, "unexpected byte " + hex(u));
-        else
-            failure_.fail(t.line, t.column, std::string("unexpected `") + c + "`");
+        if (c == ';') failure_.fail(t.line, t.column, "`;` does not belong in a level file");
+        else if (u < 0x20 || u >= 0x7f) failure_.fail(t.line, t.column, "unexpected byte " + hex(u));
+        else failure_.fail(t.line, t.column, std::string("unexpected `") + c + "`");
         return bad();
     }
 
@@ -260,8 +269,7 @@ private:
                 return bad();
             }
             if (pos_ - start >= limits_.maxTextLength) {
-                failure_.fail(t.line, t.column,
-                              "text longer than " + std::to_string(limits_.maxTextLength));
+                failure_.fail(t.line, t.column, "text longer than " + std::to_string(limits_.maxTextLength));
                 return bad();
             }
             advance();
@@ -304,9 +312,8 @@ private:
         if (pos_ < s_.size() && (isNameChar(s_[pos_]) || s_[pos_] == '.')) return malformed();
         std::string_view spelling = s_.substr(start, pos_ - start);
         if (spelling.size() > limits_.maxNumberLength) {
-            failure_.fail(t.line, t.column, "number longer than " +
-                                                std::to_string(limits_.maxNumberLength) +
-                                                " characters");
+            failure_.fail(t.line, t.column,
+                          "number longer than " + std::to_string(limits_.maxNumberLength) + " characters");
             return bad();
         }
         double value = 0;
@@ -318,8 +325,8 @@ private:
         }
         if (ec != std::errc() || end != spelling.data() + spelling.size()) return malformed();
         if (!std::isfinite(value) || std::fabs(value) > limits_.maxMagnitude) {
-            failure_.fail(t.line, t.column, "number too large (more than " +
-                                                formatNumber(limits_.maxMagnitude) + ")");
+            failure_.fail(t.line, t.column,
+                          "number too large (more than " + formatNumber(limits_.maxMagnitude) + ")");
             return bad();
         }
         t.kind = Tok::number;
@@ -409,8 +416,8 @@ public:
                         failure_.fail(key.line, key.column, "too many entries in one table");
                         return std::nullopt;
                     }
-                    v->value.fields.push_back({std::string(key.spelling), key.line, key.column,
-                                               std::move(*value)});
+                    v->value.fields.push_back(
+                        {std::string(key.spelling), key.line, key.column, std::move(*value)});
                 }
                 continue;
             }
@@ -521,12 +528,11 @@ private:
                 return node;
             case Tok::name:
                 failure_.fail(t.line, t.column,
-                              "expected a table, text or number, found `" +
-                                  std::string(t.spelling) + "` (a level file names nothing)");
+                              "expected a table, text or number, found `" + std::string(t.spelling) +
+                                  "` (a level file names nothing)");
                 return std::nullopt;
             default:
-                failure_.fail(t.line, t.column,
-                              "expected a table, text or number, found " + describe(t));
+                failure_.fail(t.line, t.column, "expected a table, text or number, found " + describe(t));
                 return std::nullopt;
         }
     }
@@ -541,9 +547,9 @@ private:
                 return true;
             }
             if (table.items.size() + table.fields.size() >= limits_.maxTableEntries)
-                return failure_.fail(p.line, p.column,
-                                     "more than " + std::to_string(limits_.maxTableEntries) +
-                                         " entries in one table");
+                return failure_.fail(
+                    p.line, p.column,
+                    "more than " + std::to_string(limits_.maxTableEntries) + " entries in one table");
             if (p.kind == Tok::name) {
                 Token key = take();
                 if (isReservedWord(key.spelling))
@@ -554,16 +560,14 @@ private:
                 if (after.kind != Tok::assign)
                     return failure_.fail(key.line, key.column,
                                          "expected a table, text or number, found `" +
-                                             std::string(key.spelling) +
-                                             "` (a level file names nothing)");
+                                             std::string(key.spelling) + "` (a level file names nothing)");
                 take();
                 if (findField(table, key.spelling))
                     return failure_.fail(key.line, key.column,
                                          "field `" + std::string(key.spelling) + "` given twice");
                 auto value = readValue(depth + 1);
                 if (!value) return false;
-                table.fields.push_back(
-                    {std::string(key.spelling), key.line, key.column, std::move(*value)});
+                table.fields.push_back({std::string(key.spelling), key.line, key.column, std::move(*value)});
             } else {
                 auto value = readValue(depth + 1);
                 if (!value) return false;
@@ -573,8 +577,7 @@ private:
             if (sep.kind == Tok::bad) return false;
             if (sep.kind == Tok::close) return true;
             if (sep.kind != Tok::comma)
-                return failure_.fail(sep.line, sep.column,
-                                     "expected `,` or `}`, found " + describe(sep));
+                return failure_.fail(sep.line, sep.column, "expected `,` or `}`, found " + describe(sep));
         }
     }
 
@@ -593,15 +596,12 @@ public:
     explicit ShapeCheck(Failure& failure) : failure_(failure) {}
 
     bool level(const Node& module, Level& out) {
-        if (module.kind != Node::Kind::table)
-            return fail(module, "the level text returns no table");
+        if (module.kind != Node::Kind::table) return fail(module, "the level text returns no table");
         if (module.items.empty()) return fail(module, "no level section (element 1) in the module");
-        if (module.items.size() > 1)
-            return fail(module.items[1], "a level module holds one section only");
+        if (module.items.size() > 1) return fail(module.items[1], "a level module holds one section only");
         for (const Field& f : module.fields)
             if (f.key != "screenBounds")
-                return failure_.fail(f.line, f.column,
-                                     "unknown field `" + f.key + "` in the level module");
+                return failure_.fail(f.line, f.column, "unknown field `" + f.key + "` in the level module");
         const Field* bounds = findField(module, "screenBounds");
         if (!bounds) return fail(module, "`screenBounds` missing");
         if (!numberPair(bounds->value, "screenBounds", out.screenBounds[0], out.screenBounds[1]))
@@ -629,8 +629,7 @@ private:
         if (!s.items.empty()) return fail(s.items[0], "the level section holds only named lists");
         for (const Field& f : s.fields)
             if (!listByName(f.key))
-                return failure_.fail(f.line, f.column,
-                                     "unknown list `" + f.key + "` in the level section");
+                return failure_.fail(f.line, f.column, "unknown list `" + f.key + "` in the level section");
         for (ListKind kind : kAllLists) {
             const Field* f = findField(s, listName(kind));
             if (!f) return fail(s, std::string("list `") + listName(kind) + "` missing");
@@ -678,8 +677,7 @@ private:
             return fail(filename->value, "`filename` must be a text");
         if (!isResourcePath(filename->value.text))
             return fail(filename->value,
-                        "`filename` is not a plain relative resource path: '" +
-                            filename->value.text + "'");
+                        "`filename` is not a plain relative resource path: '" + filename->value.text + "'");
         if (type->value.kind != Node::Kind::text) return fail(type->value, "`type` must be a text");
         if (!numberPair(position->value, "position", out.position.x, out.position.y)) return false;
         out.filename = filename->value.text;
@@ -707,8 +705,7 @@ private:
 ReadResult readLevelText(std::string_view text, const ReadLimits& limits) {
     ReadResult result;
     if (text.size() > limits.maxTextBytes) {
-        result.error = {1, 1, "level text larger than " + std::to_string(limits.maxTextBytes) +
-                                  " bytes"};
+        result.error = {1, 1, "level text larger than " + std::to_string(limits.maxTextBytes) + " bytes"};
         return result;
     }
     Reader reader(text, limits);

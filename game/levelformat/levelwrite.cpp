@@ -33,8 +33,7 @@ std::string formatNumber(double value) {
     // %.14g, but never through the locale: to_chars with a precision is defined as printf in
     // the "C" locale.
     char buffer[64];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 14);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 14);
     if (ec != std::errc()) return "0";  // cannot happen: 64 characters hold any double
     return std::string(buffer, end);
 }
@@ -72,8 +71,7 @@ std::optional<std::string> entryText(const LevelItem& item, ListKind kind, std::
     return s;
 }
 
-std::string levelFrame(const std::array<std::string, 6>& joined, double levelLength,
-                       const TextForm& form) {
+std::string levelFrame(const std::array<std::string, 6>& joined, double levelLength, const TextForm& form) {
     std::string s;
     std::size_t size = 200;
     for (const std::string& j : joined) size += j.size();
@@ -102,8 +100,7 @@ std::string levelFrame(const std::array<std::string, 6>& joined, double levelLen
     return s;
 }
 
-std::optional<std::string> writeLevelText(const Level& level, const TextForm& form,
-                                          std::string* why) {
+std::optional<std::string> writeLevelText(const Level& level, const TextForm& form, std::string* why) {
     if (!writableNumber(level.levelLength(), "the level length", why)) return std::nullopt;
     std::array<std::string, 6> joined;
     for (std::size_t i = 0; i < kAllLists.size(); ++i) {

@@ -34,7 +34,6 @@ public:
     static void place(Kind kind, engine::Group& itemsGroup, const std::string& path);
 
 private:
-
     Kind kind_;
     std::vector<std::string> files_;
 };

@@ -15,28 +15,29 @@ namespace {
 using levels::ListKind;
 
 const std::array<KindInfo, 6> kInfo = {{
-    {Kind::blocks, ListKind::blocks, "graphics/levelsgfx/forest", "levelmakerscripts.createblocks",
-     "BLOCKS", "showblocks", "blocksBGrectangle", 1, 1, 0.2},
+    {Kind::blocks, ListKind::blocks, "graphics/levelsgfx/forest", "levelmakerscripts.createblocks", "BLOCKS",
+     "showblocks", "blocksBGrectangle", 1, 1, 0.2},
     {Kind::collectables, ListKind::coins, "graphics/levelsgfx/collectables",
-     "levelmakerscripts.createcollectables", "COLLECTABLES", "showcoins", "coinsBGrectangle", 0.5,
-     0.5, 0.5},
-    {Kind::traps, ListKind::spikes, "graphics/levelsgfx/traps", "levelmakerscripts.createtraps",
-     "TRAPS", "showspikes", "trapsBGrectangle", 1, 1, 1},
+     "levelmakerscripts.createcollectables", "COLLECTABLES", "showcoins", "coinsBGrectangle", 0.5, 0.5, 0.5},
+    {Kind::traps, ListKind::spikes, "graphics/levelsgfx/traps", "levelmakerscripts.createtraps", "TRAPS",
+     "showspikes", "trapsBGrectangle", 1, 1, 1},
     {Kind::scenery, ListKind::enviroment, "graphics/levelsgfx/enviroment",
-     "levelmakerscripts.createenviroment", "ENVIROMENT", "showenviroment", "enviromentBGrectangle",
-     1, 1, 0.5},
-    {Kind::flags, ListKind::flags, "graphics/levelsgfx/flags", "levelmakerscripts.createflags",
-     "FLAGS", "showflags", "flagsBGrectangle", 1, 1, 1},
-    {Kind::enemies, ListKind::enemies, "graphics/spritesheets/enemies",
-     "levelmakerscripts.createenemies", "ENEMIES", "showenemies", "enemiesBGrectangle", 1, 1, 0.3},
+     "levelmakerscripts.createenviroment", "ENVIROMENT", "showenviroment", "enviromentBGrectangle", 1, 1,
+     0.5},
+    {Kind::flags, ListKind::flags, "graphics/levelsgfx/flags", "levelmakerscripts.createflags", "FLAGS",
+     "showflags", "flagsBGrectangle", 1, 1, 1},
+    {Kind::enemies, ListKind::enemies, "graphics/spritesheets/enemies", "levelmakerscripts.createenemies",
+     "ENEMIES", "showenemies", "enemiesBGrectangle", 1, 1, 0.3},
 }};
 
 // Image file name -> type, per kind (blocks take "plain" for every image).
 const std::map<std::string, std::string>& typeTable(Kind kind) {
     static const std::map<std::string, std::string> none;
-    static const std::map<std::string, std::string> collectables = {
-        {"coin.png", "coin"}, {"star.png", "star"}, {"heart.png", "heart"},
-        {"secret.png", "secret"}, {"throwed.png", "thrower"}};
+    static const std::map<std::string, std::string> collectables = {{"coin.png", "coin"},
+                                                                    {"star.png", "star"},
+                                                                    {"heart.png", "heart"},
+                                                                    {"secret.png", "secret"},
+                                                                    {"throwed.png", "thrower"}};
     static const std::map<std::string, std::string> traps = {{"spikes.png", "spikes"},
                                                              {"spikegear.png", "spikegear"},
                                                              {"roundtrap.png", "roundtrap"},
@@ -49,9 +50,11 @@ const std::map<std::string, std::string>& typeTable(Kind kind) {
         {"itopone.png", "enviroment"},     {"winterflower.png", "enviroment"}};
     static const std::map<std::string, std::string> flags = {{"flag.png", "flag"},
                                                              {"collisionsensor.png", "collsensor"}};
-    static const std::map<std::string, std::string> enemies = {
-        {"bird.png", "enemybee"}, {"snail.png", "shadow"}, {"turtle.png", "mouse"},
-        {"boar.png", "boar"},     {"spikehorizontal.png", "spikehorizontal"}};
+    static const std::map<std::string, std::string> enemies = {{"bird.png", "enemybee"},
+                                                               {"snail.png", "shadow"},
+                                                               {"turtle.png", "mouse"},
+                                                               {"boar.png", "boar"},
+                                                               {"spikehorizontal.png", "spikehorizontal"}};
     switch (kind) {
         case Kind::collectables: return collectables;
         case Kind::traps: return traps;
@@ -83,28 +86,53 @@ KindState state(Kind kind) {
     Globals& g = G();
     switch (kind) {
         case Kind::collectables:
-            return {g.coinz, g.coinznumber, g.sendtolevelfileCOLLECT, g.sendtolevelfileCOLLECTNum,
-                    g.allblocksforlevelCoins, g.onObjectTouchCoins, g.onObjectTouchCoins2,
+            return {g.coinz,
+                    g.coinznumber,
+                    g.sendtolevelfileCOLLECT,
+                    g.sendtolevelfileCOLLECTNum,
+                    g.allblocksforlevelCoins,
+                    g.onObjectTouchCoins,
+                    g.onObjectTouchCoins2,
                     g.coinsBGrectangle};
         case Kind::traps:
-            return {g.spikez, g.spikeznumber, g.sendtolevelfileTRAPS, g.sendtolevelfileTRAPSNum,
-                    g.allblocksforlevelTraps, g.onObjectTouchTraps, g.onObjectTouchTraps2,
+            return {g.spikez,
+                    g.spikeznumber,
+                    g.sendtolevelfileTRAPS,
+                    g.sendtolevelfileTRAPSNum,
+                    g.allblocksforlevelTraps,
+                    g.onObjectTouchTraps,
+                    g.onObjectTouchTraps2,
                     g.trapsBGrectangle};
         case Kind::scenery:
-            return {g.enviromentz, g.enviromentznumber, g.sendtolevelfileenviroment,
-                    g.sendtolevelfileenviromentNum, g.allblocksforlevelenviroment,
-                    g.onObjectTouchenviroment, g.onObjectTouchenviroment2, g.enviromentBGrectangle};
+            return {g.enviromentz,
+                    g.enviromentznumber,
+                    g.sendtolevelfileenviroment,
+                    g.sendtolevelfileenviromentNum,
+                    g.allblocksforlevelenviroment,
+                    g.onObjectTouchenviroment,
+                    g.onObjectTouchenviroment2,
+                    g.enviromentBGrectangle};
         case Kind::flags:
-            return {g.flagz, g.flagznumber, g.sendtolevelfileFLAG, g.sendtolevelfileFLAGNum,
-                    g.allblocksforlevelFlags, g.onObjectTouchFlags, g.onObjectTouchFlag2,
+            return {g.flagz,
+                    g.flagznumber,
+                    g.sendtolevelfileFLAG,
+                    g.sendtolevelfileFLAGNum,
+                    g.allblocksforlevelFlags,
+                    g.onObjectTouchFlags,
+                    g.onObjectTouchFlag2,
                     g.flagsBGrectangle};
         case Kind::enemies:
-            return {g.enemybee, g.enemybeenumber, g.sendtolevelfileENEMY, g.sendtolevelfileENEMYNum,
-                    g.allblocksforlevelEnemies, g.onObjectTouchEnemies, g.onObjectTouchEnemies2,
+            return {g.enemybee,
+                    g.enemybeenumber,
+                    g.sendtolevelfileENEMY,
+                    g.sendtolevelfileENEMYNum,
+                    g.allblocksforlevelEnemies,
+                    g.onObjectTouchEnemies,
+                    g.onObjectTouchEnemies2,
                     g.enemiesBGrectangle};
         case Kind::blocks: break;
     }
-    return {g.leftup, g.leftupnumber, g.sendtolevelfile, g.sendtolevelfileNum, g.allblocksforlevel,
+    return {g.leftup,        g.leftupnumber,   g.sendtolevelfile,  g.sendtolevelfileNum, g.allblocksforlevel,
             g.onObjectTouch, g.onObjectTouch2, g.blocksBGrectangle};
 }
 
@@ -169,9 +197,7 @@ Writer dragWriter(Kind kind, bool loaded) {
 
 Writer loadWriter(Kind kind) { return kind == Kind::enemies ? Writer::loadEnemy : Writer::load; }
 
-Writer removeWriter(Kind kind) {
-    return kind == Kind::blocks ? Writer::removeBlock : Writer::removeOther;
-}
+Writer removeWriter(Kind kind) { return kind == Kind::blocks ? Writer::removeBlock : Writer::removeOther; }
 
 std::string entryTextOf(Kind kind, const engine::DisplayObject& item) {
     std::optional<std::string> type = typeFor(kind, item.id);
@@ -231,15 +257,15 @@ void joinEntries(Kind kind) {
 
 void rebuildLevelData(Writer writer) {
     Globals& g = G();
-    std::array<std::string, 6> joined = {g.allblocksforlevel,          g.allblocksforlevelCoins,
-                                         g.allblocksforlevelTraps,     g.allblocksforlevelenviroment,
-                                         g.allblocksforlevelEnemies,   g.allblocksforlevelFlags};
+    std::array<std::string, 6> joined = {g.allblocksforlevel,        g.allblocksforlevelCoins,
+                                         g.allblocksforlevelTraps,   g.allblocksforlevelenviroment,
+                                         g.allblocksforlevelEnemies, g.allblocksforlevelFlags};
     g.levelData = levels::levelFrame(joined, g.levelsize, formOf(writer));
     g.levelDataThisVisit = true;
 }
 
-engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x,
-                          double y, bool loaded) {
+engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x, double y,
+                          bool loaded) {
     engine::ImageRef item = engine::newImage(&group, path);
     const Look lk = look(kind, path, loaded);
     item->anchorX = 0.5;

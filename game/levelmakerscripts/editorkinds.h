@@ -21,21 +21,20 @@ namespace game::editor {
 
 enum class Kind { blocks, collectables, traps, scenery, flags, enemies };
 // The order in which LOAD places the kinds and REMOVE looks for an item's kind.
-inline constexpr std::array<Kind, 6> kEditorOrder = {Kind::blocks,  Kind::collectables,
-                                                     Kind::traps,   Kind::scenery,
-                                                     Kind::flags,   Kind::enemies};
+inline constexpr std::array<Kind, 6> kEditorOrder = {Kind::blocks,  Kind::collectables, Kind::traps,
+                                                     Kind::scenery, Kind::flags,        Kind::enemies};
 
 struct KindInfo {
     Kind kind;
-    levels::ListKind list;   // the level-section list it is written into
-    const char* folder;      // "graphics/levelsgfx/forest"
-    const char* script;      // "levelmakerscripts.createblocks"
-    const char* label;       // its catalogue button's label
-    const char* buttonId;    // its catalogue button's id
-    const char* panelName;   // its panel's name
-    double anchorY;          // 1: the point is the bottom centre; 0.5: the centre
-    double scale;            // placed items (enemies: by image, see look())
-    double thumbScale;       // catalogue thumbnails (enemies: at most this)
+    levels::ListKind list;  // the level-section list it is written into
+    const char* folder;     // "graphics/levelsgfx/forest"
+    const char* script;     // "levelmakerscripts.createblocks"
+    const char* label;      // its catalogue button's label
+    const char* buttonId;   // its catalogue button's id
+    const char* panelName;  // its panel's name
+    double anchorY;         // 1: the point is the bottom centre; 0.5: the centre
+    double scale;           // placed items (enemies: by image, see look())
+    double thumbScale;      // catalogue thumbnails (enemies: at most this)
 };
 const KindInfo& info(Kind kind);
 
@@ -110,8 +109,8 @@ void takeOut(Kind kind, int number);
 void forgetEmptySlots(Kind kind);
 
 // Makes the image of an item in `group` at world (x, y) with the kind's anchor, scale and turn.
-engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x,
-                          double y, bool loaded);
+engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x, double y,
+                          bool loaded);
 // The drag handler of a kind's placed items: freshly placed ones or those LOAD placed.
 engine::TouchHandler makeDragHandler(Kind kind, bool loaded);
 

@@ -30,17 +30,17 @@ struct HeroClips {
     std::array<const char*, 5> stems;
 };
 constexpr std::array<HeroClips, 6> kClips = {{
-    {"brek", {"brek name", "brek name torvik", "brek ouch ponese", "brek haha brektorvik",
-              "brek exthros prosoxi"}},
+    {"brek",
+     {"brek name", "brek name torvik", "brek ouch ponese", "brek haha brektorvik", "brek exthros prosoxi"}},
     {"talvo", {"talvo name", "talvo danger", "talvo ouch", "talvo haha", "talvo exthros"}},
-    {"pindle", {"pindle name", "pindle znarmy mono", "pindle oaa", "pindle znarmy mono 2",
-                "pindle megalos exthros prosohi"}},
-    {"hurlan", {"hurlan name", "hurlan gamer", "hurlan ouch", "hurlan hehehe",
-                "hurlan poly epikindynos"}},
-    {"lumika", {"lumika name", "lumika velisa mamaaa", "lumika ouch auto ponese",
-                "lumika ouou yeah", "lumika dynatos exthros"}},
-    {"ferolin", {"ferolin name", "ferolin fygame", "ferolin oops", "ferolin fygame",
-                 "ferolin fygame"}},
+    {"pindle",
+     {"pindle name", "pindle znarmy mono", "pindle oaa", "pindle znarmy mono 2",
+      "pindle megalos exthros prosohi"}},
+    {"hurlan", {"hurlan name", "hurlan gamer", "hurlan ouch", "hurlan hehehe", "hurlan poly epikindynos"}},
+    {"lumika",
+     {"lumika name", "lumika velisa mamaaa", "lumika ouch auto ponese", "lumika ouou yeah",
+      "lumika dynatos exthros"}},
+    {"ferolin", {"ferolin name", "ferolin fygame", "ferolin oops", "ferolin fygame", "ferolin fygame"}},
 }};
 
 }  // namespace
@@ -79,8 +79,12 @@ AudioModule::AudioModule()
         }
 }
 
-bool AudioModule::musicOn() const { return data::wholeField(data::RecordId::checks, checks_, "musiconoff") == 0; }
-bool AudioModule::soundsOn() const { return data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0; }
+bool AudioModule::musicOn() const {
+    return data::wholeField(data::RecordId::checks, checks_, "musiconoff") == 0;
+}
+bool AudioModule::soundsOn() const {
+    return data::wholeField(data::RecordId::checks, checks_, "soundsonoff") == 0;
+}
 // A stored hero that is not one of the six says nothing.
 int AudioModule::chosenHero() const {
     if (!data::fieldFits(data::RecordId::game, game_, "playerschosen")) return 0;
@@ -123,7 +127,8 @@ void resumeMusic(double volume) {
 void applySoundSwitches(const data::Record& checks, const SoundSwitches& what) {
     engine::Audio& audio = soundChannels();
     if (what.music != SoundSwitches::Music::keep) {
-        if (data::wholeField(data::RecordId::checks, checks, "musiconoff") != 0) audio.pause(AudioModule::kMusic);
+        if (data::wholeField(data::RecordId::checks, checks, "musiconoff") != 0)
+            audio.pause(AudioModule::kMusic);
         else if (what.music == SoundSwitches::Music::restart) resumeMusic(what.musicVolume);
         else audio.resume(AudioModule::kMusic);
     }
@@ -221,7 +226,8 @@ void AudioModule::stopeffects() {
 
 AudioModule& audioModule() {
     Globals& g = G();
-    if (!g.audiomodule) g.audiomodule = engine::Engine::get().modules().require<AudioModule>(AudioModule::kName);
+    if (!g.audiomodule)
+        g.audiomodule = engine::Engine::get().modules().require<AudioModule>(AudioModule::kName);
     if (!g.audiomodule) throw std::logic_error("modules.audiomodule is not defined");
     return *g.audiomodule;
 }
@@ -231,8 +237,9 @@ void soundSwitchesChanged(const data::Record& checks) {
     if (!module && engine::Engine::exists() && engine::Engine::get().modules().isLoaded(AudioModule::kName))
         module = engine::Engine::get().modules().require<AudioModule>(AudioModule::kName);
     if (module)
-        module->setSwitches(static_cast<int>(data::wholeField(data::RecordId::checks, checks, "musiconoff")),
-                            static_cast<int>(data::wholeField(data::RecordId::checks, checks, "soundsonoff")));
+        module->setSwitches(
+            static_cast<int>(data::wholeField(data::RecordId::checks, checks, "musiconoff")),
+            static_cast<int>(data::wholeField(data::RecordId::checks, checks, "soundsonoff")));
 }
 
 bool storeSoundSwitch(data::Record& checks, const char* key, int value) {

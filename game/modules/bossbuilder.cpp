@@ -46,18 +46,14 @@ struct ShapeRow {
 
 // The upright rectangles of the hit-shape table (boss 2 is a trapezoid of its own).
 const ShapeRow kShapes[] = {
-    {{1}, -100, -120, 100, 120},        {{3}, -60, -65, 100, 75},
-    {{4}, -60, -65, 60, 85},            {{5, 23}, -50, -65, 80, 75},
-    {{6}, -40, -55, 90, 75},            {{7}, -40, -5, 90, 110},
-    {{8}, -40, -45, 90, 90},            {{9}, -40, -55, 90, 80},
-    {{10}, -110, -55, 150, 155},        {{11, 13}, -80, -65, 90, 85},
-    {{12, 15}, -160, -65, 140, 85},     {{14, 16, 18}, -120, -75, 140, 160},
-    {{17}, -120, -115, 140, 150},       {{19, 24}, -70, -75, 100, 100},
-    {{20}, -120, -65, 130, 75},         {{21}, -110, -115, 80, 145},
-    {{22}, -110, -80, 80, 105},         {{25}, -80, -90, 80, 110},
-    {{26, 31}, -70, -105, 80, 80},      {{27, 32}, -70, -75, 70, 80},
-    {{28}, -110, -115, 120, 140},       {{29}, -70, -100, 100, 80},
-    {{30}, -80, -90, 80, 75},           {{33}, -80, -115, 75, 100},
+    {{1}, -100, -120, 100, 120},   {{3}, -60, -65, 100, 75},       {{4}, -60, -65, 60, 85},
+    {{5, 23}, -50, -65, 80, 75},   {{6}, -40, -55, 90, 75},        {{7}, -40, -5, 90, 110},
+    {{8}, -40, -45, 90, 90},       {{9}, -40, -55, 90, 80},        {{10}, -110, -55, 150, 155},
+    {{11, 13}, -80, -65, 90, 85},  {{12, 15}, -160, -65, 140, 85}, {{14, 16, 18}, -120, -75, 140, 160},
+    {{17}, -120, -115, 140, 150},  {{19, 24}, -70, -75, 100, 100}, {{20}, -120, -65, 130, 75},
+    {{21}, -110, -115, 80, 145},   {{22}, -110, -80, 80, 105},     {{25}, -80, -90, 80, 110},
+    {{26, 31}, -70, -105, 80, 80}, {{27, 32}, -70, -75, 70, 80},   {{28}, -110, -115, 120, 140},
+    {{29}, -70, -100, 100, 80},    {{30}, -80, -90, 80, 75},       {{33}, -80, -115, 75, 100},
     {{34}, -70, -100, 100, 125},
 };
 
@@ -99,7 +95,8 @@ void BossBuilder::load(int currentlevel) {
     chosen_ = data::bossForLevel(currentlevel);
     bossNumber_ = chosen_;
     if (!roster_ || !roster_->entry(chosen_)) {
-        engine::log("boss stage: level " + std::to_string(currentlevel) + " has no boss of its own; boss 1 fights");
+        engine::log("boss stage: level " + std::to_string(currentlevel) +
+                    " has no boss of its own; boss 1 fights");
         bossNumber_ = 1;
     }
     if (roster_) roster_->bossessettings.nowfrombosses = bossNumber_;
@@ -198,7 +195,8 @@ void BossBuilder::placeBar() {
     if (alive(g.bosshealth)) {
         const double th = g.bosshealth->height();
         g.bosshealth->setPosition(boss_->x(), bossTop - (th / 2 + 10));
-        if (alive(g.bosshealthbar)) g.bosshealthbar->setPosition(g.bosshealth->x(), g.bosshealth->y() + th / 2);
+        if (alive(g.bosshealthbar))
+            g.bosshealthbar->setPosition(g.bosshealth->x(), g.bosshealth->y() + th / 2);
     } else if (alive(g.bosshealthbar)) {
         g.bosshealthbar->setPosition(boss_->x(), bossTop - 10);
     }
@@ -247,19 +245,17 @@ bool BossBuilder::bossAI() {
         if (auto b = self.lock()) b->walkTick();
     };
     switch (moves_.family) {
-    case BossFamily::halfField:
-    case BossFamily::fullField:
-        startWalk();
-        if (moves_.hopForce > 0) startHops();
-        break;
-    case BossFamily::hoppingWalk:
-        startWalk();
-        startHops();
-        break;
-    case BossFamily::flyThenWalk:
-    case BossFamily::flyWalkCycle:
-        startFlight();
-        break;
+        case BossFamily::halfField:
+        case BossFamily::fullField:
+            startWalk();
+            if (moves_.hopForce > 0) startHops();
+            break;
+        case BossFamily::hoppingWalk:
+            startWalk();
+            startHops();
+            break;
+        case BossFamily::flyThenWalk:
+        case BossFamily::flyWalkCycle: startFlight(); break;
     }
     return true;
 }
@@ -274,11 +270,11 @@ void BossBuilder::walkTick() {
     if (!alive(boss_) || !active()) return;
     const double w = boss_->width();
     switch (moves_.family) {
-    case BossFamily::halfField:
-    case BossFamily::flyThenWalk: halfFieldStep(); break;
-    case BossFamily::fullField: fullFieldStep(w / 2, false); break;
-    case BossFamily::hoppingWalk: fullFieldStep(w / 12, false); break;
-    case BossFamily::flyWalkCycle: fullFieldStep(w / 2, true); break;
+        case BossFamily::halfField:
+        case BossFamily::flyThenWalk: halfFieldStep(); break;
+        case BossFamily::fullField: fullFieldStep(w / 2, false); break;
+        case BossFamily::hoppingWalk: fullFieldStep(w / 12, false); break;
+        case BossFamily::flyWalkCycle: fullFieldStep(w / 2, true); break;
     }
 }
 
@@ -341,7 +337,8 @@ void BossBuilder::startHops() {
     o.iterations = 0;
     o.target = boss_;
     secondTicker_.cancel();
-    secondTicker_ = eng().timers().start(kHopMs, [hop](const engine::TimerEvent&) { hop(); }, o);
+    secondTicker_ = eng().timers().start(
+        kHopMs, [hop](const engine::TimerEvent&) { hop(); }, o);
 }
 
 void BossBuilder::startFlight() {
@@ -404,8 +401,8 @@ void BossBuilder::shoot() {
     bossbullet_.reset();
     shotPending_ = true;
     std::weak_ptr<BossBuilder> self = weak_from_this();
-    moveBulletTimer_ = eng().timers().repeat(
-        kTickMs, static_cast<int>(g.acw / 10), [self](const engine::TimerEvent& ev) {
+    moveBulletTimer_ =
+        eng().timers().repeat(kTickMs, static_cast<int>(g.acw / 10), [self](const engine::TimerEvent& ev) {
             auto b = self.lock();
             if (!b) return;
             Globals& gg = G();
@@ -468,9 +465,12 @@ bool BossBuilder::pushbossback() {
     };
     engine::TimerOptions o;
     o.target = boss_;
-    eng().timers().start(100, [self](const engine::TimerEvent&) {
-        if (auto b = self.lock(); b && b->bossReady_) b->bossReady_();
-    }, o);
+    eng().timers().start(
+        100,
+        [self](const engine::TimerEvent&) {
+            if (auto b = self.lock(); b && b->bossReady_) b->bossReady_();
+        },
+        o);
     return true;
 }
 

@@ -50,13 +50,13 @@ void seedBossRandom(unsigned seed);
 class BossBuilder : public engine::Module, public std::enable_shared_from_this<BossBuilder> {
 public:
     static constexpr const char* kName = "modules.bossbuilder";
-    static constexpr double kStep = 4;           // points per walk tick
+    static constexpr double kStep = 4;  // points per walk tick
     static constexpr int kTickMs = 10, kHopMs = 1000;
     static constexpr double kBulletRadius = 20;
-    static constexpr double kBulletStep = 10;    // points per projectile tick
+    static constexpr double kBulletStep = 10;  // points per projectile tick
     static constexpr double kGuideSize = 200;
 
-    BossBuilder();                       // reads `currentlevel` from the level record
+    BossBuilder();  // reads `currentlevel` from the level record
     explicit BossBuilder(int currentlevel);
     ~BossBuilder() override;
 
@@ -73,8 +73,8 @@ public:
     void removeboss();
 
     // ---- for tests
-    int bossNumber() const { return bossNumber_; }     // the number that sets shape and moves
-    int chosenNumber() const { return chosen_; }       // what the level gave (5 when none)
+    int bossNumber() const { return bossNumber_; }  // the number that sets shape and moves
+    int chosenNumber() const { return chosen_; }    // what the level gave (5 when none)
     const engine::SpriteRef& boss() const { return boss_; }
     const engine::ObjectRef& nameText() const { return nameText_; }
     const engine::ObjectRef& guide() const { return guide_; }
@@ -114,12 +114,12 @@ private:
     // The walk tick, the second movement (hops or flight) and the end of a push-back.
     std::function<void()> moveBoss1_, moveBoss2_, bossReady_;
     std::function<engine::ObjectRef()> bossBulletMaker_;  // makes one projectile (after create)
-    engine::ObjectRef bossbullet_;       // the projectile in flight, or none
-    engine::TimerHandle moveBulletTimer_;  // moves the projectile, 10 ms ticks
-    double imageSpeed_ = 10;             // the flight guide's step per flight tick
-    int imageDirection_ = 1;             // 1 downward, -1 upward
-    int timecountnumber_ = 0;            // flight ticks counted
-    int randomstopbossfly_ = 0;          // flight ticks before walking (drawn once per flight start)
+    engine::ObjectRef bossbullet_;                        // the projectile in flight, or none
+    engine::TimerHandle moveBulletTimer_;                 // moves the projectile, 10 ms ticks
+    double imageSpeed_ = 10;                              // the flight guide's step per flight tick
+    int imageDirection_ = 1;                              // 1 downward, -1 upward
+    int timecountnumber_ = 0;                             // flight ticks counted
+    int randomstopbossfly_ = 0;  // flight ticks before walking (drawn once per flight start)
     double bossXpositionb_ = 0, bossYpositionb_ = 0;  // last reading of the boss's x and middle height
 };
 

@@ -22,10 +22,10 @@ AudioModule* sounds() { return G().audiomodule.get(); }
 // The four living kinds that fly off when hit, and how.
 struct FlyOff {
     const char* type;
-    double vx, vy;      // stomped: (0, vy); hit from the side: (vx, vy)
+    double vx, vy;  // stomped: (0, vy); hit from the side: (vx, vy)
     double stompVy;
-    double lift;        // moved up by this many heights
-    bool bird;          // the bird turns into a falling body 10 ms later instead
+    double lift;  // moved up by this many heights
+    bool bird;    // the bird turns into a falling body 10 ms later instead
 };
 constexpr FlyOff kFlyOffs[] = {
     {"mouse", 800, -600, -300, 5, false},
@@ -142,10 +142,8 @@ void CollisionModule::blockSensor(engine::DisplayObject& sensor) {
     Globals& g = G();
     auto hero = hero_.lock();
     g.stopMovement = true;
-    if (hero->x() < sensor.x() - 0.2 * sensor.width())
-        g.leftcollision = true;
-    else if (hero->x() > sensor.x() + 0.2 * sensor.width())
-        g.rightcollision = true;
+    if (hero->x() < sensor.x() - 0.2 * sensor.width()) g.leftcollision = true;
+    else if (hero->x() > sensor.x() + 0.2 * sensor.width()) g.rightcollision = true;
     pose("stand");
     if (hero->y() + kHeroHeight / 2 <= sensor.y() - sensor.height() / 2) g.countjumps = 0;
 }
@@ -246,7 +244,8 @@ void CollisionModule::coin(engine::DisplayObject& coin) {
     const Globals& g = G();
     if (g.herolives.size() < 2 || !g.herolives[0] || !g.herolives[1]) return;
     auto& text = *g.herolives[1];
-    setCountText(g.herolives[1], "x" + std::to_string(data::wholeField(data::RecordId::game, r, "playerscoins")));
+    setCountText(g.herolives[1],
+                 "x" + std::to_string(data::wholeField(data::RecordId::game, r, "playerscoins")));
     const double heartW = !g.hartslives.empty() && g.hartslives[0] ? g.hartslives[0]->width() : 0;
     text.setX(g.herolives[0]->x() + heartW / 2 + text.width() / 2);
 }
@@ -266,8 +265,9 @@ void CollisionModule::thrower(engine::DisplayObject& item) {
     item.removeSelf();
     if (auto* a = sounds()) a->collectsound();
     data::Record r;
-    data::update(data::RecordId::game, r,
-                 [](data::Record& rec) { rec["throwed"] = data::wholeField(data::RecordId::game, rec, "throwed") + 1; });
+    data::update(data::RecordId::game, r, [](data::Record& rec) {
+        rec["throwed"] = data::wholeField(data::RecordId::game, rec, "throwed") + 1;
+    });
     const Globals& g = G();
     if (!g.througherz || !g.througherznmbr) return;  // only the boss stage shows a throw count
     const long long n = data::wholeField(data::RecordId::game, r, "throwed");
@@ -279,14 +279,16 @@ void CollisionModule::star(engine::DisplayObject& item) {
     item.removeSelf();
     if (auto* a = sounds()) a->collectsound();
     data::Record r;
-    data::update(data::RecordId::game, r,
-                 [](data::Record& rec) { rec["stars"] = data::wholeField(data::RecordId::game, rec, "stars") + 1; });
+    data::update(data::RecordId::game, r, [](data::Record& rec) {
+        rec["stars"] = data::wholeField(data::RecordId::game, rec, "stars") + 1;
+    });
     const Globals& g = G();
     if (!g.starnmbr) return;
     const long long n = data::wholeField(data::RecordId::game, r, "stars");
     setCountText(g.starnmbr, "x" + std::to_string(n));
     if (g.starButton)
-        g.starnmbr->setX(starCountX(n, g.starButton->x(), g.starButton->width(), g.starnmbr->width(), g.starnmbr->x()));
+        g.starnmbr->setX(
+            starCountX(n, g.starButton->x(), g.starButton->width(), g.starnmbr->width(), g.starnmbr->x()));
 }
 
 // ---- hazards
@@ -294,7 +296,7 @@ void CollisionModule::star(engine::DisplayObject& item) {
 void CollisionModule::trap(engine::DisplayObject& trap) {
     Globals& g = G();
     if (g.herostar || !g.gameActive) return;  // nothing hurts a paused hero
-    if (trap.getNum(kSpent) != 0) return;  // a hidden round trap that has already killed
+    if (trap.getNum(kSpent) != 0) return;     // a hidden round trap that has already killed
     endSafe();
     for (const engine::ObjectRef& h : g.hartslives) dimHeart(h);
     if (trap.name == "spike") {
@@ -351,9 +353,10 @@ void CollisionModule::blinkSafe(bool out) {
         if (!layer || layer->removed()) continue;
         if (out) layer->alpha = 1;
         auto spec = engine::TransitionSpec().toAlpha(out ? 0 : 1).over(kBlinkHalfMs);
-        if (first) spec.then([self, out](engine::DisplayObject&) {
-            if (auto s = self.lock()) s->blinkSafe(!out);
-        });
+        if (first)
+            spec.then([self, out](engine::DisplayObject&) {
+                if (auto s = self.lock()) s->blinkSafe(!out);
+            });
         first = false;
         safeBlink_.push_back(engine::Engine::get().transitions().to(layer, spec));
     }
@@ -421,8 +424,7 @@ void CollisionModule::throwOff(engine::DisplayObject& enemy, const engine::WeakO
 void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObject& enemyRef) {
     Globals& g = G();
     auto hero = hero_.lock();
-    const bool stomp =
-        hero->y() < enemy.y() - 0.01 * enemy.height() && enemy.type != "spikehorizontal";
+    const bool stomp = hero->y() < enemy.y() - 0.01 * enemy.height() && enemy.type != "spikehorizontal";
     if (stomp) {
         enemy.name.clear();  // no rule matches it again
         if (enemy.body()) enemy.body()->setSensor(true);

@@ -50,10 +50,10 @@ class BossesInfo;
 class CollisionModule : public engine::Module, public std::enable_shared_from_this<CollisionModule> {
 public:
     static constexpr const char* kName = "modules.collisionmodule";
-    static constexpr int kStepMs = 10;          // landing, flag, sensor and bird steps
-    static constexpr int kPushStopMs = 20;      // the push-back lasts this long
-    static constexpr int kRemoveEnemyMs = 1000; // a hit enemy goes after this
-    static constexpr double kBounce = -300;     // the hero's vertical speed after a stomp (pt/s)
+    static constexpr int kStepMs = 10;           // landing, flag, sensor and bird steps
+    static constexpr int kPushStopMs = 20;       // the push-back lasts this long
+    static constexpr int kRemoveEnemyMs = 1000;  // a hit enemy goes after this
+    static constexpr double kBounce = -300;      // the hero's vertical speed after a stomp (pt/s)
     static constexpr double kEnemyPush = 1000, kBossPush = 5000;
     static constexpr double kHeroHeight = 236;  // frame height of the hero sheets
     static constexpr int kSafeMs = 1500;        // the safe time after a heart is lost
@@ -136,8 +136,8 @@ private:
     // The rules' delayed steps; removecollision (or the module's end) cancels them all.
     engine::TimerScope steps_;
     Landing landing_;
-    int64_t lastJump_ = -1;  // frame of the latest accepted jump
-    int64_t safeUntil_ = -1; // game time (ms) at which the safe time ends
+    int64_t lastJump_ = -1;   // frame of the latest accepted jump
+    int64_t safeUntil_ = -1;  // game time (ms) at which the safe time ends
     engine::TimerHandle safeEnd_;
     std::vector<engine::TransitionHandle> safeBlink_;
 };

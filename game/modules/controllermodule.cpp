@@ -37,9 +37,9 @@ constexpr const char* kCollisionModule = CollisionModule::kName;
 
 // The run's modules in the order of loading, and of dropping at the end.
 constexpr const char* kRunModules[] = {
-    HeroBuilder::kName,    HeroBuilderH::kName,     HeroBuilderL::kName,   LevelBuilder::kName,
-    FloorBuilder::kName,   BgBuilder::kName,        ExtraBuilder::kName,   EnemiesBuilder::kName,
-    TrapsBuilder::kName,   CameraModule::kName,     kCollisionModule,      BulletBuilder::kName,
+    HeroBuilder::kName,  HeroBuilderH::kName, HeroBuilderL::kName, LevelBuilder::kName,
+    FloorBuilder::kName, BgBuilder::kName,    ExtraBuilder::kName, EnemiesBuilder::kName,
+    TrapsBuilder::kName, CameraModule::kName, kCollisionModule,    BulletBuilder::kName,
 };
 
 void createCollisionRules(const std::shared_ptr<engine::Module>& m, const engine::ObjectRef& hero) {
@@ -138,7 +138,8 @@ void ControllerModule::load() {
 
 ControllerModule::~ControllerModule() {
     if (created_ && !destroyed_ && engine::Engine::exists()) destroy();
-    if (controllerGroup_ && !controllerGroup_->removed() && engine::Engine::exists()) controllerGroup_->removeSelf();
+    if (controllerGroup_ && !controllerGroup_->removed() && engine::Engine::exists())
+        controllerGroup_->removeSelf();
 }
 
 // ---- create ----------------------------------------------------------------------------------

@@ -40,8 +40,8 @@ engine::Engine& eng() { return engine::Engine::get(); }
 
 // The stage's modules in the order of loading, and of dropping at the end.
 constexpr const char* kStageModules[] = {
-    HeroBuilder::kName,   HeroBuilderH::kName,   HeroBuilderL::kName, FloorBuilder::kName,
-    BgBuilder::kName,     ExtraBuilder::kName,   EnemiesBuilder::kName, TrapsBuilder::kName,
+    HeroBuilder::kName,     HeroBuilderH::kName,  HeroBuilderL::kName,   FloorBuilder::kName,
+    BgBuilder::kName,       ExtraBuilder::kName,  EnemiesBuilder::kName, TrapsBuilder::kName,
     CollisionModule::kName, BulletBuilder::kName,
 };
 
@@ -172,7 +172,8 @@ void ControllerModuleBoss::create() {
             gg.moving = true;
             gg.stopMovement = false;
             selectOnLayers("run");
-        } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == control && gg.moving) {
+        } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == control &&
+                   gg.moving) {
             input.setFocus(nullptr, e.finger);
         }
         return true;
@@ -246,7 +247,8 @@ void ControllerModuleBoss::create() {
     leftrightButtonSensor_ = sensor;
 
     // 8. The collision rules, last.
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_)) rules->create(top, leftArrow, rightArrow);
+    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_))
+        rules->create(top, leftArrow, rightArrow);
 }
 
 // ---- steering --------------------------------------------------------------------------------
@@ -301,7 +303,8 @@ bool ControllerModuleBoss::sensorTouch(const engine::TouchEvent& e) {
         g.levelspeed = 0;
         if (rightButton_) rightButton_->alpha = 0.6f;
         if (leftButton_) leftButton_->alpha = 0.6f;
-        if (eng().input().focus(e.finger) == leftrightButtonSensor_.get()) eng().input().setFocus(nullptr, e.finger);
+        if (eng().input().focus(e.finger) == leftrightButtonSensor_.get())
+            eng().input().setFocus(nullptr, e.finger);
     }
     return true;
 }
@@ -337,10 +340,14 @@ bool ControllerModuleBoss::jumpTouch(const engine::TouchEvent& e) {
                 engine::WeakObject wh = hero;
                 engine::TimerOptions o;
                 o.target = hero;
-                jumpPush_ = eng().timers().start(kPushDelayMs, [wh](const engine::TimerEvent&) {
-                    auto h = wh.lock();
-                    if (h && !h->removed() && h->body()) h->body()->applyForce(0, kPushForceY, h->x(), h->y());
-                }, o);
+                jumpPush_ = eng().timers().start(
+                    kPushDelayMs,
+                    [wh](const engine::TimerEvent&) {
+                        auto h = wh.lock();
+                        if (h && !h->removed() && h->body())
+                            h->body()->applyForce(0, kPushForceY, h->x(), h->y());
+                    },
+                    o);
             }
         }
         g.singleJump = true;
@@ -371,7 +378,8 @@ bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
             const long long left = data::wholeField(data::RecordId::game, game, "throwed");
             setText(g.througherznmbr, "x" + std::to_string(left));
             if (alive(g.througherz) && alive(g.througherznmbr))
-                g.througherznmbr->setX(CollisionModule::throwCountX(*g.througherz, left, g.througherznmbr->x()));
+                g.througherznmbr->setX(
+                    CollisionModule::throwCountX(*g.througherz, left, g.througherznmbr->x()));
             if (bullets_ && alive(g.hero) && g.heroGroup) {
                 const double dx = g.moveSide == "left" ? -50 : 50;
                 bullets_->create(*g.heroGroup, g.hero->x() + dx, g.hero->y() - 50);
@@ -408,7 +416,8 @@ bool ControllerModuleBoss::starTouch(const engine::TouchEvent& e) {
             const long long left = data::wholeField(data::RecordId::game, game, "stars");
             setText(g.starnmbr, "x" + std::to_string(left));
             if (alive(g.starnmbr) && alive(g.starButton))
-                g.starnmbr->setX(starCountX(left, g.starButton->x(), kStarButton, g.starnmbr->width(), g.starnmbr->x()));
+                g.starnmbr->setX(
+                    starCountX(left, g.starButton->x(), kStarButton, g.starnmbr->width(), g.starnmbr->x()));
             if (g.audiomodule) g.audiomodule->fap();
             g.herostar = true;
             blinking_ = true;
@@ -457,10 +466,12 @@ void ControllerModuleBoss::blink(int i, bool out) {
     if (!alive(layer) || !blinking_) return;
     if (out) layer->alpha = 1;
     std::weak_ptr<ControllerModuleBoss> self = weak_from_this();
-    blinkFade_[i] = eng().transitions().to(
-        layer, engine::TransitionSpec().toAlpha(out ? 0 : 1).over(kBlinkHalfMs).then([self, i, out](engine::DisplayObject&) {
-            if (auto c = self.lock()) c->blink(i, !out);
-        }));
+    blinkFade_[i] = eng().transitions().to(layer, engine::TransitionSpec()
+                                                      .toAlpha(out ? 0 : 1)
+                                                      .over(kBlinkHalfMs)
+                                                      .then([self, i, out](engine::DisplayObject&) {
+                                                          if (auto c = self.lock()) c->blink(i, !out);
+                                                      }));
 }
 
 void ControllerModuleBoss::stopBlinking() {
@@ -516,8 +527,9 @@ void ControllerModuleBoss::destroy() {
     collision_.reset();
     bullets_.reset();
     // What the globals still held of the removed arena.
-    for (engine::ObjectRef* o : {&g.hero, &g.heroh, &g.herol, &g.jumpButton, &g.starButton, &g.starnmbr, &g.showtime,
-                                 &actionButton_, &leftButton_, &rightButton_, &leftrightButtonSensor_})
+    for (engine::ObjectRef* o :
+         {&g.hero, &g.heroh, &g.herol, &g.jumpButton, &g.starButton, &g.starnmbr, &g.showtime, &actionButton_,
+          &leftButton_, &rightButton_, &leftrightButtonSensor_})
         o->reset();
     g.moveAll = nullptr;
     g.moveButton = nullptr;

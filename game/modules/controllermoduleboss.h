@@ -25,7 +25,8 @@ class HeroBuilder;
 class LayerBuilder;
 class BulletBuilder;
 
-class ControllerModuleBoss : public engine::Module, public std::enable_shared_from_this<ControllerModuleBoss> {
+class ControllerModuleBoss : public engine::Module,
+                             public std::enable_shared_from_this<ControllerModuleBoss> {
 public:
     static constexpr const char* kName = "modules.controllermoduleboss";
     static constexpr double kJumpForceY = -90, kPushForceY = 80;

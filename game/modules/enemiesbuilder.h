@@ -18,9 +18,9 @@
 namespace game {
 
 struct EnemyKind {
-    const char* type;   // the level type that makes this kind
-    const char* sheet;  // sprite sheet image (its frame table beside it)
-    SheetGrid grid;     // the sheet's geometry, should the frame table be missing
+    const char* type;               // the level type that makes this kind
+    const char* sheet;              // sprite sheet image (its frame table beside it)
+    SheetGrid grid;                 // the sheet's geometry, should the frame table be missing
     engine::SequenceData sequence;  // covers the whole sheet, forever
     double xScale, yScale;          // the bird's negative x scale mirrors it to face left
     engine::BodyType body;

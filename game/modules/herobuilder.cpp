@@ -69,8 +69,7 @@ engine::ObjectRef& LayerBuilder::heldSprite() const {
     return G().hero;
 }
 
-std::vector<engine::SequenceData> LayerBuilder::sequencesFor(const data::Record& r,
-                                                             data::Layer layer,
+std::vector<engine::SequenceData> LayerBuilder::sequencesFor(const data::Record& r, data::Layer layer,
                                                              const data::FrameTableModule& sheet) {
     std::vector<engine::SequenceData> out;
     for (data::Action a : data::kActions) {
@@ -99,12 +98,12 @@ std::vector<engine::SequenceData> LayerBuilder::sequencesFor(const data::Record&
     return out;
 }
 
-engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::AppearanceTable& table,
-                                      int slot, double scale, bool playing) const {
+engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::AppearanceTable& table, int slot,
+                                      double scale, bool playing) const {
     const data::Record* r = table.record(slot);
     if (!r) {
-        engine::log("hero builder: " + data::AppearanceTable::moduleName(table.hero()) +
-                    " has no record " + std::to_string(slot) + "; record 1 is built");
+        engine::log("hero builder: " + data::AppearanceTable::moduleName(table.hero()) + " has no record " +
+                    std::to_string(slot) + "; record 1 is built");
         r = table.record(1);
     }
     auto& cache = engine::Engine::get().modules();

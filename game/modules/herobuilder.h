@@ -74,8 +74,8 @@ protected:
     LayerBuilder(data::Layer layer, data::RecordId wardrobe);
 
     // The sprite of one layer of record `slot` of `table`, in `group`, at the start place.
-    engine::SpriteRef build(engine::Group* group, const data::AppearanceTable& table, int slot,
-                            double scale, bool playing) const;
+    engine::SpriteRef build(engine::Group* group, const data::AppearanceTable& table, int slot, double scale,
+                            bool playing) const;
     // The table in `heroesData`, or the chosen hero's when there is none.
     std::shared_ptr<const data::AppearanceTable> currentTable() const;
     // The global that holds the playing hero's sprite of this layer.

@@ -26,7 +26,8 @@ CurrentLevelOverride::~CurrentLevelOverride() { g_levelOverride = previous_; }
 
 int readCurrentLevel() {
     if (g_levelOverride > 0) return g_levelOverride;
-    return static_cast<int>(data::wholeField(data::RecordId::level, data::read(data::RecordId::level), "currentlevel"));
+    return static_cast<int>(
+        data::wholeField(data::RecordId::level, data::read(data::RecordId::level), "currentlevel"));
 }
 
 double floorOffset() { return G().bottom - FloorBuilder::kTileHeight - kDesignFloorTop; }

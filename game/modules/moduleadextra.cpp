@@ -83,13 +83,16 @@ void ModuleAdExtra::showCountdownBox(int seconds) {
     engine::TimerOptions options;
     options.iterations = seconds_;
     options.target = box_;
-    timer_ = engine.timers().start(1000, [this](const engine::TimerEvent&) {
-        if (--seconds_ <= 0) {
-            closeBox();
-            return;
-        }
-        count_->setText(std::to_string(seconds_));
-    }, options);
+    timer_ = engine.timers().start(
+        1000,
+        [this](const engine::TimerEvent&) {
+            if (--seconds_ <= 0) {
+                closeBox();
+                return;
+            }
+            count_->setText(std::to_string(seconds_));
+        },
+        options);
 }
 
 void ModuleAdExtra::closeBox() {

@@ -36,7 +36,6 @@ std::string leaderboardId() {
     return engine::services::setting("ZINNOA_LEADERBOARD_ID", ZINNOA_LEADERBOARD_ID);
 }
 
-
 // The rows the shop sells of the record's layer for the hero: the slots that may be worn.
 int shopRows(RecordId wardrobe, int hero) {
     static const data::PriceTable tops(data::ShopColumn::tops), legs(data::ShopColumn::legs),
@@ -126,8 +125,8 @@ bool isWardrobeRecord(RecordId wardrobe, const Record& record) {
 
 Record mergeWardrobe(RecordId wardrobe, const Record& local, const Record& cloud) {
     const bool localUsable = isWardrobeRecord(wardrobe, local);
-    const bool fresh =
-        !localUsable || wardrobePart(wardrobe, local) == wardrobePart(wardrobe, data::defaultRecord(wardrobe));
+    const bool fresh = !localUsable ||
+                       wardrobePart(wardrobe, local) == wardrobePart(wardrobe, data::defaultRecord(wardrobe));
     Record merged = localUsable ? local : data::defaultRecord(wardrobe);
     for (int hero = 1; hero <= 6; ++hero) {
         const std::string chosen = data::chosenKey(wardrobe, hero);
@@ -152,8 +151,7 @@ std::optional<Record> decodeSnapshot(RecordId wardrobe, const std::string& text)
     std::optional<Record> r = parseWithoutRepeatedKeys(text);
     if (!r || !isWardrobeRecord(wardrobe, *r)) return std::nullopt;
     for (int hero = 1; hero <= 6; ++hero)
-        if (!wearable(wardrobe, hero, (*r)[data::chosenKey(wardrobe, hero)], *r))
-            return std::nullopt;
+        if (!wearable(wardrobe, hero, (*r)[data::chosenKey(wardrobe, hero)], *r)) return std::nullopt;
     return r;
 }
 

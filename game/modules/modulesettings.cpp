@@ -52,9 +52,9 @@ ModuleSettings::~ModuleSettings() { takeDown(); }
 // The members keep the removed objects alive until the next box replaces them: the close
 // button's own handler is running when it is taken down.
 void ModuleSettings::takeDown() {
-    for (const engine::ObjectRef& obj : {engine::ObjectRef(frame_), engine::ObjectRef(title_),
-                                         engine::ObjectRef(close_), engine::ObjectRef(music_),
-                                         engine::ObjectRef(sounds_)})
+    for (const engine::ObjectRef& obj :
+         {engine::ObjectRef(frame_), engine::ObjectRef(title_), engine::ObjectRef(close_),
+          engine::ObjectRef(music_), engine::ObjectRef(sounds_)})
         if (obj && !obj->removed()) obj->removeSelf();
 }
 
@@ -133,7 +133,8 @@ void ModuleSettings::stopSound(const engine::TouchEvent& e) {
     click();
     const bool turnOff = field(checks_, "soundsonoff") == 0;
     if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
-    applySoundSwitches(checks_, {.music = SoundSwitches::Music::keep, .lastEffectChannel = kLastEffectChannel});
+    applySoundSwitches(checks_,
+                       {.music = SoundSwitches::Music::keep, .lastEffectChannel = kLastEffectChannel});
     sounds_->alpha = turnOff ? 0.5f : 1.0f;
 }
 

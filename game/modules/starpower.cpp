@@ -36,7 +36,8 @@ double starCountY(const engine::DisplayObject& button, double textHeight) {
     return button.y() + button.height() / 2 - textHeight / 2;
 }
 
-void placeStarCountdown(engine::DisplayObject& t, const engine::DisplayObject& button, long long starsAtPress) {
+void placeStarCountdown(engine::DisplayObject& t, const engine::DisplayObject& button,
+                        long long starsAtPress) {
     const double bx = button.x(), bw = button.width();
     double x = bx + bw + 10;
     if (starsAtPress < 10) x = bx + bw / 2 + t.width() / 2 + 2;
@@ -191,7 +192,8 @@ void StarPower::fadeOut(std::size_t i) {
     l->alpha = 1;
     std::weak_ptr<bool> alive = alive_;
     blink_[i].blinkTransition = engine::Engine::get().transitions().to(
-        l, engine::TransitionSpec().toAlpha(0).over(kBlinkHalfMs).then([this, alive, i](engine::DisplayObject&) {
+        l,
+        engine::TransitionSpec().toAlpha(0).over(kBlinkHalfMs).then([this, alive, i](engine::DisplayObject&) {
             if (!alive.expired() && blink_[i].blinking) fadeIn(i);
         }));
 }
@@ -201,7 +203,8 @@ void StarPower::fadeIn(std::size_t i) {
     if (!l || l->removed() || !blink_[i].blinking) return;
     std::weak_ptr<bool> alive = alive_;
     blink_[i].blinkTransition = engine::Engine::get().transitions().to(
-        l, engine::TransitionSpec().toAlpha(1).over(kBlinkHalfMs).then([this, alive, i](engine::DisplayObject&) {
+        l,
+        engine::TransitionSpec().toAlpha(1).over(kBlinkHalfMs).then([this, alive, i](engine::DisplayObject&) {
             if (!alive.expired() && blink_[i].blinking) fadeOut(i);
         }));
 }

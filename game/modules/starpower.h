@@ -22,7 +22,8 @@ double starCountX(long long n, double buttonX, double buttonWidth, double textWi
 // with its top edge level with the button's top, so the two never cover each other. The
 // countdown's x follows `starsAtPress`, the count when the star was spent.
 double starCountY(const engine::DisplayObject& button, double textHeight);
-void placeStarCountdown(engine::DisplayObject& countdown, const engine::DisplayObject& button, long long starsAtPress);
+void placeStarCountdown(engine::DisplayObject& countdown, const engine::DisplayObject& button,
+                        long long starsAtPress);
 
 class StarPower {
 public:

@@ -58,8 +58,8 @@ void TrapsBuilder::create(engine::Group& group) {
             trap->anchorX = 0.5;
             trap->anchorY = 1;
         }
-        engine::BodyOptions o = engine::BodyOptions::circle(engine::BodyType::Static,
-                                                            trap->width() / (round ? 4 : 2));
+        engine::BodyOptions o =
+            engine::BodyOptions::circle(engine::BodyType::Static, trap->width() / (round ? 4 : 2));
         o.isSensor = true;
         engine::addBody(*trap, o);
         if (!round) continue;

@@ -36,7 +36,9 @@ Record& ownedEntry(Record& record, const std::string& key, int k) {
 }  // namespace
 
 Wardrobe::Wardrobe(int hero, Record game, Record top, Record legs, Record head, Prices prices)
-    : hero_(hero), game_(std::move(game)), records_{std::move(top), std::move(legs), std::move(head)},
+    : hero_(hero),
+      game_(std::move(game)),
+      records_{std::move(top), std::move(legs), std::move(head)},
       prices_(std::move(prices)) {}
 
 int64_t Wardrobe::diamondsIn(const Record& game) {
@@ -66,7 +68,8 @@ std::optional<double> Wardrobe::price(ShopColumn column, int k) const {
 bool Wardrobe::owns(ShopColumn column, int k) const {
     if (k < 1 || k > data::kWardrobeSlots) return false;
     const data::RecordId id = data::wardrobeOf(column);
-    return data::listField(id, record(column), data::ownedKey(id, hero_))[static_cast<std::size_t>(k - 1)] == 1;
+    return data::listField(id, record(column), data::ownedKey(id, hero_))[static_cast<std::size_t>(k - 1)] ==
+           1;
 }
 
 int Wardrobe::chosen(ShopColumn column) const {

@@ -37,8 +37,8 @@ void AchievementsScene::create(const engine::SceneEvent&) {
     panel_ = engine::newImageRect(&v, "graphics/ui/bgtable.png", panelW, panelH);
     panel_->name = "bgtable";
     panel_->setPosition(panelX, panelY);
-    auto title = engine::newText(&v, texts_->text("achievestitle"), fonts::kBoldItalic, texts_->size("achievestitlesize"),
-                                 {1, 1, 1, 1});
+    auto title = engine::newText(&v, texts_->text("achievestitle"), fonts::kBoldItalic,
+                                 texts_->size("achievestitlesize"), {1, 1, 1, 1});
     title->name = "achievestitle";
     title->setPosition(ribbon->x(), ribbon->y() - 5);
     ribbon->contentInsets = textfit::kRibbon;
@@ -67,8 +67,8 @@ void AchievementsScene::create(const engine::SceneEvent&) {
         completed_->isVisible = true;
     }
 
-    home_ = menus::newHomeButton(v, "backtomenu", g.left + menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
-                                 [this](const engine::TouchEvent&) {
+    home_ = menus::newHomeButton(v, "backtomenu", g.left + menus::kHomeSize / 1.5,
+                                 g.top + menus::kHomeSize / 1.5, [this](const engine::TouchEvent&) {
                                      if (leaving_) return;
                                      if (!engine::Engine::get().modules().defined("scenes.menu")) return;
                                      leaving_ = true;

@@ -40,7 +40,8 @@ double countX(const engine::ObjectRef& icon, long long n, const engine::ObjectRe
 
 // ---- load ------------------------------------------------------------------------------------
 
-Boss1Scene::Boss1Scene() : game_(data::read(data::RecordId::game)), checks_(data::read(data::RecordId::checks)) {
+Boss1Scene::Boss1Scene()
+    : game_(data::read(data::RecordId::game)), checks_(data::read(data::RecordId::checks)) {
     eng().physics().start();
     eng().physics().setGravity(0, 30);
     // The shared run state, before anything is built, and the arena's own.
@@ -179,7 +180,8 @@ void Boss1Scene::show(const engine::SceneEvent& e) {
     if (auto* a = sounds()) a->levelmusic();
     applySoundSwitches(checks_, kRunSounds);
     patrol_ = eng().addFrameListener(scope_.guard([this](const engine::FrameEvent&) { patrol(); }));
-    defineSceneEndings(scope_, [this] { gameOver(); }, [this] { gameWon(); });
+    defineSceneEndings(
+        scope_, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void Boss1Scene::patrol() {
@@ -218,13 +220,17 @@ void Boss1Scene::gameOver() {
         eng().transitions().cancelAll(*s);  // a star's blinking gives way to the fade
         s->setSequence("herolose");
         s->play();
-        scope_.to(layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, started](engine::DisplayObject&) {
-            if (*started) return;
-            *started = true;
-            change_ = scope_.after(kLoseDelayMs, [] {
-                eng().scenes().gotoScene(GameOverScene::kName, engine::SceneEffect::slideLeft, kSlideMs);
-            });
-        }));
+        scope_.to(layer, engine::TransitionSpec()
+                             .toAlpha(0)
+                             .over(kLoseFadeMs)
+                             .then([this, started](engine::DisplayObject&) {
+                                 if (*started) return;
+                                 *started = true;
+                                 change_ = scope_.after(kLoseDelayMs, [] {
+                                     eng().scenes().gotoScene(GameOverScene::kName,
+                                                              engine::SceneEffect::slideLeft, kSlideMs);
+                                 });
+                             }));
     }
 }
 

@@ -87,7 +87,8 @@ FortuneWheelScene::FortuneWheelScene(Kind kind) : kind_(kind) {
     if (kind_ == Kind::twoHourly) extra_ = data::read(data::RecordId::extra);
     game_ = data::read(data::RecordId::game);
     checks_ = data::read(data::RecordId::checks);
-    texts_ = texts::pickTable(eng().modules(), data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
+    texts_ = texts::pickTable(eng().modules(),
+                              data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
 }
 
 const char* FortuneWheelScene::name() const {
@@ -121,13 +122,14 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
     backdrop_->fill = {1, 1, 1, 1};
     backdrop_->name = "wheelBackdrop";
 
-    title_ = engine::newText(&v, texts_->text(diamond ? "fortunetitlei" : "fortunetitle"), fonts::kBoldItalic, kTitleSize, kBlack);
+    title_ = engine::newText(&v, texts_->text(diamond ? "fortunetitlei" : "fortunetitle"), fonts::kBoldItalic,
+                             kTitleSize, kBlack);
     title_->setPosition(g.cx, g.top + kTitleFromTop);
     title_->alpha = startAlpha;
     title_->name = "wheelTitle";
 
-    hint_ = engine::newText(&v, texts_->text(diamond ? "fortunehowtoplayi" : "fortunehowtoplay"), fonts::kBoldItalic, kHintSize,
-                            kBlack);
+    hint_ = engine::newText(&v, texts_->text(diamond ? "fortunehowtoplayi" : "fortunehowtoplay"),
+                            fonts::kBoldItalic, kHintSize, kBlack);
     hint_->setPosition(g.cx, g.bottom - kHintFromBottom);
     hint_->alpha = startAlpha;
     hint_->name = "wheelHint";
@@ -139,8 +141,8 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
     wheel_->alpha = startAlpha;
     wheel_->name = "wheel";
     pointer_ = engine::newImageRect(
-        &v, diamond ? "graphics/fortunewheel/pointeri.png" : "graphics/fortunewheel/pointerm.png", kPointerSize,
-        kPointerSize);
+        &v, diamond ? "graphics/fortunewheel/pointeri.png" : "graphics/fortunewheel/pointerm.png",
+        kPointerSize, kPointerSize);
     pointer_->setPosition(g.cx, g.cy);
     pointer_->alpha = startAlpha;
     pointer_->name = "wheelPointer";
@@ -148,10 +150,11 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
     pointer_->onTouch = [this](const engine::TouchEvent& e) { return touchWheel(e); };
 
     if (diamond) {
-        subtitle_ = engine::newText(&v,
-                                    texts_->text("fortunetitleti") + " " + std::to_string(wheel::kDiamondSpinCost) +
-                                        " " + texts_->text("fortunecoinstwo"),
-                                    fonts::kBoldItalic, kSubtitleSize, kBlack);
+        subtitle_ =
+            engine::newText(&v,
+                            texts_->text("fortunetitleti") + " " + std::to_string(wheel::kDiamondSpinCost) +
+                                " " + texts_->text("fortunecoinstwo"),
+                            fonts::kBoldItalic, kSubtitleSize, kBlack);
         subtitle_->setPosition(g.cx, title_->y() + title_->height() / 2 + subtitle_->height() / 2);
         subtitle_->name = "wheelSubtitle";
 
@@ -166,15 +169,16 @@ void FortuneWheelScene::create(const engine::SceneEvent&) {
             text->setPosition(icon->x() + kIconSize / 2 + 6, icon->y() + kIconSize / 2);
             text->name = textName;
         };
-        counter(diamondIcon_, diamondsText_, "graphics/ui/fragment.png", g.top + kIconMargin, "wheelDiamondIcon",
-                "wheelDiamonds");
-        counter(coinIcon_, coinsText_, "graphics/ui/coin.png", g.top + 2 * kIconMargin + kIconSize, "wheelCoinIcon",
-                "wheelCoins");
+        counter(diamondIcon_, diamondsText_, "graphics/ui/fragment.png", g.top + kIconMargin,
+                "wheelDiamondIcon", "wheelDiamonds");
+        counter(coinIcon_, coinsText_, "graphics/ui/coin.png", g.top + 2 * kIconMargin + kIconSize,
+                "wheelCoinIcon", "wheelCoins");
         rewriteCounters();
     }
 
-    home_ = menus::newHomeButton(v, "backtomenu", g.right - menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
-                                 [this](const engine::TouchEvent&) { home(); });
+    home_ =
+        menus::newHomeButton(v, "backtomenu", g.right - menus::kHomeSize / 1.5,
+                             g.top + menus::kHomeSize / 1.5, [this](const engine::TouchEvent&) { home(); });
 
     applySwitches(false);
 }
@@ -322,7 +326,8 @@ void FortuneWheelScene::countdownTick() {
 
 void FortuneWheelScene::requestSpin() {
     if (spinFlag_ == 1) return;
-    if (kind_ == Kind::diamond && data::wholeField(data::RecordId::game, game_, "playerscoins") < wheel::kDiamondSpinCost) {
+    if (kind_ == Kind::diamond &&
+        data::wholeField(data::RecordId::game, game_, "playerscoins") < wheel::kDiamondSpinCost) {
         hint_->setText(texts_->text("fortunehowtoplayti"));
         return;
     }
@@ -330,11 +335,12 @@ void FortuneWheelScene::requestSpin() {
     home_->alpha = 0;
     const double target = wheel_->rotation + wheel::kFullTurns + wheel::drawSpin();
     eng().transitions().to(
-        wheel_, engine::TransitionSpec().toRotation(target).over(wheel::kSpinMs).eased(engine::Easing::outQuad));
+        wheel_,
+        engine::TransitionSpec().toRotation(target).over(wheel::kSpinMs).eased(engine::Easing::outQuad));
     engine::TimerOptions o;
     o.keepAlive = self();
-    resultTimer_ =
-        eng().timers().start(wheel::kResultMs, [this, target](const engine::TimerEvent&) { applyResult(target); }, o);
+    resultTimer_ = eng().timers().start(
+        wheel::kResultMs, [this, target](const engine::TimerEvent&) { applyResult(target); }, o);
 }
 
 void FortuneWheelScene::applyResult(double target) {
@@ -348,14 +354,16 @@ void FortuneWheelScene::applyResult(double target) {
     const bool diamond = kind_ == Kind::diamond;
     if (diamond) {
         changed["playersdiamonds"] = data::wholeField(data::RecordId::game, game_, "playersdiamonds") + prize;
-        changed["playerscoins"] = data::wholeField(data::RecordId::game, game_, "playerscoins") - wheel::kDiamondSpinCost;
+        changed["playerscoins"] =
+            data::wholeField(data::RecordId::game, game_, "playerscoins") - wheel::kDiamondSpinCost;
     } else {
         changed["playerscoins"] = data::wholeField(data::RecordId::game, game_, "playerscoins") + prize;
     }
     const bool stored = data::write(data::RecordId::game, changed);
     game_ = data::read(data::RecordId::game);
     if (stored) {
-        hint_->setText(texts_->text(diamond ? "fortunecoinsonei" : "fortunecoinsone") + std::to_string(prize) +
+        hint_->setText(texts_->text(diamond ? "fortunecoinsonei" : "fortunecoinsone") +
+                       std::to_string(prize) +
                        texts_->text(diamond ? "fortunecoinstwoi" : "fortunecoinstwo"));
     } else {
         // Nothing was paid (or taken): the wheel says so by showing its invitation again.
@@ -381,7 +389,8 @@ void FortuneWheelScene::applyResult(double target) {
 }
 
 void FortuneWheelScene::rewriteCounters() {
-    diamondsText_->setText("x " + std::to_string(data::wholeField(data::RecordId::game, game_, "playersdiamonds")));
+    diamondsText_->setText("x " +
+                           std::to_string(data::wholeField(data::RecordId::game, game_, "playersdiamonds")));
     coinsText_->setText("x " + std::to_string(data::wholeField(data::RecordId::game, game_, "playerscoins")));
 }
 

@@ -88,7 +88,8 @@ std::string memoryInUse() {
     return std::string(buf) + "MB";
 }
 
-void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over, std::function<void()> won) {
+void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over,
+                        std::function<void()> won) {
     Globals& g = G();
     g.gameOver = scope.guard(std::move(over));
     g.gameWon = scope.guard(std::move(won));
@@ -275,7 +276,8 @@ void GameScene::buildHint() {
     hand->name = "tutorialGesture";
     hand->anchorY = 0;
     hand->alpha = 0;
-    auto text = engine::newText(hud, "tutorialtext", fonts::kBoldItalic, 30, {1, 1, 1, 1}, 420, engine::TextAlign::Center);
+    auto text = engine::newText(hud, "tutorialtext", fonts::kBoldItalic, 30, {1, 1, 1, 1}, 420,
+                                engine::TextAlign::Center);
     text->name = "tutorialmessagetxt";
     textfit::outline(*text);
     text->alpha = 0;
@@ -316,8 +318,10 @@ void GameScene::show(const engine::SceneEvent& e) {
     memoryTimer_ = scope_.after(1000, [this] {
         if (memory_) memory_->setText(memory_->text() + memoryInUse());
     });
-    mover_ = eng().addFrameListener(scope_.guard([this](const engine::FrameEvent&) { moveEnemiesAndTraps(); }));
-    defineSceneEndings(scope_, [this] { gameOver(); }, [this] { gameWon(); });
+    mover_ =
+        eng().addFrameListener(scope_.guard([this](const engine::FrameEvent&) { moveEnemiesAndTraps(); }));
+    defineSceneEndings(
+        scope_, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void GameScene::moveEnemiesAndTraps() {
@@ -410,23 +414,26 @@ void GameScene::gameOver() {
     const int loss = losses_;
     for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
         if (!layer) continue;
-        scope_.to(layer, engine::TransitionSpec().toAlpha(0).over(kLoseFadeMs).then([this, shown, loss](engine::DisplayObject&) {
-            if (*shown) return;
-            *shown = true;
-            scope_.after(kLoseOverlayDelayMs, [this, loss] {
-                if (loss != losses_ || !G().gameOverCalled || won_) return;
-                Globals& gg = G();
-                if (losses_ <= kContinues) {
-                    if (gg.continuegameBtn) gg.continuegameBtn->alpha = 1;
-                    if (gg.losemenuBtn) gg.losemenuBtn->alpha = 1;
-                    loseHand_->alpha = 1;
-                    startLosePulse();
-                } else if (gg.losemenuBtn) {
-                    gg.losemenuBtn->alpha = 1;
-                    gg.losemenuBtn->setPosition(gg.cx, gg.cy);
-                }
-            });
-        }));
+        scope_.to(layer, engine::TransitionSpec()
+                             .toAlpha(0)
+                             .over(kLoseFadeMs)
+                             .then([this, shown, loss](engine::DisplayObject&) {
+                                 if (*shown) return;
+                                 *shown = true;
+                                 scope_.after(kLoseOverlayDelayMs, [this, loss] {
+                                     if (loss != losses_ || !G().gameOverCalled || won_) return;
+                                     Globals& gg = G();
+                                     if (losses_ <= kContinues) {
+                                         if (gg.continuegameBtn) gg.continuegameBtn->alpha = 1;
+                                         if (gg.losemenuBtn) gg.losemenuBtn->alpha = 1;
+                                         loseHand_->alpha = 1;
+                                         startLosePulse();
+                                     } else if (gg.losemenuBtn) {
+                                         gg.losemenuBtn->alpha = 1;
+                                         gg.losemenuBtn->setPosition(gg.cx, gg.cy);
+                                     }
+                                 });
+                             }));
     }
 }
 

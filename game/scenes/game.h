@@ -61,7 +61,9 @@ public:
     bool homePressed() const { return home_; }
     bool won() const { return won_; }
     bool levelReadable() const { return levelOk_; }
-    int currentlevel() const { return static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel")); }
+    int currentlevel() const {
+        return static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel"));
+    }
     const data::Record& levelRecord() const { return level_; }
     engine::ButtonRef pauseButton() const { return pause_; }
     engine::ButtonRef playButton() const { return play_; }
@@ -108,7 +110,8 @@ engine::TextRef newMemoryText(engine::Group& view);
 
 // Defines the global `gameOver` and `gameWon` as the showing scene's, guarded by its `scope`: once
 // the scope has ended or been cancelled (the scene has hidden or is gone) they do nothing.
-void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over, std::function<void()> won);
+void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over,
+                        std::function<void()> won);
 // The run state's start values, as the run scene sets them when it loads.
 void resetRunStartValues();
 // The "Settings" button of the run, won and lost screens, created fully transparent (it is never

@@ -38,7 +38,8 @@ engine::ButtonRef greenButton(engine::Group& v, const std::string& id, const std
 }  // namespace
 
 GameOverScene::GameOverScene() : checks_(data::read(data::RecordId::checks)) {
-    texts_ = texts::pickTable(eng().modules(), data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
+    texts_ = texts::pickTable(eng().modules(),
+                              data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     G().bossstage = false;  // the next run is built in its level's own theme
 }
 
@@ -101,7 +102,8 @@ void GameOverScene::show(const engine::SceneEvent& e) {
     o.target = memory_;
     engine::WeakObject weakMem = memory_;
     memoryTimer_ = eng().timers().start(
-        1000, [weakMem](const engine::TimerEvent&) {
+        1000,
+        [weakMem](const engine::TimerEvent&) {
             if (auto m = std::dynamic_pointer_cast<engine::Text>(weakMem.lock()))
                 m->setText(m->text() + memoryInUse());
         },

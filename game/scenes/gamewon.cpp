@@ -32,13 +32,15 @@ engine::ObjectRef backgroundAndWindow(engine::Group& v, double windowY) {
 
 GameWonScene::GameWonScene()
     : level_(data::read(data::RecordId::level)), checks_(data::read(data::RecordId::checks)) {
-    texts_ = texts::pickTable(eng().modules(), data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
+    texts_ = texts::pickTable(eng().modules(),
+                              data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     // The progress: the level just won is completed, the next one becomes current. A value past
     // the last level (nothing leads here with one) changes nothing.
     if (data::wholeField(data::RecordId::level, level_, "currentlevel") <= G().maxavailablelevels) {
         data::Record r = data::read(data::RecordId::level);
         const int current = static_cast<int>(data::wholeField(data::RecordId::level, r, "currentlevel"));
-        if (current >= data::wholeField(data::RecordId::level, r, "completedlevel")) r["completedlevel"] = current;
+        if (current >= data::wholeField(data::RecordId::level, r, "completedlevel"))
+            r["completedlevel"] = current;
         r["currentlevel"] = current + 1;
         data::saveAndReadBack(data::RecordId::level, r);
         level_ = r;
@@ -61,13 +63,14 @@ void GameWonScene::create(const engine::SceneEvent&) {
     const double windowY = g.top + 115;
     const engine::ObjectRef window = backgroundAndWindow(v, windowY);
 
-    title_ = engine::newText(&v, texts_->text("gamewon01") + std::to_string(levelWon()) + texts_->text("gamewon02"),
-                             fonts::kBoldItalic, 30, {1, 1, 1, 1});
+    title_ = engine::newText(
+        &v, texts_->text("gamewon01") + std::to_string(levelWon()) + texts_->text("gamewon02"),
+        fonts::kBoldItalic, 30, {1, 1, 1, 1});
     title_->name = "gamewontitle";
     title_->setPosition(g.cx, windowY);
     textfit::holdIn(*title_, window);
-    completed_ = engine::newText(&v, texts_->text("gamewonandcompleted"), fonts::kBoldItalic, 36, {1, 1, 1, 1}, 450 / 1.1,
-                                 engine::TextAlign::Center);
+    completed_ = engine::newText(&v, texts_->text("gamewonandcompleted"), fonts::kBoldItalic, 36,
+                                 {1, 1, 1, 1}, 450 / 1.1, engine::TextAlign::Center);
     completed_->name = "gamewoncompleted";
     completed_->setPosition(g.cx, windowY);
     textfit::holdIn(*completed_, window);
@@ -116,8 +119,7 @@ void GameWonScene::nextLevel() {
     if (auto* a = sounds()) a->clicksound();
     if (levelWon() < G().maxavailablelevels)
         eng().scenes().gotoScene("scenes.game", engine::SceneEffect::fade, 100);
-    else
-        eng().scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 100);
+    else eng().scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 100);
 }
 
 void GameWonScene::openSettings() {

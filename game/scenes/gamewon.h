@@ -32,7 +32,9 @@ public:
 
     // ---- for tests and tools
     const data::Record& levelRecord() const { return level_; }
-    int levelWon() const { return static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel")) - 1; }
+    int levelWon() const {
+        return static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel")) - 1;
+    }
     bool lastLevelWon() const;
     engine::TextRef title() const { return title_; }
     engine::TextRef completedText() const { return completed_; }

@@ -97,8 +97,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
     // One column per hero: the frame, the name, the preview standing on the choose button.
     const double buttonY = panelH - 32;
     const double buttonTop = buttonY - 49.0 / 2;
-    const double feetY =
-        buttonTop + kSolesAboveFrameBottom * LayerBuilder::kPreviewScale * kPreviewEnlarge;
+    const double feetY = buttonTop + kSolesAboveFrameBottom * LayerBuilder::kPreviewScale * kPreviewEnlarge;
     std::vector<engine::GroupRef> column;
     for (int i = 1; i <= columns_; ++i) {
         auto col = std::make_shared<engine::Group>();
@@ -156,8 +155,8 @@ void HeroesScene::create(const engine::SceneEvent&) {
         p.top->setPosition(0, feetY);
         p.place(legsOffsetFor(i));
 
-        auto name = engine::newText(column[i - 1].get(), texts_->text(kNameKeys[i - 1]), fonts::kBoldItalic, 20,
-                                    {1, 1, 1, 1});
+        auto name = engine::newText(column[i - 1].get(), texts_->text(kNameKeys[i - 1]), fonts::kBoldItalic,
+                                    20, {1, 1, 1, 1});
         name->name = "herotextshow" + std::to_string(i);
         textfit::outline(*name);
         name->setPosition(0, 22);

@@ -61,7 +61,8 @@ IntroScene::IntroScene() : checks_(data::read(data::RecordId::checks)) {
         const std::string sheet = kMachineSheets[i];
         auto table = data::frameTable(cache, std::string("graphics.intro.spritesheets.") + sheet);
         if (!table->valid()) continue;
-        auto imageSheet = engine::newImageSheet("graphics/intro/spritesheets/" + sheet + ".png", table->getSheet());
+        auto imageSheet =
+            engine::newImageSheet("graphics/intro/spritesheets/" + sheet + ".png", table->getSheet());
         std::vector<engine::SequenceData> idle = {
             {"idle", firstFrameName(sheet), kMachineIdle[i].first, kMachineIdle[i].second, 0}};
         machines_.emplace_back(imageSheet, std::move(idle));
@@ -165,8 +166,8 @@ void IntroScene::create(const engine::SceneEvent&) {
     bubble_->xScale = -1;
     bubble_->contentInsets = textfit::kBubble;
     for (int k = 1; k <= 6; ++k) {
-        auto line = engine::newText(&v, texts_->text("introtext0" + std::to_string(k)), fonts::kBoldItalic, 36,
-                                    {0, 0, 0, 1}, kBubbleW / 1.1, engine::TextAlign::Center);
+        auto line = engine::newText(&v, texts_->text("introtext0" + std::to_string(k)), fonts::kBoldItalic,
+                                    36, {0, 0, 0, 1}, kBubbleW / 1.1, engine::TextAlign::Center);
         line->name = "introtext0" + std::to_string(k);
         line->alpha = 0;
         lines_.push_back(line);
@@ -176,8 +177,11 @@ void IntroScene::create(const engine::SceneEvent&) {
     // The first fades: the bubble, then line 1, whose end starts the next step.
     engine::Transitions& tr = eng.transitions();
     tr.to(bubble_, engine::TransitionSpec().toAlpha(1).over(kLineFadeMs).after(1900));
-    tr.to(lines_[0], engine::TransitionSpec().toAlpha(1).over(kLineFadeMs).after(2000).then(
-                         [this](engine::DisplayObject&) { showText(2); }));
+    tr.to(lines_[0], engine::TransitionSpec()
+                         .toAlpha(1)
+                         .over(kLineFadeMs)
+                         .after(2000)
+                         .then([this](engine::DisplayObject&) { showText(2); }));
 
     // The skip button, top right.
     skip_ = menus::newHomeButton(v, "heroestomenu", g.right - menus::kHomeSize / 1.5,
@@ -198,16 +202,22 @@ void IntroScene::showText(int k) {
     if (leaving_ || k < 2 || k > 6) return;
     engine::Transitions& tr = engine::Engine::get().transitions();
     tr.to(lines_[k - 2], engine::TransitionSpec().toAlpha(0).over(kLineFadeMs).after(2000));
-    tr.to(bubble_, engine::TransitionSpec().toAlpha(0).over(kLineFadeMs).after(1900).then(
-                       [this, k](engine::DisplayObject&) {
+    tr.to(bubble_, engine::TransitionSpec()
+                       .toAlpha(0)
+                       .over(kLineFadeMs)
+                       .after(1900)
+                       .then([this, k](engine::DisplayObject&) {
                            const engine::Vec2 spot = bubbleSpot(kSpeakers[k - 1]);
                            bubble_->setPosition(spot.x, spot.y);
                            if (k >= 3) bubble_->xScale = 1;  // from Lumika on, the tail points left
                            putLineOnBubble(k);
                        }));
     tr.to(bubble_, engine::TransitionSpec().toAlpha(1).over(kLineFadeMs).after(3900));
-    tr.to(lines_[k - 1], engine::TransitionSpec().toAlpha(1).over(kLineFadeMs).after(4000).then(
-                             [this, k](engine::DisplayObject&) {
+    tr.to(lines_[k - 1], engine::TransitionSpec()
+                             .toAlpha(1)
+                             .over(kLineFadeMs)
+                             .after(4000)
+                             .then([this, k](engine::DisplayObject&) {
                                  if (k < 6) showText(k + 1);
                                  else showTheTitle();
                              }));
@@ -218,8 +228,11 @@ void IntroScene::showTheTitle() {
     engine::Transitions& tr = engine::Engine::get().transitions();
     tr.to(lines_[5], engine::TransitionSpec().toAlpha(0).over(kLineFadeMs).after(2000));
     tr.to(bubble_, engine::TransitionSpec().toAlpha(0).over(kLineFadeMs).after(1900));
-    tr.to(logo_, engine::TransitionSpec().toAlpha(1).over(kLineFadeMs).after(3000).then(
-                     [this](engine::DisplayObject&) { hideallStory(); }));
+    tr.to(logo_, engine::TransitionSpec()
+                     .toAlpha(1)
+                     .over(kLineFadeMs)
+                     .after(3000)
+                     .then([this](engine::DisplayObject&) { hideallStory(); }));
 }
 
 void IntroScene::hideallStory() {
@@ -256,7 +269,8 @@ void IntroScene::show(const engine::SceneEvent& e) {
     engine::TimerOptions every;
     every.iterations = 0;
     every.target = scenery_;
-    scrollTimer_ = eng.timers().start(1, [this](const engine::TimerEvent&) { moveAllIntro(); }, every);
+    scrollTimer_ = eng.timers().start(
+        1, [this](const engine::TimerEvent&) { moveAllIntro(); }, every);
     if (g.audiomodule) {
         g.audiomodule->introphrase();
         g.audiomodule->menumusic();

@@ -35,15 +35,22 @@ public:
     static constexpr int64_t kFadeMs = 200;
     static constexpr double kScrollStep = -4;  // the scenery's scroll per tick, times a strip's factor
     // The scenery's strips, back to front.
-    enum StripIndex : std::size_t { kGround, kFarBackdrop, kNearBackdrop, kCeiling, kTree, kGrass, kStripCount };
+    enum StripIndex : std::size_t {
+        kGround,
+        kFarBackdrop,
+        kNearBackdrop,
+        kCeiling,
+        kTree,
+        kGrass,
+        kStripCount
+    };
     static constexpr int64_t kLineFadeMs = 1000;
     static constexpr int64_t kLeaveAfterLogoMs = 2000;
     // Who speaks line 1 to 6.
     static constexpr std::array<int, 6> kSpeakers = {4, 3, 5, 6, 2, 1};
     // The seven machine sheets built at load (never shown).
-    static constexpr std::array<const char*, 7> kMachineSheets = {"tubegreen", "tubeblue", "gearone",
-                                                                  "geartwo",   "computer", "monitor",
-                                                                  "termo"};
+    static constexpr std::array<const char*, 7> kMachineSheets = {
+        "tubegreen", "tubeblue", "gearone", "geartwo", "computer", "monitor", "termo"};
 
     IntroScene();
 

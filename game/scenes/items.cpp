@@ -23,15 +23,14 @@ using data::ShopColumn;
 
 namespace {
 
-
 constexpr std::array<const char*, 6> kScenes = {"scenes.itemsbrek",   "scenes.itemstalvo",
                                                 "scenes.itemspindle", "scenes.itemshurlan",
                                                 "scenes.itemslumika", "scenes.itemsferolin"};
 constexpr std::array<const char*, 6> kTitleKeys = {"itemsbrek",   "itemstalvo",  "itemspindle",
                                                    "itemshurlan", "itemslumika", "itemsferolin"};
-constexpr std::array<const char*, 6> kFolders = {
-    "graphics/brekshopitems",   "graphics/talvoshopitems",  "graphics/pindleshopitems",
-    "graphics/hurlanshopitems", "graphics/lumikashopitems", "graphics/ferolinshopitems"};
+constexpr std::array<const char*, 6> kFolders = {"graphics/brekshopitems",   "graphics/talvoshopitems",
+                                                 "graphics/pindleshopitems", "graphics/hurlanshopitems",
+                                                 "graphics/lumikashopitems", "graphics/ferolinshopitems"};
 
 using Names = std::vector<const char*>;
 struct HeroPictures {
@@ -42,25 +41,23 @@ const std::array<HeroPictures, 6>& pictures() {
     static const std::array<HeroPictures, 6> kPictures = {{
         {{"tshirtblue", "tshirtorange", "tshirtgreen", "hoodypurple", "hoodyblue", "hoodygreen",
           "blouseyellow", "blousepurple", "blousered"},
-         {"shortsgreen", "shortspurple", "shortsblack", "trousersbrown", "trousersyellow",
-          "trouserspurple"},
+         {"shortsgreen", "shortspurple", "shortsblack", "trousersbrown", "trousersyellow", "trouserspurple"},
          {"hairblack", "hairblonde", "hairwhite", "hatblue", "hatorange", "hatgreen"}},
         {{"tshirtgreen", "tshirtorange", "tshirtyellow", "hoodyblue", "hoodywhite", "hoodypurple",
           "blouseyellow", "blousegreen", "blousepurple"},
          {"shortsblue", "shortsgreen", "shortspink", "trousersblue", "trousersbrown", "trouserspurple"},
          {"haircutone", "haircuttwo", "hatyellow", "hatblue", "hatpink"}},
-        {{"blousegreener", "blouseblack", "blousegreen", "tshirtblue", "tshirtyellow",
-          "tshirtlightblue", "hoodygreen", "hoodypink", "hoodypurple"},
+        {{"blousegreener", "blouseblack", "blousegreen", "tshirtblue", "tshirtyellow", "tshirtlightblue",
+          "hoodygreen", "hoodypink", "hoodypurple"},
          {"shortspurple", "shortsred", "shortsgreen", "trousersblack", "trousersorange", "trouserspink"},
          {"beardone", "beardtwo", "hatgreen", "hatred", "hatpink"}},
         {{"tshirtorange", "tshirtblue", "tshirtpurple", "hoodyyellow", "hoodypurple", "hoodyred",
           "blousebrown", "blouseblue", "blouseblueish"},
          {"shortsgreen", "shortsblue", "shortspurple", "trousersblack", "trousersblue", "trouserspink"},
          {"hairblack", "hairblonde", "hairwhite", "hatred", "hatpink", "hatblue"}},
-        {{"blousepink", "blousegreen", "blousegreener", "hoodypurple", "hoodypink", "hoodyblue",
-          "tshirtred", "tshirtgreen", "tshirtbrown"},
-         {"skirtonegreen", "skirtoneblue", "skirtoneblack", "skirttwopurple", "skirttwopink",
-          "skirttwored"},
+        {{"blousepink", "blousegreen", "blousegreener", "hoodypurple", "hoodypink", "hoodyblue", "tshirtred",
+          "tshirtgreen", "tshirtbrown"},
+         {"skirtonegreen", "skirtoneblue", "skirtoneblack", "skirttwopurple", "skirttwopink", "skirttwored"},
          {"haircutone", "haircuttwo", "handband", "tiara"}},
         {{"hoodypink", "hoodyblue", "hoodyorange", "blouseblue", "blousepurple", "blousebluerer",
           "tshirtorange", "tshirtgreen", "tshirtyellow"},
@@ -95,7 +92,8 @@ const char* subfolder(ShopColumn c) {
 // "x 1000": the price as a whole number when it is one.
 std::string priceText(double price) {
     char buf[48];
-    if (price == std::floor(price) && std::fabs(price) < 1e15) std::snprintf(buf, sizeof buf, "x %.0f", price);
+    if (price == std::floor(price) && std::fabs(price) < 1e15)
+        std::snprintf(buf, sizeof buf, "x %.0f", price);
     else std::snprintf(buf, sizeof buf, "x %g", price);
     return buf;
 }
@@ -111,8 +109,8 @@ std::string ItemsScene::pictureFile(int hero, ShopColumn c, int k) {
     const HeroPictures& p = pictures()[at(hero)];
     const Names& names = c == ShopColumn::tops ? p.tops : c == ShopColumn::legs ? p.legs : p.head;
     if (k < 1 || static_cast<std::size_t>(k) > names.size()) return "";
-    return std::string(kFolders[at(hero)]) + "/" + subfolder(c) + "/" + names[static_cast<std::size_t>(k - 1)] +
-           ".png";
+    return std::string(kFolders[at(hero)]) + "/" + subfolder(c) + "/" +
+           names[static_cast<std::size_t>(k - 1)] + ".png";
 }
 
 const char* ItemsScene::columnTitleKey(int hero, ShopColumn c) {
@@ -137,7 +135,8 @@ ItemsScene::ItemsScene(int hero) : hero_(validHero(hero) ? hero : 1) {
     data::Record legs = data::read(data::RecordId::legsItems);
     data::Record top = data::read(data::RecordId::topItems);
     companions_ = cache.require<data::PriceTable>(data::PriceTable::kTops);
-    if (!acce_ || !legs_ || !companions_) engine::log("wardrobe shop: a price table is not defined; its column stays empty");
+    if (!acce_ || !legs_ || !companions_)
+        engine::log("wardrobe shop: a price table is not defined; its column stays empty");
     wardrobe_ = std::make_unique<Wardrobe>(hero_, std::move(game), std::move(top), std::move(legs),
                                            std::move(head), Wardrobe::Prices{companions_, legs_, acce_});
     texts_ = texts::pickTable(cache, data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
@@ -196,7 +195,8 @@ void ItemsScene::create(const engine::SceneEvent&) {
     // 3. Column titles.
     const double titleY = panelTop + 38;
     auto title = [&](ShopColumn c, double x) {
-        auto t = engine::newText(&v, texts_->text(columnTitleKey(hero_, c)), fonts::kItalic, 30, {1, 1, 1, 1});
+        auto t =
+            engine::newText(&v, texts_->text(columnTitleKey(hero_, c)), fonts::kItalic, 30, {1, 1, 1, 1});
         t->setPosition(x, titleY);
         t->holder = panel;
         return t;
@@ -294,8 +294,9 @@ void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width
     so.vertical = true;
     so.background = false;
     column.view = engine::newScrollView(&view(), so);
-    column.view->name = c == ShopColumn::tops ? "topsview" : c == ShopColumn::legs ? "levelSelectGroup2"
-                                                                                  : "levelSelectGroup1";
+    column.view->name = c == ShopColumn::tops   ? "topsview"
+                        : c == ShopColumn::legs ? "levelSelectGroup2"
+                                                : "levelSelectGroup1";
     engine::Group& content = column.view->content();
 
     const int rows = wardrobe_->rows(c);
@@ -341,9 +342,10 @@ void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width
         icon->alpha = owned ? 0.0f : 1.0f;
 
         const std::optional<double> price = wardrobe_->price(c, k);
-        engine::TextRef text =
-            owned ? engine::newText(&content, texts_->text("theblousesbought"), fonts::kItalic, 20, {1, 1, 1, 1})
-                  : engine::newText(&content, priceText(price.value_or(0)), fonts::kRegular, 20, {1, 1, 1, 1});
+        engine::TextRef text = owned ? engine::newText(&content, texts_->text("theblousesbought"),
+                                                       fonts::kItalic, 20, {1, 1, 1, 1})
+                                     : engine::newText(&content, priceText(price.value_or(0)),
+                                                       fonts::kRegular, 20, {1, 1, 1, 1});
         text->setPosition(pictureX + 8, y + 33);
 
         auto picture = engine::newImageRect(&content, pictureFile(hero_, c, k), 60, 60);

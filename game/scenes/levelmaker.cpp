@@ -146,8 +146,8 @@ void LevelMakerScene::create(const engine::SceneEvent&) {
     }
     // The background, standing on the floor's top edge.
     for (int i = 0; i < kTiles; ++i) {
-        auto tile = engine::newImageRect(back_.get(),
-                                         "graphics/levelsgfx/backgrounds/forest/bgsingle.png", 960, 720);
+        auto tile =
+            engine::newImageRect(back_.get(), "graphics/levelsgfx/backgrounds/forest/bgsingle.png", 960, 720);
         tile->anchorX = 0;
         tile->anchorY = 1;
         tile->setPosition(g.left + 960.0 * i, g.bottom - 128);
@@ -256,8 +256,7 @@ void LevelMakerScene::columnRelease(const std::string& id) {
         if (auto s = cache.require<editor::RemoveItemScript>(editor::RemoveItemScript::kName))
             s->create(*items_);
     } else if (std::optional<Kind> kind = catalogueOf(id)) {
-        if (auto s = cache.require<editor::CatalogueScript>(editor::info(*kind).script))
-            s->create(*items_);
+        if (auto s = cache.require<editor::CatalogueScript>(editor::info(*kind).script)) s->create(*items_);
         if (g.removeitemButton) g.removeitemButton->isVisible = false;
     }
 }
@@ -280,8 +279,8 @@ void LevelMakerScene::save() {
     }
     std::string error;
     const FileWriter& writer = fileWriter();
-    const bool written = writer ? writer(saveFile(), g.levelData, error)
-                                : writeWhole(saveFile(), g.levelData, error);
+    const bool written =
+        writer ? writer(saveFile(), g.levelData, error) : writeWhole(saveFile(), g.levelData, error);
     if (!written) {
         engine::log("File error: " + error);
         showNotice(notSaved + texts_->text(failureKey(error)));
@@ -298,8 +297,7 @@ void LevelMakerScene::save() {
 }
 
 void LevelMakerScene::load() {
-    auto s = engine::Engine::get().modules().require<editor::LoadLevelScript>(
-        editor::LoadLevelScript::kName);
+    auto s = engine::Engine::get().modules().require<editor::LoadLevelScript>(editor::LoadLevelScript::kName);
     if (!s) return;
     using From = editor::LoadReport::From;
     const editor::LoadReport report = s->create(*items_);
@@ -330,9 +328,12 @@ void LevelMakerScene::showNotice(const std::string& message) {
     engine::TimerOptions o;
     o.target = notice_;
     engine::WeakObject shown = notice_;
-    engine::Engine::get().timers().start(kNoticeMs, [shown](const engine::TimerEvent&) {
-        if (auto n = shown.lock(); n && !n->removed()) n->removeSelf();
-    }, o);
+    engine::Engine::get().timers().start(
+        kNoticeMs,
+        [shown](const engine::TimerEvent&) {
+            if (auto n = shown.lock(); n && !n->removed()) n->removeSelf();
+        },
+        o);
 }
 
 void LevelMakerScene::removeNotice() {

@@ -43,8 +43,8 @@ public:
     // How SAVE writes the file: true when written, else the platform's reason in `error`. A test
     // can put a failing one in place (a read-only folder does not stop root); nullptr: the
     // atomic write beside the file.
-    using FileWriter = std::function<bool(const std::filesystem::path& file, const std::string& text,
-                                          std::string& error)>;
+    using FileWriter =
+        std::function<bool(const std::filesystem::path& file, const std::string& text, std::string& error)>;
     static void setFileWriter(FileWriter writer);
 
     // How long a notice stays on the screen.

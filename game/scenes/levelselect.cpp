@@ -34,8 +34,9 @@ LevelSelectScene::LevelSelectScene()
     texts_ = texts::pickTable(engine::Engine::get().modules(),
                               data::wholeField(data::RecordId::checks, checks_, "languagechosen"));
     // A damaged record opens level 1 at least and never more than there are.
-    completed_ = std::clamp(static_cast<int>(data::wholeField(data::RecordId::level, level_, "completedlevel")), 0,
-                            G().maxavailablelevels);
+    completed_ =
+        std::clamp(static_cast<int>(data::wholeField(data::RecordId::level, level_, "completedlevel")), 0,
+                   G().maxavailablelevels);
 }
 
 void LevelSelectScene::create(const engine::SceneEvent&) {
@@ -116,10 +117,12 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
     pulse();
     engine::TimerOptions every;
     every.iterations = 0;
-    handTimer_ = eng.timers().start(kHandEveryMs, [pulse](const engine::TimerEvent&) { pulse(); }, every);
+    handTimer_ = eng.timers().start(
+        kHandEveryMs, [pulse](const engine::TimerEvent&) { pulse(); }, every);
 
-    home_ = menus::newHomeButton(v, "backtomenu", g.left + menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
-                                 [this](const engine::TouchEvent&) { home(); });
+    home_ =
+        menus::newHomeButton(v, "backtomenu", g.left + menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
+                             [this](const engine::TouchEvent&) { home(); });
 }
 
 void LevelSelectScene::levelReleased(int n) {

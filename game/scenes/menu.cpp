@@ -108,10 +108,9 @@ engine::ButtonRef MenuScene::button(const std::string& id) const {
     return nullptr;
 }
 
-engine::ButtonRef MenuScene::addButton(const std::string& id, double w, double h,
-                                       const std::string& image, const std::string& label,
-                                       double size, double x, double y, double labelY,
-                                       std::function<void()> action) {
+engine::ButtonRef MenuScene::addButton(const std::string& id, double w, double h, const std::string& image,
+                                       const std::string& label, double size, double x, double y,
+                                       double labelY, std::function<void()> action) {
     engine::ButtonOptions o;
     o.id = id;
     o.width = w;
@@ -169,11 +168,13 @@ void MenuScene::create(const engine::SceneEvent&) {
     prop("graphics/levelsgfx/enviroment/treeone.png", 272, 360, g.cx + 250);
     prop("graphics/levelsgfx/forest/crate.png", 64, 64, g.cx + 100);
     prop("graphics/levelsgfx/forest/crate.png", 64, 64, g.cx + 164);
-    for (int i = 0; i < 3; ++i) prop("graphics/levelsgfx/enviroment/junglegrass.png", 64, 41, g.left + 40 + 70 * i);
+    for (int i = 0; i < 3; ++i)
+        prop("graphics/levelsgfx/enviroment/junglegrass.png", 64, 41, g.left + 40 + 70 * i);
 
     // 5. Two coins in the top-left corner, a platform under the lower one.
     auto coinTable = data::frameTable(eng.modules(), "graphics.spritesheets.collectables.coinsheet");
-    auto coinSheet = engine::newImageSheet("graphics/spritesheets/collectables/coinsheet.png", coinTable->getSheet());
+    auto coinSheet =
+        engine::newImageSheet("graphics/spritesheets/collectables/coinsheet.png", coinTable->getSheet());
     for (int i = 0; i < 2; ++i) {
         auto coin = engine::newSprite(&v, coinSheet, {{"idle", std::string("coin01"), 6, 700, 0}});
         coin->name = "menuCoin";
@@ -205,19 +206,21 @@ void MenuScene::create(const engine::SceneEvent&) {
     auto looks = addButton("looksscene", kCardW, kCardH, "graphics/menugfx/whiteLargeButton.png",
                            texts_->text("itemsbtn"), texts_->size("itemsbtnsize"), g.cx, cardY, -45,
                            [this] { leaveOnce(menus::shopFor(hero_), menus::kFadeMs); });
-    auto editor = addButton("levelmaker", kSmallW, kSmallH, "graphics/menugfx/redButton.png", "Level Maker", 18,
-                            g.cx, g.bottom - 35, 0, [this] { leaveOnce("scenes.levelmaker", menus::kFadeMs); });
+    auto editor =
+        addButton("levelmaker", kSmallW, kSmallH, "graphics/menugfx/redButton.png", "Level Maker", 18, g.cx,
+                  g.bottom - 35, 0, [this] { leaveOnce("scenes.levelmaker", menus::kFadeMs); });
     editor->alpha = 0;  // never shown, so never touched
     addButton("", kSmallW, kSmallH, "graphics/menugfx/redButton.png", texts_->text("settingsbtn"),
-              texts_->size("settingsbtnsize"), g.left + 90, g.bottom - 35,
-              0, [] { menus::leaveFor("scenes.settings", menus::kFadeMs); });
+              texts_->size("settingsbtnsize"), g.left + 90, g.bottom - 35, 0,
+              [] { menus::leaveFor("scenes.settings", menus::kFadeMs); });
     auto sibling = addButton("zinnoaskyward", kCardW, kCardH, "graphics/menugfx/whiteLargeButton.png",
                              "Zinnoa Skyward", 16, g.left + 110, g.cy - 15, -52, [] {
                                  const std::string link = siblingGameLink();
                                  if (!engine::dialogs::openUrl(link))
                                      engine::log("menu: the sibling game's page could not be opened");
                              });
-    for (auto* b : {heroes.get(), looks.get(), sibling.get()}) b->labelText()->color = {0.15f, 0.2f, 0.35f, 1};
+    for (auto* b : {heroes.get(), looks.get(), sibling.get()})
+        b->labelText()->color = {0.15f, 0.2f, 0.35f, 1};
     auto icon = engine::newImageRect(&v, "graphics/menugfx/zinnoask.png", 70, 66);
     icon->setPosition(sibling->x(), sibling->y() - 5);
     auto caption = engine::newText(&v, texts_->text("zinskdownloadbtn"), fonts::kBoldItalic,
@@ -245,7 +248,8 @@ void MenuScene::create(const engine::SceneEvent&) {
     wheel->labelText()->color = {1, 0.95f, 0.3f, 1};
     engine::TimerOptions every;
     every.iterations = 0;
-    wheelTimer_ = eng.timers().start(kWheelEveryMs, [this](const engine::TimerEvent&) { pulseWheel(); }, every);
+    wheelTimer_ = eng.timers().start(
+        kWheelEveryMs, [this](const engine::TimerEvent&) { pulseWheel(); }, every);
 
     // 10-11. The chosen hero, two widths beyond the left edge, running in.
     runner_ = buildAvatar(v, legsOffset_);
@@ -257,8 +261,8 @@ void MenuScene::create(const engine::SceneEvent&) {
         engine::TimerOptions o;
         o.iterations = 0;
         o.target = runner_.top;
-        runInTimer_ =
-            eng.timers().start(kTickMs, [this](const engine::TimerEvent&) { makeHeroRunStop(); }, o);
+        runInTimer_ = eng.timers().start(
+            kTickMs, [this](const engine::TimerEvent&) { makeHeroRunStop(); }, o);
     } else {
         engine::log("menu: the running hero could not be built");
     }
@@ -270,7 +274,8 @@ void MenuScene::create(const engine::SceneEvent&) {
     hand_->anchorY = 0.1;
     hand_->setPosition(startX + kStartW / 2 - 40, startY + kStartH / 2 - 10);
     pulseHand(hand_);
-    handTimer_ = eng.timers().start(kHandEveryMs, [this](const engine::TimerEvent&) { pulseHand(hand_); }, every);
+    handTimer_ = eng.timers().start(
+        kHandEveryMs, [this](const engine::TimerEvent&) { pulseHand(hand_); }, every);
 }
 
 void MenuScene::makeHeroRunStop() {

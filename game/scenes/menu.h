@@ -51,8 +51,8 @@ std::string shopFor(int hero);
 class MenuScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.menu";
-    static constexpr double kStep = 4;          // run-in points per tick
-    static constexpr int64_t kTickMs = 10;      // the run-in tick
+    static constexpr double kStep = 4;      // run-in points per tick
+    static constexpr int64_t kTickMs = 10;  // the run-in tick
     static constexpr int64_t kHandEveryMs = 2500;
     static constexpr int64_t kWheelEveryMs = 3000;
     static constexpr double kStopBeforeStart = 60;  // the hero stops this far left of start
@@ -80,8 +80,8 @@ private:
     // The start, achievements, heroes, looks, wheel and level editor buttons.
     void leaveOnce(const std::string& scene, int64_t fadeMs);
     engine::ButtonRef addButton(const std::string& id, double w, double h, const std::string& image,
-                                const std::string& label, double size, double x, double y,
-                                double labelY, std::function<void()> action);
+                                const std::string& label, double size, double x, double y, double labelY,
+                                std::function<void()> action);
 
     data::Record checks_, game_;
     std::shared_ptr<const texts::TextTable> texts_;

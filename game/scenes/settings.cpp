@@ -98,12 +98,12 @@ void SettingsScene::create(const engine::SceneEvent&) {
                          &SettingsScene::toggleSounds);
     privacy_ = makeButton("ppolicybutton", texts_->text("settingsprivacy"), g.cx - kColumn, row2,
                           &SettingsScene::openPrivacy);
-    language_ = makeButton("laguagebutton", kLanguageLabel, g.cx + kColumn, row2,
-                           &SettingsScene::toLanguage);
+    language_ = makeButton("laguagebutton", kLanguageLabel, g.cx + kColumn, row2, &SettingsScene::toLanguage);
     if (engine::Text* t = language_->labelText()) t->setAlign(engine::TextAlign::Center);  // two lines
 
-    home_ = menus::newHomeButton(v, "heroestomenu", g.left + menus::kHomeSize / 1.5, g.top + menus::kHomeSize / 1.5,
-                                 [this](const engine::TouchEvent&) { home(); });
+    home_ =
+        menus::newHomeButton(v, "heroestomenu", g.left + menus::kHomeSize / 1.5,
+                             g.top + menus::kHomeSize / 1.5, [this](const engine::TouchEvent&) { home(); });
 }
 
 void SettingsScene::show(const engine::SceneEvent& e) {
@@ -133,7 +133,8 @@ void SettingsScene::toggleSounds() {
     click();
     const bool turnOff = field("soundsonoff") == 0;
     if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
-    applySoundSwitches(checks_, {.music = SoundSwitches::Music::keep, .lastEffectChannel = kLastSwitchChannel});
+    applySoundSwitches(checks_,
+                       {.music = SoundSwitches::Music::keep, .lastEffectChannel = kLastSwitchChannel});
     sounds_->alpha = turnOff ? 0.5f : 1.0f;
 }
 

@@ -28,7 +28,7 @@ class SettingsScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.settings";
     static constexpr double kButtonW = 200, kButtonH = 100, kLabelSize = 22;
-    static constexpr double kColumn = 135;      // each column's centre from cx
+    static constexpr double kColumn = 135;              // each column's centre from cx
     static constexpr double kFirstRowBelowTitle = 135;  // from the title text's bottom edge
     static constexpr double kRowGap = 125;
     static constexpr const char* kLanguageLabel = "Γλώσσα\nLanguage";

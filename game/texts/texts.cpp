@@ -81,7 +81,8 @@ std::shared_ptr<const TextTable> pickTable(engine::ModuleCache& cache, int langu
 
 std::shared_ptr<const TextTable> pickTable(engine::ModuleCache& cache) {
     const data::Record checks = data::read(data::RecordId::checks);
-    return pickTable(cache, static_cast<int>(data::wholeField(data::RecordId::checks, checks, "languagechosen")));
+    return pickTable(cache,
+                     static_cast<int>(data::wholeField(data::RecordId::checks, checks, "languagechosen")));
 }
 
 }  // namespace game::texts

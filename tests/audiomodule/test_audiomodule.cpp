@@ -95,10 +95,10 @@ TEST_F(AudioModuleTest, EachSoundHasItsChannelVolumeAndRestartRule) {
     AudioModule& m = audioModule();
     for (const Case& c : cases) {
         audio.stop();
-        c.play(m);                          // the channel now sounds
-        audio.setVolume(c.channel, 1);      // as a screen's sound switch leaves it
+        c.play(m);                      // the channel now sounds
+        audio.setVolume(c.channel, 1);  // as a screen's sound switch leaves it
         clear();
-        c.play(m);                          // a second time while the first still sounds
+        c.play(m);  // a second time while the first still sounds
         ASSERT_EQ(rec->lines("play"), Lines{"play " + std::to_string(c.channel) + " " + c.file}) << c.op;
         EXPECT_DOUBLE_EQ(plays()[0].volume, c.volume) << c.op;
         EXPECT_EQ(rec->asked[c.channel] > 0, c.stopsFirst) << c.op;
@@ -108,9 +108,12 @@ TEST_F(AudioModuleTest, EachSoundHasItsChannelVolumeAndRestartRule) {
 }
 
 TEST_F(AudioModuleTest, VoicesFollowTheChosenHeroAndIntroPhraseIsAlwaysHeroThree) {
-    const std::map<int, std::string> phrase = {{1, "brek name torvik.mp3"}, {2, "talvo danger.mp3"},
-                                               {4, "hurlan gamer.mp3"},     {6, "ferolin fygame.mp3"},
-                                               {7, ""},                     {0, ""}};
+    const std::map<int, std::string> phrase = {{1, "brek name torvik.mp3"},
+                                               {2, "talvo danger.mp3"},
+                                               {4, "hurlan gamer.mp3"},
+                                               {6, "ferolin fygame.mp3"},
+                                               {7, ""},
+                                               {0, ""}};
     for (const auto& [hero, file] : phrase) {
         h->modules().drop(AudioModule::kName);
         G().audiomodule.reset();
@@ -171,11 +174,11 @@ TEST_F(AudioModuleTest, NothingPlaysWithSoundsOff) {
     store(data::RecordId::checks, "soundsonoff", 1);
     AudioModule& m = audioModule();
     clear();
-    for (auto op : {&AudioModule::clicksound, &AudioModule::collectsound, &AudioModule::enemyhitsound,
-                    &AudioModule::jumpsound, &AudioModule::throwsound, &AudioModule::herophrase,
-                    &AudioModule::herowin, &AudioModule::heroouch, &AudioModule::introphrase,
-                    &AudioModule::heroname, &AudioModule::fap, &AudioModule::aretrompeta,
-                    &AudioModule::aplafapvoice})
+    for (auto op :
+         {&AudioModule::clicksound, &AudioModule::collectsound, &AudioModule::enemyhitsound,
+          &AudioModule::jumpsound, &AudioModule::throwsound, &AudioModule::herophrase, &AudioModule::herowin,
+          &AudioModule::heroouch, &AudioModule::introphrase, &AudioModule::heroname, &AudioModule::fap,
+          &AudioModule::aretrompeta, &AudioModule::aplafapvoice})
         (m.*op)();
     h.step(3);
     EXPECT_EQ(rec->lines("play"), Lines{});
@@ -260,11 +263,11 @@ TEST_F(AudioModuleTest, SoundSwitchesReachTheChannelsAsEachScreenAsks) {
         const char* what;
         SoundSwitches switches;
         int musiconoff, soundsonoff;
-        bool trackStopped;   // an earlier screen stopped the music outright (else it is paused)
+        bool trackStopped;    // an earlier screen stopped the music outright (else it is paused)
         std::string fileOn1;  // what channel 1 holds afterwards
         bool paused1;
         double volume1;
-        double effects;      // the volume of channels 2 to the last
+        double effects;  // the volume of channels 2 to the last
     };
     const Case cases[] = {
         {"menus, music on, paused track", kMenuSounds, 0, 0, false, track, false, 0.3, 1},

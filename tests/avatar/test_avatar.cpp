@@ -53,8 +53,8 @@ TEST(AppearanceTables, EveryRecordOfEveryHeroNamesSheetsAndFramesThatExist) {
             const data::Record* r = table->record(k);
             ASSERT_TRUE(r) << hero << "/" << k;
             for (Layer layer : kLayers) {
-                SCOPED_TRACE("hero " + std::to_string(hero) + " record " + std::to_string(k) +
-                             " field " + data::sheetInfoField(layer));
+                SCOPED_TRACE("hero " + std::to_string(hero) + " record " + std::to_string(k) + " field " +
+                             data::sheetInfoField(layer));
                 const std::string module = data::sheetInfo(*r, layer);
                 const std::string folder = data::heroFolder(hero);
                 EXPECT_EQ(module.rfind("graphics.spritesheets.heroes." + folder + ".", 0), 0u);
@@ -103,9 +103,10 @@ TEST(AppearanceTables, ShippedValuesOfRecordOne) {
         const char* top2;
         int loseFrames;
     };
-    for (const Case& c : {Case{1, "tshirtblue", "tshirtorange", 12}, Case{2, "tshirtgreen", "tshirtorange", 1},
-                          Case{3, "blousegreener", "blouseblack", 12}, Case{4, "tshirtorange", "tshirtblue", 12},
-                          Case{5, "blousepink", "blousegreen", 12}, Case{6, "hoodypink", "hoodyblue", 12}}) {
+    for (const Case& c :
+         {Case{1, "tshirtblue", "tshirtorange", 12}, Case{2, "tshirtgreen", "tshirtorange", 1},
+          Case{3, "blousegreener", "blouseblack", 12}, Case{4, "tshirtorange", "tshirtblue", 12},
+          Case{5, "blousepink", "blousegreen", 12}, Case{6, "hoodypink", "hoodyblue", 12}}) {
         auto t = data::appearanceTable(cache, c.hero);
         const data::Record& r1 = *t->record(1);
         const std::string f = data::heroFolder(c.hero);
@@ -122,9 +123,9 @@ TEST(AppearanceTables, ShippedValuesOfRecordOne) {
         EXPECT_EQ(data::sheetInfo(*t->record(10), Layer::top), data::sheetInfo(r1, Layer::top));
         EXPECT_EQ(data::sheetInfo(*t->record(7), Layer::legs), data::sheetInfo(r1, Layer::legs));
         EXPECT_EQ(data::sheetInfo(*t->record(6), Layer::head),
-                  c.hero == 1 || c.hero == 4 ? "graphics.spritesheets.heroes." + f + ".hat" +
-                                                   (c.hero == 1 ? "green" : "blue")
-                                             : data::sheetInfo(r1, Layer::head));
+                  c.hero == 1 || c.hero == 4
+                      ? "graphics.spritesheets.heroes." + f + ".hat" + (c.hero == 1 ? "green" : "blue")
+                      : data::sheetInfo(r1, Layer::head));
         EXPECT_EQ(t->record(0), nullptr);
         EXPECT_EQ(t->record(11), nullptr);
     }
@@ -184,9 +185,15 @@ protected:
         store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, hero), legs);
     }
     void reload() { game::dropHeroBuilders(cache()); }
-    std::shared_ptr<game::HeroBuilder> top() { return cache().require<game::HeroBuilder>(game::HeroBuilder::kName); }
-    std::shared_ptr<game::HeroBuilderH> head() { return cache().require<game::HeroBuilderH>(game::HeroBuilderH::kName); }
-    std::shared_ptr<game::HeroBuilderL> legs() { return cache().require<game::HeroBuilderL>(game::HeroBuilderL::kName); }
+    std::shared_ptr<game::HeroBuilder> top() {
+        return cache().require<game::HeroBuilder>(game::HeroBuilder::kName);
+    }
+    std::shared_ptr<game::HeroBuilderH> head() {
+        return cache().require<game::HeroBuilderH>(game::HeroBuilderH::kName);
+    }
+    std::shared_ptr<game::HeroBuilderL> legs() {
+        return cache().require<game::HeroBuilderL>(game::HeroBuilderL::kName);
+    }
     bool logged(const std::string& part) const {
         for (const auto& l : log_)
             if (l.find(part) != std::string::npos) return true;
@@ -222,7 +229,8 @@ TEST_F(Builders, CreatePlacesTheTopLayerWithItsBodyByTheStoredHero) {
         EXPECT_EQ(s->sequence(), "stand");
         EXPECT_TRUE(s->isPlaying());
         EXPECT_EQ(s->name, "player");
-        for (const char* seq : {"run", "stand", "jump", "jumpdown", "herolose"}) EXPECT_TRUE(s->hasSequence(seq)) << seq;
+        for (const char* seq : {"run", "stand", "jump", "jumpdown", "herolose"})
+            EXPECT_TRUE(s->hasSequence(seq)) << seq;
         const std::vector<double> shape = {-15, -5, -15, c.feet, 25, c.feet, 25, -5};
         EXPECT_EQ(game::G().playerShape, shape);
         ASSERT_TRUE(s->body());
@@ -239,7 +247,8 @@ TEST_F(Builders, CreatePlacesTheTopLayerWithItsBodyByTheStoredHero) {
         // The body sits at the frame's centre as drawn at scale 1: 118 points above the feet.
         EXPECT_EQ(s->body()->originOffset().x, 0);
         EXPECT_EQ(s->body()->originOffset().y, -118);
-        EXPECT_EQ(sheetOf(s), data::imageSheet(*data::appearanceTable(cache(), c.hero)->record(1), Layer::top));
+        EXPECT_EQ(sheetOf(s),
+                  data::imageSheet(*data::appearanceTable(cache(), c.hero)->record(1), Layer::top));
     }
 }
 
@@ -292,8 +301,8 @@ TEST_F(Builders, HeadAndLegsAndStillsOfEveryLayer) {
         EXPECT_EQ(p->name, "");
         engine::SpriteRef l = b2->createLumika(group_.get());
         EXPECT_EQ(sheetOf(l), sheetPath(5, b2->layer() == Layer::top    ? "blousepink"
-                                            : b2->layer() == Layer::head ? "haircutone"
-                                                                         : "skirtonegreen"));
+                                           : b2->layer() == Layer::head ? "haircutone"
+                                                                        : "skirtonegreen"));
     }
     EXPECT_EQ(game::G().heroesData, before);
     EXPECT_EQ(engine::Engine::get().physics().bodyCount(), 1u);
@@ -349,13 +358,16 @@ TEST_F(Builders, DamagedSavesBuildHeroOneSlotOneAndLog) {
         int builtHero, builtSlot;
         const char* log;
     };
-    for (const Case& c : {Case{9, 2, 1, 2, "playerschosen"}, Case{"two", 2, 1, 2, "playerschosen"},
-                          Case{0, 1, 1, 1, "playerschosen"}, Case{3, 15, 3, 1, "chosencompanionPindle"},
-                          Case{3, 0, 3, 1, "chosencompanionPindle"}, Case{3, 2.5, 3, 1, "chosencompanionPindle"}}) {
+    for (const Case& c :
+         {Case{9, 2, 1, 2, "playerschosen"}, Case{"two", 2, 1, 2, "playerschosen"},
+          Case{0, 1, 1, 1, "playerschosen"}, Case{3, 15, 3, 1, "chosencompanionPindle"},
+          Case{3, 0, 3, 1, "chosencompanionPindle"}, Case{3, 2.5, 3, 1, "chosencompanionPindle"}}) {
         SCOPED_TRACE(c.hero.dump() + " / " + c.slot.dump());
         log_.clear();
         store(RecordId::game, "playerschosen", c.hero);
-        const int hero = c.hero.is_number_integer() && c.hero.get<int>() >= 1 && c.hero.get<int>() <= 6 ? c.hero.get<int>() : 1;
+        const int hero = c.hero.is_number_integer() && c.hero.get<int>() >= 1 && c.hero.get<int>() <= 6
+                             ? c.hero.get<int>()
+                             : 1;
         store(RecordId::topItems, data::chosenKey(RecordId::topItems, hero), c.slot);
         reload();
         engine::SpriteRef s = top()->create(group_.get());
@@ -400,7 +412,8 @@ TEST_F(Builders, SequencesShowTheirFramesInTheirTimes) {
         int frames;
         int sheetFrame;
     };
-    for (const Case& c : {Case{"run", 30, 46}, Case{"stand", 30, 19}, Case{"run", 59, 51}, Case{"run", 60, 40}}) {
+    for (const Case& c :
+         {Case{"run", 30, 46}, Case{"stand", 30, 19}, Case{"run", 59, 51}, Case{"run", 60, 40}}) {
         s->setSequence(c.seq);
         s->play();
         h_->step(c.frames);
@@ -523,7 +536,8 @@ TEST_F(Builders, ScreenshotsOfEachHeroInAMixedOutfitRunning) {
             const engine::Bounds b = engine::contentBox(*tops[i]);
             int covered = 0;
             for (int k = 1; k < 20; ++k)
-                covered += !h_->shows({(b.left + b.right) / 2, b.top + b.height() * k / 20}, skyColour, 0.05f);
+                covered +=
+                    !h_->shows({(b.left + b.right) / 2, b.top + b.height() * k / 20}, skyColour, 0.05f);
             EXPECT_GE(covered, 1) << "hero " << i + 1 << " is not drawn at its place";
         }
     };

@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<engine::Audio> audio;
     std::vector<std::string> log;
     int menuEntries = 0;
-    bool emptyArena = true;  // the arena without the level's enemies and traps
+    bool emptyArena = true;                       // the arena without the level's enemies and traps
     std::vector<levels::LevelItem> arenaEnemies;  // what an empty arena holds all the same
 
     void SetUp() override {
@@ -128,8 +128,9 @@ protected:
     std::string current() const { return h->engine().scenes().currentName(); }
     std::shared_ptr<game::BossBuilder> builder() const {
         auto& cache = h->engine().modules();
-        return cache.isLoaded(game::BossBuilder::kName) ? cache.require<game::BossBuilder>(game::BossBuilder::kName)
-                                                         : nullptr;
+        return cache.isLoaded(game::BossBuilder::kName)
+                   ? cache.require<game::BossBuilder>(game::BossBuilder::kName)
+                   : nullptr;
     }
     std::shared_ptr<game::CollisionModule> rules() const {
         return h->engine().modules().require<game::CollisionModule>(game::CollisionModule::kName);
@@ -305,7 +306,7 @@ TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
         SCOPED_TRACE("level " + std::to_string(level));
         store(data::RecordId::level, "currentlevel", level);
         h->engine().scenes().gotoScene(game::Boss1Scene::kName);
-        h->step(2);  // the hero stays where it was built, in the boss's way
+        h->step(2);             // the hero stays where it was built, in the boss's way
         std::vector<int> lost;  // frames at which a heart went
         bool blinkedMeanwhile = false;
         for (int frame = 0; frame < 900 && !G().gameOverCalled; ++frame) {
@@ -399,7 +400,8 @@ TEST_F(Boss, HomeDuringTheWinWaitLeadsToTheMenuOnly) {
     }
     h->step(5);
     ASSERT_TRUE(G().bossdefeated);
-    auto home = engine::Harness::centreOf(*dynamic_cast<game::Boss1Scene&>(*h->engine().scenes().current()).homeButton());
+    auto home = engine::Harness::centreOf(
+        *dynamic_cast<game::Boss1Scene&>(*h->engine().scenes().current()).homeButton());
     h->tap(home.x, home.y);
     h->step(200);
     EXPECT_EQ(current(), "scenes.menu");
@@ -467,7 +469,8 @@ TEST_F(Boss, TheStarCountdownStandsClearOfTheStarCount) {
     // Screen boxes of two texts overlap?
     auto overlap = [](const engine::DisplayObject& a, const engine::DisplayObject& b) {
         const engine::Vec2 ca = engine::Harness::centreOf(a), cb = engine::Harness::centreOf(b);
-        return std::abs(ca.x - cb.x) < (a.width() + b.width()) / 2 && std::abs(ca.y - cb.y) < (a.height() + b.height()) / 2;
+        return std::abs(ca.x - cb.x) < (a.width() + b.width()) / 2 &&
+               std::abs(ca.y - cb.y) < (a.height() + b.height()) / 2;
     };
     for (const int stars : {1, 12, 150}) {
         SCOPED_TRACE(std::to_string(stars) + " stars");

@@ -45,9 +45,15 @@ LevelLoad levelFrom(const std::filesystem::path& file) {
     if (!r.ok()) return {nullptr, r.error.describe()};
     return {std::make_shared<const game::levels::Level>(*r.level), ""};
 }
-LevelLoad builderFixture(const std::string& name) { return levelFrom(std::filesystem::path(BUILDER_FIXTURES) / name); }
-LevelLoad levelFixture(const std::string& name) { return levelFrom(std::filesystem::path(LEVEL_FIXTURES) / name); }
-LevelLoad levelWith(game::levels::Level lv) { return {std::make_shared<const game::levels::Level>(std::move(lv)), ""}; }
+LevelLoad builderFixture(const std::string& name) {
+    return levelFrom(std::filesystem::path(BUILDER_FIXTURES) / name);
+}
+LevelLoad levelFixture(const std::string& name) {
+    return levelFrom(std::filesystem::path(LEVEL_FIXTURES) / name);
+}
+LevelLoad levelWith(game::levels::Level lv) {
+    return {std::make_shared<const game::levels::Level>(std::move(lv)), ""};
+}
 
 engine::PhysicsBody& bodyOf(const engine::ObjectRef& o) {
     EXPECT_TRUE(o && o->body()) << (o ? o->name : std::string("null")) << " has no body";
@@ -65,13 +71,15 @@ protected:
         game::resetGlobals();
         h->physics().setGravity(0, 30);
         h->physics().start();
-        ASSERT_TRUE(std::filesystem::exists(std::string(ZINNOA_RES_DIR) + "/graphics/levelsgfx/flags/flag.png"))
+        ASSERT_TRUE(
+            std::filesystem::exists(std::string(ZINNOA_RES_DIR) + "/graphics/levelsgfx/flags/flag.png"))
             << "the generated art is missing: build assets_art into this build folder";
         // The play groups as the run controller makes them, back to front.
         controller = engine::newGroup(&h->stage());
         auto& g = G();
-        for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
-                                      &g.heroGroup, &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
+        for (engine::GroupRef* grp :
+             {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup, &g.heroGroup,
+              &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
             *grp = engine::newGroup(controller.get());
     }
     void TearDown() override {
@@ -500,8 +508,7 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
     };
     const Want want[] = {
         {"spiker", 360, 400 - 80, 160 / 4.0, 0.5},  // raised so its bottom edge is on 400
-        {"spike", 660, 512, 64 / 2.0, 1},
-        {"spiker", 1160, 300 - 80, 160 / 4.0, 0.5},
+        {"spike", 660, 512, 64 / 2.0, 1},          {"spiker", 1160, 300 - 80, 160 / 4.0, 0.5},
         {"spike", 1360, 512, 96 / 2.0, 1},  // the gear is an ordinary spike: it does not turn
         {"spike", 1560, 512, 64 / 2.0, 1},
     };

@@ -79,8 +79,8 @@ protected:
     }
 
     // A box standing on its bottom centre at (x, y) (anchored at its centre when `centred`).
-    engine::ObjectRef box(const std::string& name, const std::string& type, double x, double y, double w, double h,
-                          engine::BodyType body = engine::BodyType::Static, bool centred = false) {
+    engine::ObjectRef box(const std::string& name, const std::string& type, double x, double y, double w,
+                          double h, engine::BodyType body = engine::BodyType::Static, bool centred = false) {
         auto r = engine::newRect(world_.get(), w, h);
         r->anchorY = centred ? 0.5 : 1;
         r->setPosition(x, y);
@@ -198,7 +198,8 @@ TEST_F(Rules, PickupsGoIntoTheGameRecordAndTheirCounters) {
     began(box("coin", "", 480, 450, 30, 30));
     EXPECT_EQ(stored("playerscoins"), 1);
     int collects = 0;
-    for (const auto& c : backend_->calls) collects += c.what == "play" && c.channel == game::AudioModule::kCollect;
+    for (const auto& c : backend_->calls)
+        collects += c.what == "play" && c.channel == game::AudioModule::kCollect;
     EXPECT_EQ(collects, 5);
 }
 

@@ -46,7 +46,8 @@ Result run(const std::string& exe, const std::vector<std::string>& args, const f
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = 0;
     Result r;
     if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
@@ -61,7 +62,8 @@ Result run(const std::string& exe, const std::vector<std::string>& args, const f
 // Width and height from a PNG's header; {0, 0} when the file is no PNG.
 std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
     const std::string b = slurp(file);
-    if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
+    if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
     auto be32 = [&](std::size_t at) {
         uint32_t v = 0;
         for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
@@ -76,7 +78,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(ZINNOA_TEST_OUTPUT_DIR) / (std::string(info->name()) + "-" + std::to_string(getpid()));
+        dir_ =
+            fs::path(ZINNOA_TEST_OUTPUT_DIR) / (std::string(info->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "documents");
     }
@@ -86,8 +89,12 @@ protected:
         fs::remove_all(dir_ / "documents-cloud");  // the stand-in game account's snapshots
     }
     Result game(const std::vector<std::string>& args) { return run(GAME_EXE, args, dir_ / "game.out"); }
-    Result savetool(const std::vector<std::string>& args) { return run(SAVETOOL_EXE, args, dir_ / "savetool.out"); }
-    Result levelmake(const std::vector<std::string>& args) { return run(LEVELMAKE_EXE, args, dir_ / "levelmake.out"); }
+    Result savetool(const std::vector<std::string>& args) {
+        return run(SAVETOOL_EXE, args, dir_ / "savetool.out");
+    }
+    Result levelmake(const std::vector<std::string>& args) {
+        return run(LEVELMAKE_EXE, args, dir_ / "levelmake.out");
+    }
     // A save record as JSON, through the save tool.
     json decoded(const std::string& file) {
         Result r = savetool({"decode", (docs() / file).string()});
@@ -126,12 +133,24 @@ TEST_F(CommandLine, TheGameRunsHeadlessForItsFramesWithScreenshotsAndATap) {
 TEST_F(CommandLine, TheGameRefusesBadOptionsAndEndsAtOnceForOneFrame) {
     const fs::path late = dir_ / "late.png";
     for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--frames", "many"}, {"--window", "960"}, {"--tap", "5:1"}, {"--nonsense"},
+         {std::vector<std::string>{"--frames", "many"},
+          {"--window", "960"},
+          {"--tap", "5:1"},
+          {"--nonsense"},
           // a scripted frame past the last one would never happen
-          {"--frames", "5", "--screenshot", "99:" + late.string()}, {"--tap", "6:1,2", "--frames", "5"},
+          {"--frames", "5", "--screenshot", "99:" + late.string()},
+          {"--tap", "6:1,2", "--frames", "5"},
           // the developer's options: a registered scene, a boss from 1 to 4
-          {"--scene", "scenes.nowhere"}, {"--scene", "modules.audiomodule"}, {"--scene", "menu"}, {"--scene"},
-          {"--boss", "0"}, {"--boss", "5"}, {"--boss", "-1"}, {"--boss", "2.5"}, {"--boss", "x"}, {"--boss", ""}}) {
+          {"--scene", "scenes.nowhere"},
+          {"--scene", "modules.audiomodule"},
+          {"--scene", "menu"},
+          {"--scene"},
+          {"--boss", "0"},
+          {"--boss", "5"},
+          {"--boss", "-1"},
+          {"--boss", "2.5"},
+          {"--boss", "x"},
+          {"--boss", ""}}) {
         std::string all;
         for (const auto& a : bad) all += a + " ";
         EXPECT_EQ(game(bad).status, 2) << all;
@@ -151,8 +170,9 @@ TEST_F(CommandLine, TheBossStageAndTheEditorOpenForADeveloper) {
     for (int boss = 1; boss <= 4; ++boss) {
         SCOPED_TRACE("boss " + std::to_string(boss));
         const fs::path shot = dir_ / ("boss" + std::to_string(boss) + ".png");
-        Result r = game({"--headless", "--frames", "75", "--documents", docs().string(), "--scene", "scenes.boss1",
-                         "--boss", std::to_string(boss), "--screenshot", "75:" + shot.string()});
+        Result r =
+            game({"--headless", "--frames", "75", "--documents", docs().string(), "--scene", "scenes.boss1",
+                  "--boss", std::to_string(boss), "--screenshot", "75:" + shot.string()});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(pngSize(shot), (std::pair<uint32_t, uint32_t>{960, 640}));
         pictures.insert(slurp(shot));
@@ -233,7 +253,8 @@ TEST_F(CommandLine, TheSaveToolEncodesAndDecodesARecordAndRefusesTheRest) {
     // Devices, FIFOs and oversized files are refused before a byte is read.
     ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     std::ofstream(dir_ / "huge.save") << std::string(2u << 20, 'A');
-    for (const fs::path& refused : {fs::path("/dev/zero"), fs::path("/dev/urandom"), dir_ / "fifo", dir_ / "huge.save"}) {
+    for (const fs::path& refused :
+         {fs::path("/dev/zero"), fs::path("/dev/urandom"), dir_ / "fifo", dir_ / "huge.save"}) {
         EXPECT_EQ(savetool({"decode", refused.string()}).status, 1) << refused;
         EXPECT_EQ(savetool({"encode", refused.string(), (dir_ / "d.save").string()}).status, 1) << refused;
     }

@@ -32,8 +32,8 @@
 namespace {
 
 using namespace runfixture;
-using data::FieldKind;
 using data::FieldInfo;
+using data::FieldKind;
 using data::Record;
 using data::RecordId;
 using game::G;
@@ -55,7 +55,8 @@ const std::vector<Damage>& damages() {
     static const std::vector<Damage> d = {
         {"text", "abc", false, "abc"},
         {"null", nullptr, true, nullptr},
-        {"list", Record::array({1, 2}), true, Record::array({Record::array(), Record::object()})},  // too short
+        {"list", Record::array({1, 2}), true,
+         Record::array({Record::array(), Record::object()})},  // too short
         {"object", Record::object(), true, Record{{"isbought", 1}}},
         {"fraction", 2.5, false, 0.5},
         {"negative", -7, false, -7},
@@ -123,8 +124,9 @@ protected:
         game::gameclock::setSource([] { return kNow; });
         // A level that hands the hero a coin, a star and a throwable, then its flag.
         const levels::Level pickups =
-            level({}, {coin(-300, 470), item("graphics/levelsgfx/collectables/star.png", "star", -220, kFloorTop),
-                       item("graphics/levelsgfx/collectables/throwed.png", "thrower", -140, kFloorTop)},
+            level({},
+                  {coin(-300, 470), item("graphics/levelsgfx/collectables/star.png", "star", -220, kFloorTop),
+                   item("graphics/levelsgfx/collectables/throwed.png", "thrower", -140, kFloorTop)},
                   {}, {}, {flag(100)});
         for (int n : {0, 1, 5}) levels[n] = pickups;
     }
@@ -167,14 +169,16 @@ protected:
     // screen opens or it leads back to level select.
     void visit(const Screen& s) {
         if (s.scene == std::string(kStartUp)) {
-            for (const char* m : {game::ModuleAds::kName, game::ModuleGpgs::kName}) h->engine().modules().drop(m);
+            for (const char* m : {game::ModuleAds::kName, game::ModuleGpgs::kName})
+                h->engine().modules().drop(m);
             game::startAdsAndGameServices();
             h->step(s.frames);
             return;
         }
         // Loaded afresh, as on a new start (the language screen stays loaded until a flag is
         // tapped, which no test path here does).
-        if (current() != s.scene && h->engine().scenes().loaded(s.scene)) h->engine().scenes().removeScene(s.scene);
+        if (current() != s.scene && h->engine().scenes().loaded(s.scene))
+            h->engine().scenes().removeScene(s.scene);
         h->engine().scenes().gotoScene(s.scene);
         h->step(1);
         ASSERT_EQ(current(), s.scene) << "the screen opens";
@@ -198,7 +202,8 @@ protected:
     // What each screen shows of the damaged fields as it opens.
     void probeOnEntry(const std::string& scene) {
         const RecordId id = GetParam();
-        const bool wardrobe = id == RecordId::topItems || id == RecordId::legsItems || id == RecordId::headItems;
+        const bool wardrobe =
+            id == RecordId::topItems || id == RecordId::legsItems || id == RecordId::headItems;
         if (scene == "scenes.game" && run() && id == RecordId::game) {
             auto coins = std::dynamic_pointer_cast<engine::Text>(G().herolives.at(1));
             EXPECT_EQ(coins->text(), huge() ? "x999999999" : "x0");
@@ -216,7 +221,8 @@ protected:
             EXPECT_EQ(loaded<game::HeroesScene>("scenes.heroes")->savedHero(), 1);
         }
         if (scene == "scenes.levelselect" && id == RecordId::level) {
-            EXPECT_EQ(loaded<game::LevelSelectScene>("scenes.levelselect")->completedlevel(), huge() ? 18 : 0);
+            EXPECT_EQ(loaded<game::LevelSelectScene>("scenes.levelselect")->completedlevel(),
+                      huge() ? 18 : 0);
         }
         if (scene == "scenes.itemsbrek" && wardrobe) {
             const game::Wardrobe& w = loaded<game::ItemsScene>("scenes.itemsbrek")->wardrobe();
@@ -232,7 +238,8 @@ protected:
     void probeAfter(const std::string& scene) {
         const RecordId id = GetParam();
         if (scene == "scenes.languagez" && id == RecordId::checks) {
-            EXPECT_EQ(current() == "scenes.languagez", !huge()) << "asks for a language unless one reads as chosen";
+            EXPECT_EQ(current() == "scenes.languagez", !huge())
+                << "asks for a language unless one reads as chosen";
         }
         if (scene == "scenes.fortunewheelmenu" && id == RecordId::extra) {
             auto wheel = loaded<game::FortuneWheelScene>("scenes.fortunewheelmenu");

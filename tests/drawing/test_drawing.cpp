@@ -41,7 +41,8 @@ std::vector<Uint32> grab(const engine::Renderer& r) {
 int channelDiff(Uint32 a, Uint32 b) {
     int d = 0;
     for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+        d = std::max(d,
+                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
     return d;
 }
 
@@ -69,7 +70,8 @@ void expectSameAsReference(engine::Engine& e, const std::string& name) {
     // over one another (the jump area over the floor's sensor).
     EXPECT_LE(worst, 2 * engine::kUnseenAlpha8) << name << ": " << changed << " pixels differ";
     // The screen really shows something: many distinct colours.
-    std::set<Uint32> colours(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(fast.size(), 200000)));
+    std::set<Uint32> colours(
+        fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(fast.size(), 200000)));
     EXPECT_GT(colours.size(), 50u) << name;
 }
 

@@ -51,7 +51,8 @@ public:
 const char* kStoredLevel =
     "--[[begin always]]local M = {} M = { {blocks = {"
     "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'pushable',position ={ 300 , 512 },},"
-    "{filename = 'graphics/levelsgfx/forest/5x2blocks.png',type = 'plain',position ={ -57.173309326171875 , 520 },},"
+    "{filename = 'graphics/levelsgfx/forest/5x2blocks.png',type = 'plain',position ={ -57.173309326171875 , "
+    "520 },},"
     "},coins = {"
     "{filename = 'graphics/levelsgfx/collectables/coin.png',type = 'coin',position ={ 600 , 300 },},"
     "{filename = 'graphics/levelsgfx/collectables/star.png',type = 'coin',position ={ 700 , 300 },},"
@@ -60,13 +61,17 @@ const char* kStoredLevel =
     "}, spikes = {"
     "{filename = 'graphics/levelsgfx/traps/roundtrap.png',type = 'roundtrap',position ={ 1100 , 512 },},"
     "},enviroment = {"
-    "{filename = 'graphics/levelsgfx/enviroment/junglegrass.png',type = 'enviroment',position ={ 1200 , 515 },},"
+    "{filename = 'graphics/levelsgfx/enviroment/junglegrass.png',type = 'enviroment',position ={ 1200 , 515 "
+    "},},"
     "}, enemies = {"
-    "{filename = 'graphics/spritesheets/enemies/bird.png',type = 'enemybee',position ={ 1300 , 320 },allowedMovement = 90,speed = -0.7},"
-    "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 1500 , 512 },allowedMovement = 180,speed = -2.4},"
+    "{filename = 'graphics/spritesheets/enemies/bird.png',type = 'enemybee',position ={ 1300 , 320 "
+    "},allowedMovement = 90,speed = -0.7},"
+    "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 1500 , 512 "
+    "},allowedMovement = 180,speed = -2.4},"
     "}, flags = {"
     "{filename = 'graphics/levelsgfx/flags/flag.png',type = 'flag',position ={ 2000 , 516.26666259766 },},"
-    "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 2100 , 512 },},"
+    "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 2100 , 512 "
+    "},},"
     "}, }} --[[end always]]M.screenBounds = {0,20000} return M";
 
 // An item to put somewhere in the world: placed from its catalogue, then dragged there.
@@ -278,25 +283,31 @@ TEST_F(Editor, ATappedThumbnailPlacesItsItemInTheMiddleOfTheView) {
          "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 480 , 320 },},",
          "--[[begin always]]M = {} M = { {blocks = {{"},
         {Kind::collectables, "graphics/levelsgfx/collectables/throwed.png", 0.5, 0.5, 0,
-         "{filename = 'graphics/levelsgfx/collectables/throwed.png',type = 'thrower',position ={ 480 , 320 },},",
+         "{filename = 'graphics/levelsgfx/collectables/throwed.png',type = 'thrower',position ={ 480 , 320 "
+         "},},",
          "--[[begin always]]M = {}"},
         {Kind::traps, "graphics/levelsgfx/traps/spikegear.png", 1, 1, 0,
          "{filename = 'graphics/levelsgfx/traps/spikegear.png',type = 'spikegear',position ={ 480 , 320 },},",
          "--[[begin always]]M = {}"},
         {Kind::scenery, "graphics/levelsgfx/enviroment/junglegrass.png", 1, 1, 0,
-         "{filename = 'graphics/levelsgfx/enviroment/junglegrass.png',type = 'enviroment',position ={ 480 , 320 },},",
+         "{filename = 'graphics/levelsgfx/enviroment/junglegrass.png',type = 'enviroment',position ={ 480 , "
+         "320 },},",
          "--[[begin always]]M = {}"},
         {Kind::flags, "graphics/levelsgfx/flags/collisionsensor.png", 1, 1, 0,
-         "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 480 , 320 },},",
+         "{filename = 'graphics/levelsgfx/flags/collisionsensor.png',type = 'collsensor',position ={ 480 , "
+         "320 },},",
          "local M = {}"},
         {Kind::enemies, "graphics/spritesheets/enemies/bird.png", 1, 0.2, 90,
-         "{filename = 'graphics/spritesheets/enemies/bird.png',type = 'enemybee',position ={ 480 , 320 },allowedMovement = 180,speed = -2.2},",
+         "{filename = 'graphics/spritesheets/enemies/bird.png',type = 'enemybee',position ={ 480 , 320 "
+         "},allowedMovement = 180,speed = -2.2},",
          "local M = {}"},
         {Kind::enemies, "graphics/spritesheets/enemies/turtle.png", 1, 0.2, 0,
-         "{filename = 'graphics/spritesheets/enemies/turtle.png',type = 'mouse',position ={ 480 , 320 },allowedMovement = 180,speed = -0.7},",
+         "{filename = 'graphics/spritesheets/enemies/turtle.png',type = 'mouse',position ={ 480 , 320 "
+         "},allowedMovement = 180,speed = -0.7},",
          "local M = {}"},
         {Kind::enemies, "graphics/spritesheets/enemies/boar.png", 1, 0.1, 0,
-         "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 480 , 320 },allowedMovement = 180,speed = -2.4},",
+         "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 480 , 320 "
+         "},allowedMovement = 180,speed = -2.4},",
          "local M = {}"},
     };
     enter();
@@ -345,8 +356,9 @@ TEST_F(Editor, AScrolledViewPlacesTheNextItemWhereTheScreenShowsItsMiddle) {
     EXPECT_EQ(coin->x(), 480 + 1000);
     EXPECT_EQ(coin->y(), 320);
     EXPECT_EQ(coin->xScale, 0.5);
-    EXPECT_EQ(G().sendtolevelfileCOLLECT.at(0),
-              "{filename = 'graphics/levelsgfx/collectables/coin.png',type = 'coin',position ={ 1480 , 320 },},");
+    EXPECT_EQ(
+        G().sendtolevelfileCOLLECT.at(0),
+        "{filename = 'graphics/levelsgfx/collectables/coin.png',type = 'coin',position ={ 1480 , 320 },},");
     EXPECT_NEAR(engine::Harness::centreOf(*coin).x, 480, 1e-9) << "on screen: the middle";
 
     // A finger that moves only up and down leaves the view where it was.
@@ -426,8 +438,9 @@ TEST_F(Editor, DraggingRewritesOnlyTheDraggedEntryAndKeepsEntryOrder) {
     EXPECT_EQ(g.anyitemId, kCrate);
     // A fractional drag is written as the display keeps it, in single precision.
     h->drag(780, 300, 780.3, 300, 1);
-    EXPECT_EQ(g.sendtolevelfile[2], "{filename = 'graphics/levelsgfx/forest/crate.png',type = "
-                                    "'plain',position ={ 780.29998779297 , 320 },},");
+    EXPECT_EQ(g.sendtolevelfile[2],
+              "{filename = 'graphics/levelsgfx/forest/crate.png',type = "
+              "'plain',position ={ 780.29998779297 , 320 },},");
 }
 
 TEST_F(Editor, OneFlagDraggedTo500And320GivesExactlyThisLevelText) {
@@ -443,8 +456,8 @@ TEST_F(Editor, OneFlagDraggedTo500And320GivesExactlyThisLevelText) {
     EXPECT_EQ(lv.flags[0].filename, kFlag);
     EXPECT_EQ(lv.flags[0].type, "flag");
     EXPECT_EQ(lv.flags[0].position, (levels::Position{500, 320}));
-    EXPECT_TRUE(lv.blocks.empty() && lv.coins.empty() && lv.spikes.empty() &&
-                lv.enviroment.empty() && lv.enemies.empty());
+    EXPECT_TRUE(lv.blocks.empty() && lv.coins.empty() && lv.spikes.empty() && lv.enviroment.empty() &&
+                lv.enemies.empty());
     EXPECT_EQ(lv.screenBounds[1], 20000);
 }
 
@@ -550,12 +563,15 @@ TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
 
     EXPECT_EQ(g.sendtolevelfile[0],
               "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 300 , 512 },},");
-    EXPECT_EQ(g.sendtolevelfile[1], "{filename = 'graphics/levelsgfx/forest/5x2blocks.png',type = "
-                                    "'plain',position ={ -57.173309326172 , 520 },},");
-    EXPECT_EQ(g.sendtolevelfileCOLLECT[1], "{filename = 'graphics/levelsgfx/collectables/star.png',type = "
-                                           "'star',position ={ 700 , 300 },},");
-    EXPECT_EQ(g.sendtolevelfileENEMY[0], "{filename = 'graphics/spritesheets/enemies/bird.png',type = "
-                                         "'enemybee',position ={ 1300 , 320 },allowedMovement = 180,speed = -2},");
+    EXPECT_EQ(g.sendtolevelfile[1],
+              "{filename = 'graphics/levelsgfx/forest/5x2blocks.png',type = "
+              "'plain',position ={ -57.173309326172 , 520 },},");
+    EXPECT_EQ(g.sendtolevelfileCOLLECT[1],
+              "{filename = 'graphics/levelsgfx/collectables/star.png',type = "
+              "'star',position ={ 700 , 300 },},");
+    EXPECT_EQ(g.sendtolevelfileENEMY[0],
+              "{filename = 'graphics/spritesheets/enemies/bird.png',type = "
+              "'enemybee',position ={ 1300 , 320 },allowedMovement = 180,speed = -2},");
     EXPECT_EQ(g.levelData.rfind("local M = {} M = { {blocks = {", 0), 0u) << "enemies come last";
 
     const levels::Level lv = readBack();
@@ -571,8 +587,9 @@ TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
     const engine::Vec2 p = engine::Harness::centreOf(*thrower);
     h->drag(p.x, p.y, p.x + 10, p.y + 10, 2);
     EXPECT_EQ(thrower->x(), 910);
-    EXPECT_EQ(g.sendtolevelfileCOLLECT[3], "{filename = 'graphics/levelsgfx/collectables/throwed.png',"
-                                           "type = 'thrower',position ={ 910 , 310 },},");
+    EXPECT_EQ(g.sendtolevelfileCOLLECT[3],
+              "{filename = 'graphics/levelsgfx/collectables/throwed.png',"
+              "type = 'thrower',position ={ 910 , 310 },},");
     EXPECT_EQ(editor()->view().x(), -500) << "a drag on an item does not scroll";
     EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {}", 0), 0u);
 }
@@ -603,9 +620,9 @@ TEST_F(Editor, SaveLeaveComeBackLoadSaveKeepsThePersonsItems) {
         EXPECT_EQ(onScreen(Kind::flags).size(), c.flags);
         EXPECT_EQ(onScreen(Kind::blocks).size(), c.blocks);
         const auto flags = onScreen(Kind::flags);
-        EXPECT_TRUE(std::any_of(flags.begin(), flags.end(),
-                                [](const engine::ObjectRef& f) { return f->x() == 680 && f->y() == 470; }))
-            << "the flag the person placed";
+        EXPECT_TRUE(std::any_of(flags.begin(), flags.end(), [](const engine::ObjectRef& f) {
+            return f->x() == 680 && f->y() == 470;
+        })) << "the flag the person placed";
         press("createlevel");
         const std::string again = readFile(game::LevelMakerScene::saveFile());
         ASSERT_TRUE(levels::readLevelText(saved).ok());
@@ -625,8 +642,8 @@ TEST_F(Editor, WithoutASavedCopyLoadPlacesTheShippedLevelAsTheCacheHoldsIt) {
     enter();
     press("loadlevel");
     const levels::LevelLoad shipped = levels::levelCache().require(levels::kCreatedLevelModule);
-    auto script = h->engine().modules().require<game::editor::LoadLevelScript>(
-        game::editor::LoadLevelScript::kName);
+    auto script =
+        h->engine().modules().require<game::editor::LoadLevelScript>(game::editor::LoadLevelScript::kName);
     ASSERT_TRUE(script);
     EXPECT_EQ(script->level(), shipped.level) << "the one value the cache holds";
     if (!shipped) {
@@ -652,10 +669,12 @@ TEST_F(Editor, WithoutASavedCopyLoadPlacesTheShippedLevelAsTheCacheHoldsIt) {
 }
 
 TEST_F(Editor, LoadOfALevelWithoutEnemiesLeavesTheBeginMarker) {
-    storeLevel("local M = {} M = { {blocks = {},coins = {{filename = 'graphics/levelsgfx/traps/spikes.png',"
-               "type = 'coin',position ={ 1 , 2 },},}, spikes = {},enviroment = {}, enemies = {}, "
-               "flags = {{filename = 'graphics/levelsgfx/flags/flag.png',type = 'whatever',position ={ 10 , 20 },},}, }} "
-               "M.screenBounds = {0,20000} return M");
+    storeLevel(
+        "local M = {} M = { {blocks = {},coins = {{filename = 'graphics/levelsgfx/traps/spikes.png',"
+        "type = 'coin',position ={ 1 , 2 },},}, spikes = {},enviroment = {}, enemies = {}, "
+        "flags = {{filename = 'graphics/levelsgfx/flags/flag.png',type = 'whatever',position ={ 10 , 20 "
+        "},},}, }} "
+        "M.screenBounds = {0,20000} return M");
     enter();
     press("loadlevel");
     EXPECT_EQ(G().levelData.rfind("--[[begin always]]local M = {} M = { {blocks = {", 0), 0u);
@@ -679,8 +698,8 @@ TEST_F(Editor, LoadsSavesAndPlacementsInAnyOrderLeaveEveryItemOnce) {
         std::size_t flags;
     };
     const Step steps[] = {
-        {"place", 1}, {"load", 3}, {"load", 3}, {"place", 4}, {"load", 4}, {"save", 4},
-        {"load", 4},  {"place", 5}, {"load", 5}, {"load", 5},
+        {"place", 1}, {"load", 3}, {"load", 3},  {"place", 4}, {"load", 4},
+        {"save", 4},  {"load", 4}, {"place", 5}, {"load", 5},  {"load", 5},
     };
     int n = 0;
     for (const Step& st : steps) {
@@ -723,8 +742,8 @@ TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
     EXPECT_TRUE(star->removed());
     EXPECT_FALSE(g.coinz[1]);
     EXPECT_EQ(g.sendtolevelfileCOLLECT[1], "");
-    EXPECT_EQ(g.allblocksforlevelCoins, g.sendtolevelfileCOLLECT[0] + g.sendtolevelfileCOLLECT[2] +
-                                            g.sendtolevelfileCOLLECT[3]);
+    EXPECT_EQ(g.allblocksforlevelCoins,
+              g.sendtolevelfileCOLLECT[0] + g.sendtolevelfileCOLLECT[2] + g.sendtolevelfileCOLLECT[3]);
     EXPECT_NE(g.allblocksforlevelCoins.find("'heart'"), std::string::npos);
     EXPECT_NE(g.allblocksforlevelCoins.find("'thrower'"), std::string::npos);
     EXPECT_EQ(g.levelData.rfind("local M = {} M = { {blocks = {", 0), 0u);
@@ -737,8 +756,9 @@ TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
 
     // Another enemy and the sensor keep their entries when the bird and the flag go.
     const std::string boar = g.sendtolevelfileENEMY[1];
-    ASSERT_EQ(boar, "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 1500 , "
-                    "512 },allowedMovement = 180,speed = -2},");
+    ASSERT_EQ(boar,
+              "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 1500 , "
+              "512 },allowedMovement = 180,speed = -2},");
     tapObject(*g.enemybee[0]);
     press("removeanitem");
     EXPECT_TRUE(g.enemybee[1] && !g.enemybee[1]->removed());
@@ -830,7 +850,8 @@ TEST_F(Editor, LoadOfAnUnreadableSavedLevelSaysItTookTheShippedOne) {
         const char* shot;
     };
     const Case cases[] = {
-        {2, "The saved level cannot be read: the game's own level was loaded.", "editor-load-unreadable-en.png"},
+        {2, "The saved level cannot be read: the game's own level was loaded.",
+         "editor-load-unreadable-en.png"},
         {1, "Η αποθηκευμένη πίστα δεν διαβάζεται: φορτώθηκε η πίστα του παιχνιδιού.",
          "editor-load-unreadable-el.png"},
     };
@@ -908,8 +929,8 @@ TEST_F(Editor, NoticesFitTheScreenInBothLanguages) {
     fs::create_directories(EDITOR_SCREENSHOTS);
     for (const Shape& shape : shapes) {
         for (int language : {1, 2}) {
-            const std::string tag = std::to_string(shape.w) + "x" + std::to_string(shape.h) +
-                                    (language == 1 ? "-el" : "-en");
+            const std::string tag =
+                std::to_string(shape.w) + "x" + std::to_string(shape.h) + (language == 1 ? "-el" : "-en");
             SCOPED_TRACE(tag);
             freshStart(shape.w, shape.h);
             setLanguage(language);
@@ -919,11 +940,13 @@ TEST_F(Editor, NoticesFitTheScreenInBothLanguages) {
                 ASSERT_TRUE(text);
                 const engine::Vec2 c = engine::Harness::centreOf(*text);
                 const auto column = editor()->columnButton("createlevel");
-                EXPECT_GT(c.x - text->width() / 2, column->x() + column->width() / 2) << "right of the column";
+                EXPECT_GT(c.x - text->width() / 2, column->x() + column->width() / 2)
+                    << "right of the column";
                 EXPECT_LT(c.x + text->width() / 2, G().right);
                 EXPECT_GT(c.y - text->height() / 2, G().top);
                 EXPECT_LE(text->lineCount(), 2u);
-                EXPECT_TRUE(h->screenshot(fs::path(EDITOR_SCREENSHOTS) / ("editor-" + shot + "-" + tag + ".png")));
+                EXPECT_TRUE(
+                    h->screenshot(fs::path(EDITOR_SCREENSHOTS) / ("editor-" + shot + "-" + tag + ".png")));
             };
             press("createlevel");
             check("nothing-to-save");

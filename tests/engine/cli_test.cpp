@@ -41,14 +41,30 @@ TEST(RunOptions, ReadsEveryOption) {
 
 TEST(RunOptions, RejectsBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},          {"--frames", "0"},        {"--frames", "-3"},        {"--frames", "12x"},
-        {"--window", "960"},   {"--window", "0x640"},    {"--window", "960x"},      {"--window", "99999x10"},
-        {"--tap", "5:1"},      {"--tap", "0:1,2"},       {"--tap", "x:1,2"},        {"--tap", "5:1,nan"},
-        {"--key", "3:"},       {"--key", "3:a;b"},       {"--screenshot", "4:"},    {"--screenshot", "a.png"},
-        {"--documents", ""},   {"--fullscreen"},         {"frames"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--window", "960"},
+        {"--window", "0x640"},
+        {"--window", "960x"},
+        {"--window", "99999x10"},
+        {"--tap", "5:1"},
+        {"--tap", "0:1,2"},
+        {"--tap", "x:1,2"},
+        {"--tap", "5:1,nan"},
+        {"--key", "3:"},
+        {"--key", "3:a;b"},
+        {"--screenshot", "4:"},
+        {"--screenshot", "a.png"},
+        {"--documents", ""},
+        {"--fullscreen"},
+        {"frames"},
         // A scripted frame past the last one would never happen, whichever option comes first.
-        {"--frames", "5", "--screenshot", "99:x.png"}, {"--screenshot", "6:x.png", "--frames", "5"},
-        {"--frames", "5", "--tap", "6:1,2"},           {"--key", "7:back", "--frames", "6"},
+        {"--frames", "5", "--screenshot", "99:x.png"},
+        {"--screenshot", "6:x.png", "--frames", "5"},
+        {"--frames", "5", "--tap", "6:1,2"},
+        {"--key", "7:back", "--frames", "6"},
         // A program's own option is unknown unless the program names it.
         {"--scene", "scenes.menu"},
     };

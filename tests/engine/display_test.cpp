@@ -55,7 +55,8 @@ TEST(DisplayTree, ChildrenKeepTheirOrderMoveBetweenGroupsAndGoWithTheirBranch) {
     EXPECT_EQ(inner->numChildren(), 1u);
 
     a->removeSelf();  // the whole branch goes
-    for (const ObjectRef& o : {ObjectRef(a), one, two, ObjectRef(inner), deep}) EXPECT_TRUE(o->removed()) << o->name;
+    for (const ObjectRef& o : {ObjectRef(a), one, two, ObjectRef(inner), deep})
+        EXPECT_TRUE(o->removed()) << o->name;
     EXPECT_EQ(a->parent(), nullptr);
     EXPECT_FALSE(three->removed()) << "moved away before";
     b->insert(one);  // a removed object stays out
@@ -112,7 +113,8 @@ TEST(DisplayTree, ContentBoundsAreTheBoxLessItsInsetsInContentCoordinates) {
         o->xScale = c.xScale;
         o->yScale = c.yScale;
         o->contentInsets = c.insets;
-        for (auto [got, want] : {std::pair{engine::contentBox(*o), c.box}, std::pair{engine::contentBounds(*o), c.area}}) {
+        for (auto [got, want] :
+             {std::pair{engine::contentBox(*o), c.box}, std::pair{engine::contentBounds(*o), c.area}}) {
             EXPECT_DOUBLE_EQ(got.left, want.left);
             EXPECT_DOUBLE_EQ(got.top, want.top);
             EXPECT_DOUBLE_EQ(got.right, want.right);

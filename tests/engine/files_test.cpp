@@ -88,7 +88,8 @@ TEST_F(Files, ReadsTakeRegularFilesWithinTheLimitAndTellMissingFromUnreadable) {
     }
 
     // An I/O error on an existing file is a failure, never "missing".
-    files::setFaultInjector([](files::FileOp op, const fs::path&) { return op == files::FileOp::read ? EIO : 0; });
+    files::setFaultInjector(
+        [](files::FileOp op, const fs::path&) { return op == files::FileOp::read ? EIO : 0; });
     files::ReadResult r = files::readFile(root_ / "small");
     files::setFaultInjector(nullptr);
     EXPECT_EQ(r.status, files::ReadStatus::failed);
@@ -117,7 +118,8 @@ TEST_F(Files, TheBackgroundWriterWritesTheLatestTextOfEachFileAndTellsItsFailure
     }
 
     // A full disk: the old text stays, no temporary file is left, and the failure is told.
-    files::setFaultInjector([](files::FileOp op, const fs::path&) { return op == files::FileOp::write ? ENOSPC : 0; });
+    files::setFaultInjector(
+        [](files::FileOp op, const fs::path&) { return op == files::FileOp::write ? ENOSPC : 0; });
     files::WriteOutcome full = files::writeAndWait(a, "lost");
     files::setFaultInjector(nullptr);
     EXPECT_FALSE(full.ok);

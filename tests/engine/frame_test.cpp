@@ -51,9 +51,8 @@ TEST(Frame, ListenersAddedOrRemovedWhileTheyRun) {
             });
         }
     });
-    second = h->addFrameListener([&](const engine::FrameEvent& ev) {
-        calls.push_back("second " + std::to_string(ev.frame));
-    });
+    second = h->addFrameListener(
+        [&](const engine::FrameEvent& ev) { calls.push_back("second " + std::to_string(ev.frame)); });
     h.step(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "first 2", "third 2", "first 3"}));
     EXPECT_FALSE(h->hasFrameListener(second));
@@ -84,7 +83,8 @@ TEST(Modules, DropForgetsTheInstanceAndAPendingTimerKeepsTheOldOneAlive) {
     engine::TimerOptions o;
     o.keepAlive = first;
     std::weak_ptr<Counter> weak = first;
-    h->timers().start(200, [&seen, weak](const engine::TimerEvent&) { seen = weak.lock()->records; }, std::move(o));
+    h->timers().start(
+        200, [&seen, weak](const engine::TimerEvent&) { seen = weak.lock()->records; }, std::move(o));
     first.reset();
     cache.drop("modules.counter");
     EXPECT_FALSE(cache.isLoaded("modules.counter"));
@@ -94,8 +94,8 @@ TEST(Modules, DropForgetsTheInstanceAndAPendingTimerKeepsTheOldOneAlive) {
     EXPECT_EQ(fresh->records, 2);  // loaded afresh
     EXPECT_EQ(Counter::alive, 2);
     h.step(12);
-    EXPECT_EQ(seen, 1);             // the old instance did its work
-    EXPECT_EQ(Counter::alive, 1);   // and went when the timer let go
+    EXPECT_EQ(seen, 1);            // the old instance did its work
+    EXPECT_EQ(Counter::alive, 1);  // and went when the timer let go
     cache.drop("modules.counter");
     fresh.reset();
     EXPECT_EQ(Counter::alive, 0);

@@ -70,10 +70,8 @@ TEST(Touch, AlphaAndVisibilityDecideWhoTakesATouch) {
         bool takes;
     };
     const Case cases[] = {
-        {"alpha 0", 0.0f, 1.0f, true, false},
-        {"child of an alpha-0 group", 1.0f, 0.0f, true, false},
-        {"alpha 0.01", 0.01f, 1.0f, true, true},
-        {"half-lit in a half-lit group", 0.5f, 0.5f, true, true},
+        {"alpha 0", 0.0f, 1.0f, true, false},    {"child of an alpha-0 group", 1.0f, 0.0f, true, false},
+        {"alpha 0.01", 0.01f, 1.0f, true, true}, {"half-lit in a half-lit group", 0.5f, 0.5f, true, true},
         {"hidden", 1.0f, 1.0f, false, false},
     };
     for (const Case& c : cases) {
@@ -101,7 +99,7 @@ TEST(Touch, FrontToBackUntilAHandlerConsumesAndGroupsHearTheirChildren) {
         log.lines.push_back("hud:" + e.phase);
         return false;
     };
-    square(*hud, "text", 300, 300, log, false);  // does not consume: goes on
+    square(*hud, "text", 300, 300, log, false);              // does not consume: goes on
     auto plain = std::make_shared<engine::DisplayObject>();  // no handler: never blocks
     plain->setSize(400, 400);
     plain->setPosition(300, 300);
@@ -122,7 +120,8 @@ TEST(Touch, StageLayersAreTestedOverlayAboveScenesBelow) {
     square(h->aboveLayer(), "above", 100, 100, log, false);
     square(h->overlayLayer(), "overlay", 100, 100, log, false);
     h.touch("began", 100, 100);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"overlay:began", "above:began", "scene:began", "below:began"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"overlay:began", "above:began", "scene:began", "below:began"}));
 }
 
 TEST(Touch, RotatedAndScaledObjectsAreHitWhereTheyAreDrawn) {
@@ -263,9 +262,14 @@ TEST(Keys, NamesOfTheKeysTheGameKnows) {
         int code;
         const char* name;
     };
-    const Case cases[] = {{SDLK_ESCAPE, "back"},         {SDLK_AC_BACK, "back"},   {SDLK_F1, "menu"},
-                          {SDLK_MENU, "menu"},           {SDLK_VOLUMEUP, "volumeUp"},
-                          {SDLK_VOLUMEDOWN, "volumeDown"}, {SDLK_a, "a"},          {SDLK_7, "7"},
+    const Case cases[] = {{SDLK_ESCAPE, "back"},
+                          {SDLK_AC_BACK, "back"},
+                          {SDLK_F1, "menu"},
+                          {SDLK_MENU, "menu"},
+                          {SDLK_VOLUMEUP, "volumeUp"},
+                          {SDLK_VOLUMEDOWN, "volumeDown"},
+                          {SDLK_a, "a"},
+                          {SDLK_7, "7"},
                           {SDLK_F5, ""}};
     for (const Case& c : cases) EXPECT_EQ(engine::Input::keyName(c.code), c.name) << c.code;
 }

@@ -82,7 +82,7 @@ TEST_F(ScenesTest, FadeRunsTheHandlersInOrderAroundTheEffect) {
     EXPECT_FLOAT_EQ(holderOf("a").alpha, 0.5f);
     EXPECT_EQ(holderOf("b").alpha, 0.0f);
     EXPECT_EQ(h->scenes().loaded("scenes.a")->view().alpha, 1.0f);  // the views keep their own alpha
-    h.step(6);  // 150 ms
+    h.step(6);                                                      // 150 ms
     EXPECT_EQ(holderOf("a").alpha, 0.0f);
     EXPECT_FLOAT_EQ(holderOf("b").alpha, 0.5f);
     h.step(2);  // 11 frames after the change: not done yet
@@ -220,8 +220,9 @@ TEST_F(ScenesTest, AnUnknownSceneGivesALogLineAndNoChange) {
     h.step(20);
     engine::setLogSink(nullptr);
     EXPECT_EQ(h->scenes().currentName(), "scenes.a");
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("scenes.nowhere") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("scenes.nowhere") != std::string::npos;
+    }));
 }
 
 TEST_F(ScenesTest, TouchesTimersAndTransitionsGoOnDuringAnEffect) {
@@ -239,7 +240,9 @@ TEST_F(ScenesTest, TouchesTimersAndTransitionsGoOnDuringAnEffect) {
         view.insert(o);
     };
     button(h->scenes().loaded("scenes.a")->view(), aTaps);
-    world.hooks["b create"] = [&](const std::string&) { button(h->scenes().loaded("scenes.b")->view(), bTaps); };
+    world.hooks["b create"] = [&](const std::string&) {
+        button(h->scenes().loaded("scenes.b")->view(), bTaps);
+    };
     h->timers().every(1, [&](const engine::TimerEvent&) { ++ticks; });
     auto faded = engine::newGroup();
     faded->alpha = 0;

@@ -36,7 +36,8 @@ TEST(Timers, FirstFiringComesFramesForDelayAfterTheFrameItWasMadeIn) {
     struct Case {
         int64_t delayMs, framesLater;
     };
-    const Case cases[] = {{0, 1}, {1, 1}, {10, 1}, {16, 1}, {17, 2}, {20, 2}, {200, 12}, {1000, 60}, {1400, 84}};
+    const Case cases[] = {{0, 1},  {1, 1},    {10, 1},    {16, 1},   {17, 2},
+                          {20, 2}, {200, 12}, {1000, 60}, {1400, 84}};
     for (const Case& c : cases) {
         Harness h;
         int64_t fired = 0;
@@ -101,7 +102,8 @@ TEST(Timers, DueInOneFrameFireInCreationOrderAndNewOnesWaitForTheNextFrame) {
     timers.after(1, [&](const TimerEvent& ev) {
         order.push_back("made in " + std::to_string(ev.frame));
         // Made while timers fire, with the shortest delay: fires in the next frame, not now.
-        timers.after(0, [&](const TimerEvent& ev2) { order.push_back("child in " + std::to_string(ev2.frame)); });
+        timers.after(
+            0, [&](const TimerEvent& ev2) { order.push_back("child in " + std::to_string(ev2.frame)); });
     });
     h.step(3);
     EXPECT_EQ(order, (std::vector<std::string>{"made in 3", "x", "y", "child in 4"}));
@@ -129,7 +131,8 @@ TEST(Timers, ATimerBoundToARemovedObjectEndsWithoutFiring) {
     engine::TimerOptions o;
     o.iterations = 0;
     o.target = obj;
-    TimerHandle t = h->timers().start(1, [&](const TimerEvent&) { ++fired; }, o);
+    TimerHandle t = h->timers().start(
+        1, [&](const TimerEvent&) { ++fired; }, o);
     h.step(3);
     obj->removeSelf();
     h.step(3);

@@ -30,7 +30,8 @@ TEST(TimerScope, EndingTheScopeCancelsItsTimersAndTransitions) {
         TimerScope scope;
         scope.after(200, [&] { ++once; });  // due in frame 12
         scope.every(1, [&](const TimerEvent& ev) { ticks = ev.count; });
-        scope.to(box, TransitionSpec().toAlpha(0).over(1000).then([&](engine::DisplayObject&) { completed = true; }));
+        scope.to(box, TransitionSpec().toAlpha(0).over(1000).then(
+                          [&](engine::DisplayObject&) { completed = true; }));
         h.step(6);
         EXPECT_EQ(scope.activeTimers(), 2u);
         EXPECT_EQ(scope.activeTransitions(), 1u);
@@ -110,7 +111,8 @@ TEST(TimerScope, GuardedCallbacksDoNothingOnceTheScopeHasEnded) {
     {
         TimerScope scope;
         shared = scope.guard([&] { calls.push_back("shared"); });
-        listener = scope.guard([&](const engine::FrameEvent& ev) { calls.push_back("frame " + std::to_string(ev.frame)); });
+        listener = scope.guard(
+            [&](const engine::FrameEvent& ev) { calls.push_back("frame " + std::to_string(ev.frame)); });
         touch = scope.guard([&](const engine::TouchEvent&) { return true; });
         int64_t l = h->addFrameListener(listener);
         h.step(1);

@@ -25,17 +25,12 @@ TEST(Transitions, RunOnTheFrameClockAndEndExactly) {
     auto o = makeObject(0);
     int completed = 0;
     engine::DisplayObject* completedWith = nullptr;
-    h->transitions().to(o, TransitionSpec()
-                               .toAlpha(1)
-                               .toX(300)
-                               .toScale(0.7)
-                               .toRotation(90)
-                               .toWidth(40)
-                               .over(1000)
-                               .then([&](engine::DisplayObject& d) {
-                                   ++completed;
-                                   completedWith = &d;
-                               }));
+    h->transitions().to(
+        o, TransitionSpec().toAlpha(1).toX(300).toScale(0.7).toRotation(90).toWidth(40).over(1000).then(
+               [&](engine::DisplayObject& d) {
+                   ++completed;
+                   completedWith = &d;
+               }));
     h.step(30);  // 500 ms
     EXPECT_FLOAT_EQ(o->alpha, 0.5f);
     EXPECT_DOUBLE_EQ(o->x(), 150);
@@ -104,8 +99,8 @@ TEST(Transitions, ATransitionReachingARemovedObjectEndsSilently) {
     Harness h;
     auto o = makeObject(0);
     int completed = 0;
-    auto t = h->transitions().to(o, TransitionSpec().toAlpha(1).over(500).then(
-                                        [&](engine::DisplayObject&) { ++completed; }));
+    auto t = h->transitions().to(
+        o, TransitionSpec().toAlpha(1).over(500).then([&](engine::DisplayObject&) { ++completed; }));
     auto pending = h->transitions().to(o, TransitionSpec().toAlpha(0).after(1000));
     h.step(5);
     o->parent()->removeSelf();  // the object goes with its group
@@ -146,7 +141,8 @@ TEST(Transitions, OverlappingTransitionsApplyInCreationOrder) {
 }
 
 TEST(Transitions, EveryEasingStartsAtZeroAndEndsAtOne) {
-    const Easing all[] = {Easing::linear, Easing::inQuad, Easing::outQuad, Easing::inOutQuad, Easing::outElastic};
+    const Easing all[] = {Easing::linear, Easing::inQuad, Easing::outQuad, Easing::inOutQuad,
+                          Easing::outElastic};
     for (Easing e : all) {
         EXPECT_EQ(engine::ease(e, 0), 0) << static_cast<int>(e);
         EXPECT_EQ(engine::ease(e, 1), 1) << static_cast<int>(e);

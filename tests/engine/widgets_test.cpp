@@ -43,7 +43,12 @@ TEST(Button, EndedOnlyWhenReleasedOverIt) {
     const Case cases[] = {
         {"released on it", {}, 410, 305, {"began:ok", "ended:ok"}, 1},
         {"released beside it", {{470, 300}}, 470, 300, {"began:ok", "moved:ok", "cancelled:ok"}, 0},
-        {"out and back in", {{470, 300}, {420, 300}}, 420, 300, {"began:ok", "moved:ok", "moved:ok", "ended:ok"}, 1},
+        {"out and back in",
+         {{470, 300}, {420, 300}},
+         420,
+         300,
+         {"began:ok", "moved:ok", "moved:ok", "ended:ok"},
+         1},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -95,7 +100,8 @@ struct ListFixture {
         o.vertical = !horizontal;
         view = engine::newScrollView(nullptr, o);
         // Six buttons 300 points apart: the content outgrows the given scroll width.
-        for (int i = 0; i < 6; ++i) buttons.push_back(makeButton(&view->content(), pressed, 100 + 300.0 * i, 100));
+        for (int i = 0; i < 6; ++i)
+            buttons.push_back(makeButton(&view->content(), pressed, 100 + 300.0 * i, 100));
     }
     engine::ScrollViewRef view;
     std::vector<engine::ButtonRef> buttons;
@@ -148,7 +154,7 @@ TEST(ScrollView, ScrollsOverItsWholeContentAndClipsTouches) {
 TEST(ScrollView, AVerticalListIgnoresSidewaysDrags) {
     Harness h;
     ListFixture list(h, false);
-    h.drag(200, 200, 130, 200, 3);  // 70 points sideways: the button keeps it
+    h.drag(200, 200, 130, 200, 3);        // 70 points sideways: the button keeps it
     EXPECT_EQ(list.pressed.releases, 0);  // released beside the button
     EXPECT_EQ(list.pressed.events.back(), "cancelled:ok");
     EXPECT_DOUBLE_EQ(list.view->scrollY(), 0);

@@ -237,10 +237,12 @@ TEST_F(HeroScreen, QuickChoicesDuringOneRunOffStoreEachAndTheLastRunsIn) {
     }
     EXPECT_EQ(spoken(), (std::vector<std::string>{nameClip(1), nameClip(3), nameClip(4), nameClip(2)}));
     EXPECT_EQ(tops.size(), 1u);  // all three during the same run-off
-    EXPECT_TRUE(h_->runUntil([&] {
-        tops.insert(s->avatar().top.get());
-        return s->avatar().top->sequence() == "stand";
-    }, 900));
+    EXPECT_TRUE(h_->runUntil(
+        [&] {
+            tops.insert(s->avatar().top.get());
+            return s->avatar().top->sequence() == "stand";
+        },
+        900));
     EXPECT_EQ(tops.size(), 2u);  // one swap
     EXPECT_EQ(topSheet(), "graphics/spritesheets/heroes/talvo/tshirtgreen.png");
     EXPECT_FALSE(s->swapping());

@@ -23,10 +23,10 @@ constexpr const char* kSettings = "scenes.settings";
 
 struct Case {
     const char* what;
-    int stored;          // languagechosen before the start
-    bool fromSettings;   // sendfromsettings as the screen opens
-    const char* tap;     // the flag tapped, or nullptr
-    int expectStored;    // languagechosen afterwards
+    int stored;              // languagechosen before the start
+    bool fromSettings;       // sendfromsettings as the screen opens
+    const char* tap;         // the flag tapped, or nullptr
+    int expectStored;        // languagechosen afterwards
     const char* expectNext;  // the scene the road ends in
 };
 
@@ -109,21 +109,18 @@ TEST_P(LanguageScreen, TakesTheRoadItsStateAsksFor) {
               c.expectStored == 1 ? game::texts::kGreekModule : game::texts::kEnglishModule);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, LanguageScreen,
-    ::testing::Values(
-        Case{"FirstStartGreek", 0, false, "greek", 1, kIntro},
-        Case{"FirstStartEnglish", 0, false, "english", 2, kIntro},
-        Case{"LaterStartPassesAtOnce", 2, false, nullptr, 2, kIntro},
-        Case{"FromSettingsEnglish", 1, true, "english", 2, kSettings},
-        Case{"FromSettingsSameLanguage", 1, true, "greek", 1, kSettings}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(Roads, LanguageScreen,
+                         ::testing::Values(Case{"FirstStartGreek", 0, false, "greek", 1, kIntro},
+                                           Case{"FirstStartEnglish", 0, false, "english", 2, kIntro},
+                                           Case{"LaterStartPassesAtOnce", 2, false, nullptr, 2, kIntro},
+                                           Case{"FromSettingsEnglish", 1, true, "english", 2, kSettings},
+                                           Case{"FromSettingsSameLanguage", 1, true, "greek", 1, kSettings}),
+                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.what); });
 
 // The flags as drawn: images, labels and their places.
 TEST(LanguageFlags, StandWhereTheyShouldWithTheirLabels) {
     auto h = launch::startGame();
-    ASSERT_TRUE(h->runUntil(
-        [&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 300));
+    ASSERT_TRUE(h->runUntil([&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 300));
     struct Flag {
         const char* id;
         const char* image;
@@ -160,8 +157,7 @@ TEST(LanguageFlags, StandWhereTheyShouldWithTheirLabels) {
 // leaves the screen waiting for its flag.
 TEST(LanguageFlags, BackAsksToLeaveAndNoKeepsTheScreen) {
     auto h = launch::startGame();
-    ASSERT_TRUE(h->runUntil(
-        [&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 300));
+    ASSERT_TRUE(h->runUntil([&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 300));
     h->step(10);
     h->keyPress("back");
     ASSERT_EQ(engine::dialogs::openAlerts(), 1u);

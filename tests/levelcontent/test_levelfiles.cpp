@@ -91,15 +91,42 @@ TEST(LevelFiles, TheFirstFourLevelsHoldTheirTables) {
         std::vector<double> snails;
     };
     const std::vector<Case> cases = {
-        {1, 3, 8, 10, 0, {{"3x3blocks", 1}, {"5x2blocks", 1}, {"icrate", 1}},
-         {{"treeone", 3}, {"junglegrass", 7}}, 2678.6, {}},
-        {2, 4, 11, 8, 0, {{"d4x4blocks", 1}, {"d5x4blocks", 1}, {"d6x4blocks", 1}, {"d7x4blocks", 1}},
-         {{"dtreeone", 3}, {"ibottomone", 5}}, 2688.8, {}},
-        {3, 5, 17, 11, 1, {{"i4x4blocks", 2}, {"i5x4blocks", 1}, {"i7x4blocks", 2}},
-         {{"itreeone", 5}, {"winterflower", 6}}, 4166.8, {-248.3}},
-        {4, 5, 11, 18, 3,
+        {1,
+         3,
+         8,
+         10,
+         0,
+         {{"3x3blocks", 1}, {"5x2blocks", 1}, {"icrate", 1}},
+         {{"treeone", 3}, {"junglegrass", 7}},
+         2678.6,
+         {}},
+        {2,
+         4,
+         11,
+         8,
+         0,
+         {{"d4x4blocks", 1}, {"d5x4blocks", 1}, {"d6x4blocks", 1}, {"d7x4blocks", 1}},
+         {{"dtreeone", 3}, {"ibottomone", 5}},
+         2688.8,
+         {}},
+        {3,
+         5,
+         17,
+         11,
+         1,
+         {{"i4x4blocks", 2}, {"i5x4blocks", 1}, {"i7x4blocks", 2}},
+         {{"itreeone", 5}, {"winterflower", 6}},
+         4166.8,
+         {-248.3}},
+        {4,
+         5,
+         11,
+         18,
+         3,
          {{"3x2blocks", 1}, {"3x5blocks", 1}, {"4x2blocks", 1}, {"4x5blocks", 1}, {"5x2blocks", 1}},
-         {{"treeone", 5}, {"junglegrass", 13}}, 5361.4, {-325.1, 1601.7, 1908.9}},
+         {{"treeone", 5}, {"junglegrass", 13}},
+         5361.4,
+         {-325.1, 1601.7, 1908.9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -133,7 +160,8 @@ TEST(LevelFiles, TheFirstFourLevelsHoldTheirTables) {
 
 TEST(LevelFiles, LevelsFiveToSeventeenHoldTheirBlocks) {
     const std::vector<std::string> d = {"d3x4blocks", "d4x4blocks", "d5x4blocks", "d6x4blocks", "d7x4blocks"};
-    const std::vector<std::string> in = {"i3x4blocks", "i4x4blocks", "i5x4blocks", "i6x4blocks", "i7x4blocks"};
+    const std::vector<std::string> in = {"i3x4blocks", "i4x4blocks", "i5x4blocks", "i6x4blocks",
+                                         "i7x4blocks"};
     auto with = [](std::vector<std::string> a, std::vector<std::string> more) {
         a.insert(a.end(), more.begin(), more.end());
         return std::set<std::string>(a.begin(), a.end());
@@ -148,19 +176,26 @@ TEST(LevelFiles, LevelsFiveToSeventeenHoldTheirBlocks) {
     const std::vector<Case> cases = {
         {5, 27, true, with(d, {"dplatform"}), 15663.7},
         {6, 29, true, with(in, {"iplatform"}), 15831.0},
-        {7, 28, true, with({"3x4blocks", "3x5blocks", "4x2blocks", "4x3blocks", "4x4blocks", "4x5blocks",
-                            "5x2blocks", "5x3blocks", "5x5blocks", "platform"}, {}), 15913.8},
+        {7, 28, true,
+         with({"3x4blocks", "3x5blocks", "4x2blocks", "4x3blocks", "4x4blocks", "4x5blocks", "5x2blocks",
+               "5x3blocks", "5x5blocks", "platform"},
+              {}),
+         15913.8},
         {8, 27, true, with(d, {"dplatform", "crate"}), 15437.6},
         {9, 28, true, with(in, {"iplatform", "crate"}), 16312.3},
-        {10, 15, false, with({"3x2blocks", "3x5blocks", "4x5blocks", "5x2blocks", "5x4blocks", "platform",
-                              "icrate"}, {}), 6016.8},
+        {10, 15, false,
+         with({"3x2blocks", "3x5blocks", "4x5blocks", "5x2blocks", "5x4blocks", "platform", "icrate"}, {}),
+         6016.8},
         {11, 25, true, with(d, {"dplatform", "crate", "icrate"}), 15567.3},
         {12, 15, false, with(in, {"iplatform"}), 9841.4},
-        {13, 26, true, with({"3x2blocks", "4x2blocks", "4x4blocks", "4x5blocks", "5x2blocks", "5x3blocks",
-                             "5x4blocks", "5x5blocks", "platform", "icrate"}, {}), 15879.6},
+        {13, 26, true,
+         with({"3x2blocks", "4x2blocks", "4x4blocks", "4x5blocks", "5x2blocks", "5x3blocks", "5x4blocks",
+               "5x5blocks", "platform", "icrate"},
+              {}),
+         15879.6},
         {14, 15, false, with({"d5x4blocks", "d7x4blocks", "dplatform"}, {}), 5153.2},
-        {15, 28, true, with({"i3x4blocks", "i4x4blocks", "i5x4blocks", "i7x4blocks", "iplatform", "crate"}, {}),
-         17146.0},
+        {15, 28, true,
+         with({"i3x4blocks", "i4x4blocks", "i5x4blocks", "i7x4blocks", "iplatform", "crate"}, {}), 17146.0},
         {16, 15, false, with({"3x2blocks", "3x5blocks", "5x3blocks", "platform", "icrate"}, {}), 4435.6},
         {17, 15, false, with(d, {"dplatform"}), 5243.7},
     };
@@ -217,12 +252,8 @@ TEST(LevelFiles, TheEditorsLevelBeginsWithFifteenInfernoBlocks) {
 
 TEST(LevelSource, RefusesWhatItCannotWrite) {
     const std::vector<std::pair<std::string, int>> bad = {
-        {"block nosuch 1 2\n", 1},
-        {"# fine\nblock d5x4blocks 1\n", 2},
-        {"enemy dragon 1 2\n", 1},
-        {"coin 1 2 3\n", 1},
-        {"jump 500\njump 400\n", 2},
-        {"scenery treeone x 514\n", 1},
+        {"block nosuch 1 2\n", 1}, {"# fine\nblock d5x4blocks 1\n", 2}, {"enemy dragon 1 2\n", 1},
+        {"coin 1 2 3\n", 1},       {"jump 500\njump 400\n", 2},         {"scenery treeone x 514\n", 1},
         {"teleport 1 2\n", 1},
     };
     for (const auto& [text, line] : bad) {

@@ -74,7 +74,8 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
             }
             ++next;
         }
-        std::sort(planned.begin(), planned.end(), [](const Planned& a, const Planned& b) { return a.frame < b.frame; });
+        std::sort(planned.begin(), planned.end(),
+                  [](const Planned& a, const Planned& b) { return a.frame < b.frame; });
         if (!planned.empty() && planned.front().frame <= now) {
             RouteAction a = planned.front().action;
             planned.erase(planned.begin());
@@ -93,7 +94,8 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
     const auto& ev = s.trace().events;
     for (std::size_t i = ev.size() > 12 ? ev.size() - 12 : 0; i < ev.size(); ++i)
         out.last += std::to_string(ev[i].frame) + " " + ev[i].what + " " + ev[i].detail + "\n";
-    out.last += "scrolled " + std::to_string(G().distChange) + " by frame " + std::to_string(out.frames) + "\n";
+    out.last +=
+        "scrolled " + std::to_string(G().distChange) + " by frame " + std::to_string(out.frames) + "\n";
     s.finish();
     return out;
 }
@@ -139,6 +141,8 @@ TEST_P(LevelRoute, IsAlsoFinishedOnA4To3Screen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoute, ::testing::Range(1, 19),
-                         [](const ::testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
 
 }  // namespace

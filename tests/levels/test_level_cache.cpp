@@ -90,10 +90,9 @@ TEST(LevelCache, onlyLevelNamesReachTheDisk) {
     FakeFolder folder;
     LevelCache cache(folder.source());
     LogLines log;
-    for (const char* name :
-         {"levels.level", "levels.level01", "levels.level-1", "levels.level1.5", "levels.level 1",
-          "levels.level1/../../x", "levels.level9999999", "createdlevels.other",
-          "modules.levelbuilder", "levels/level1", ""}) {
+    for (const char* name : {"levels.level", "levels.level01", "levels.level-1", "levels.level1.5",
+                             "levels.level 1", "levels.level1/../../x", "levels.level9999999",
+                             "createdlevels.other", "modules.levelbuilder", "levels/level1", ""}) {
         LevelLoad l = cache.require(name);
         EXPECT_FALSE(l) << name;
         EXPECT_NE(l.error.find("not the name of a level module"), std::string::npos) << name;

@@ -60,13 +60,15 @@ TEST(LevelCheck, catchesEachFaultOfItsFixture) {
         {"flag-beyond-end.level", 1, {{"flags", 1, "beyond where the hero stops"}}},
         {"wrong-theme.level", 1, {{"blocks", 1, "is desert, but level 1 is forest"}}},
         {"wrong-theme.level", 2, {{"blocks", 3, "is forest, but level 2 is desert"}}},
-        {"wrong-theme.level", 18, {{"blocks", 1, "level 18 is inferno"}, {"blocks", 3, "level 18 is inferno"}}},
+        {"wrong-theme.level",
+         18,
+         {{"blocks", 1, "level 18 is inferno"}, {"blocks", 3, "level 18 is inferno"}}},
         {"wrong-theme.level", std::nullopt, {}},  // no number: the theme is not checked
         {"missing-image.level", 1, {{"enviroment", 1, "palmtree.png\" does not exist"}}},
         {"enemy-underground.level", 3, {{"enemies", 2, "below the ground"}}},
-        {"heart-secret.level", 1,
-         {{"coins", 2, "\"heart\" item: the run makes nothing of it"},
-          {"coins", 3, "\"secret\" item"}}},
+        {"heart-secret.level",
+         1,
+         {{"coins", 2, "\"heart\" item: the run makes nothing of it"}, {"coins", 3, "\"secret\" item"}}},
     };
     for (const Case& c : cases) {
         auto got = check(leveltest::fixture(c.fixture), c.level);
@@ -91,11 +93,15 @@ TEST(LevelCheck, theFlagMustLieBetweenTheHerosStartAndWhereTheWorldStops) {
         double x, y;
         bool reachable;
     } cases[] = {
-        {20048, 516, true},  {20049, 516, false},  // its left edge at the hero's last place
-        {-528, 516, true},   {-529, 516, false},   // its right edge at the hero's start
+        {20048, 516, true},
+        {20049, 516, false},  // its left edge at the hero's last place
+        {-528, 516, true},
+        {-529, 516, false},  // its right edge at the hero's start
         {-65.706726074219, 516.26666259766, true},
-        {500, 703, true},    {500, 704, false},    // its top at the ground line: hidden
-        {500, 1, true},      {500, 0, false},      // wholly above the screen
+        {500, 703, true},
+        {500, 704, false},  // its top at the ground line: hidden
+        {500, 1, true},
+        {500, 0, false},  // wholly above the screen
     };
     for (const Case& c : cases) {
         Level lv;
@@ -178,8 +184,8 @@ TEST(LevelCheck, jsonHoldsTheLevelAsRead) {
     auto j = levelToJson(leveltest::mustRead(leveltest::fixture("reference.level")));
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"blocks", "coins", "spikes", "enviroment", "enemies",
-                                              "flags", "screenBounds"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"blocks", "coins", "spikes", "enviroment", "enemies", "flags",
+                                              "screenBounds"}));
     EXPECT_EQ(j["screenBounds"].dump(), "[0,20000]");
     EXPECT_EQ(j["enemies"][1]["speed"].get<double>(), -2.2);
     EXPECT_EQ(j["blocks"][1]["position"][0].get<double>(), 1210.6666259766);
@@ -213,8 +219,8 @@ TEST(LevelCheckTool, exitStatusSaysWhetherALevelIsFine) {
     std::filesystem::create_directories(scratch);
     ASSERT_EQ(::mkfifo((scratch + "/fifo").c_str(), 0600), 0);
     std::ofstream(scratch + "/huge.level") << std::string((1u << 20) + 1, ' ');
-    for (const std::string& refused : {std::string("/dev/zero"), std::string("/dev/urandom"), scratch + "/fifo",
-                                       scratch + "/huge.level", scratch})
+    for (const std::string& refused : {std::string("/dev/zero"), std::string("/dev/urandom"),
+                                       scratch + "/fifo", scratch + "/huge.level", scratch})
         EXPECT_EQ(runTool(refused), 2) << refused;
     std::filesystem::remove_all(scratch);
 

@@ -18,10 +18,8 @@ Level sampleLevel() {
     lv.blocks.push_back({"graphics/levelsgfx/forest/3x3blocks.png", "plain", {512, 522}});
     lv.enviroment.push_back(
         {"graphics/levelsgfx/enviroment/treeone.png", "enviroment", {-1128.9, 513.70666503906}});
-    lv.enemies.push_back(
-        {"graphics/spritesheets/enemies/snail.png", "shadow", {-248.3, 316.5}, 180, -2});
-    lv.flags.push_back(
-        {"graphics/levelsgfx/flags/flag.png", "flag", {-65.706726074219, 516.26666259766}});
+    lv.enemies.push_back({"graphics/spritesheets/enemies/snail.png", "shadow", {-248.3, 316.5}, 180, -2});
+    lv.flags.push_back({"graphics/levelsgfx/flags/flag.png", "flag", {-65.706726074219, 516.26666259766}});
     lv.screenBounds = {0, 20000};
     return lv;
 }
@@ -47,8 +45,8 @@ const std::string kFlag =
 std::string editorForm(bool begin, bool local, bool blank, bool end) {
     return std::string(begin ? "--[[begin always]]" : "") + (local ? "local " : "") +
            "M = {} M = { {blocks = {" + kBlock + "},coins = {}, spikes = {}," + (blank ? " " : "") +
-           "enviroment = {" + kTree + "}, enemies = {" + kSnail + "}, flags = {" + kFlag +
-           "}, }} " + (end ? "--[[end always]]" : "") + "M.screenBounds = {0,20000} return M";
+           "enviroment = {" + kTree + "}, enemies = {" + kSnail + "}, flags = {" + kFlag + "}, }} " +
+           (end ? "--[[end always]]" : "") + "M.screenBounds = {0,20000} return M";
 }
 
 std::vector<Variant> variants() {
@@ -110,14 +108,13 @@ std::vector<Variant> variants() {
          "'graphics/levelsgfx/forest/3x3blocks.png',type = 'plain',},},}} M.screenBounds = "
          "{0,20000} return M"},
         {"after a byte-order mark", "\xEF\xBB\xBF" + editorForm(true, true, false, true)},
-        {"under another name, assigned once",
-         "local level = { {blocks = {" + kBlock + "},coins = {}, spikes = {},enviroment = {" +
-             kTree + "}, enemies = {" + kSnail + "}, flags = {" + kFlag +
-             "}, }} level.screenBounds = {0,20000} return level"},
+        {"under another name, assigned once", "local level = { {blocks = {" + kBlock +
+                                                  "},coins = {}, spikes = {},enviroment = {" + kTree +
+                                                  "}, enemies = {" + kSnail + "}, flags = {" + kFlag +
+                                                  "}, }} level.screenBounds = {0,20000} return level"},
         {"with screenBounds inside the module table",
          "M = { {blocks = {" + kBlock + "},coins = {}, spikes = {},enviroment = {" + kTree +
-             "}, enemies = {" + kSnail + "}, flags = {" + kFlag +
-             "}, }, screenBounds = {0,20000}} return M"},
+             "}, enemies = {" + kSnail + "}, flags = {" + kFlag + "}, }, screenBounds = {0,20000}} return M"},
         {"with numbers spelled otherwise",
          "local M = {} M = { {blocks = {{filename = 'graphics/levelsgfx/forest/3x3blocks.png',type "
          "= 'plain',position ={ 5.12e2 , 522.000 },},},coins = {}, spikes = {},enviroment = "
@@ -129,8 +126,8 @@ std::vector<Variant> variants() {
          "516.26666259766 },},}, }} M.screenBounds = {0.0,2e4} return M"},
         {"with screenBounds set on a first table that is then replaced... and set again",
          "local M = {} M.screenBounds = {0, 1} M = { {blocks = {" + kBlock +
-             "},coins = {}, spikes = {},enviroment = {" + kTree + "}, enemies = {" + kSnail +
-             "}, flags = {" + kFlag + "}, }} M.screenBounds = {0,5} M.screenBounds = {0,20000} return M"},
+             "},coins = {}, spikes = {},enviroment = {" + kTree + "}, enemies = {" + kSnail + "}, flags = {" +
+             kFlag + "}, }} M.screenBounds = {0,5} M.screenBounds = {0,20000} return M"},
     };
 }
 
@@ -150,8 +147,8 @@ TEST(LevelRead, emptyListsStayEmptyAndItemsKeepTheirOrder) {
         "flags = {{filename = 'graphics/levelsgfx/flags/flag.png',type = 'flag',position ={ 500 , "
         "320 },},}, }} --[[end always]]M.screenBounds = {0,20000} return M");
     ASSERT_TRUE(r.ok()) << r.error.describe();
-    for (ListKind k : {ListKind::blocks, ListKind::coins, ListKind::spikes, ListKind::enviroment,
-                       ListKind::enemies})
+    for (ListKind k :
+         {ListKind::blocks, ListKind::coins, ListKind::spikes, ListKind::enviroment, ListKind::enemies})
         EXPECT_TRUE(r.level->list(k).empty()) << listName(k);
     ASSERT_EQ(r.level->flags.size(), 1u);
     EXPECT_EQ(r.level->flags[0].position, (Position{500, 320}));
@@ -222,18 +219,16 @@ std::vector<Refusal> refusals() {
          changed(changed(changed(kGood, " coins = {},\n", ""), "local M = {}\n", "local M = {}\r\n"),
                  "M = { {\n", "M = { {\r\n"),
          "", 2, 7, "list `coins` missing"},
-        {"a field missing", changed(kGood, "type = 'flag', ", ""), "{filename", 0, 0,
-         "has no `type`"},
+        {"a field missing", changed(kGood, "type = 'flag', ", ""), "{filename", 0, 0, "has no `type`"},
         {"a position missing", changed(kGood, ", position = {500, 320}", ""), "{filename", 0, 0,
          "has no `position`"},
-        {"a text not closed on its line", changed(kGood, "type = 'flag',", "type = 'flag,"),
-         "'flag", 0, 0, "not closed"},
-        {"a text not closed at the end", "local M = {} M = { {blocks = {{filename = 'graphics",
-         "'graphics", 0, 0, "not closed"},
-        {"a huge number", changed(kGood, "{500, 320}", "{1e400, 320}"), "1e400", 0, 0,
-         "out of range"},
-        {"a number past the level's range", changed(kGood, "{500, 320}", "{5e7, 320}"), "5e7", 0,
-         0, "too large"},
+        {"a text not closed on its line", changed(kGood, "type = 'flag',", "type = 'flag,"), "'flag", 0, 0,
+         "not closed"},
+        {"a text not closed at the end", "local M = {} M = { {blocks = {{filename = 'graphics", "'graphics",
+         0, 0, "not closed"},
+        {"a huge number", changed(kGood, "{500, 320}", "{1e400, 320}"), "1e400", 0, 0, "out of range"},
+        {"a number past the level's range", changed(kGood, "{500, 320}", "{5e7, 320}"), "5e7", 0, 0,
+         "too large"},
         {"a number of 60 digits", changed(kGood, "{500, 320}", "{" + std::string(60, '9') + ", 320}"),
          "99999", 0, 0, "number longer"},
         {"inf", changed(kGood, "{500, 320}", "{inf, 320}"), "inf", 0, 0, "found `inf`"},
@@ -241,79 +236,75 @@ std::vector<Refusal> refusals() {
         {"minus inf", changed(kGood, "{500, 320}", "{-inf, 320}"), "-inf", 0, 0, "malformed number"},
         {"a division", changed(kGood, "{500, 320}", "{1/0, 320}"), "/0", 0, 0, "unexpected `/`"},
         {"a plus sign", changed(kGood, "{500, 320}", "{+5, 320}"), "+5", 0, 0, "unexpected `+`"},
-        {"a hex number", changed(kGood, "{500, 320}", "{0x10, 320}"), "0x10", 0, 0,
-         "malformed number"},
-        {"two points", changed(kGood, "{500, 320}", "{1.2.3, 320}"), "1.2.3", 0, 0,
-         "malformed number"},
+        {"a hex number", changed(kGood, "{500, 320}", "{0x10, 320}"), "0x10", 0, 0, "malformed number"},
+        {"two points", changed(kGood, "{500, 320}", "{1.2.3, 320}"), "1.2.3", 0, 0, "malformed number"},
         {"an exponent without digits", changed(kGood, "{500, 320}", "{5e, 320}"), "5e", 0, 0,
          "malformed number"},
         {"deep nesting", "M = " + std::string(100000, '{'), "", 1, 5 + 8, "nested deeper than 8"},
         {"a line comment", changed(kGood, "return M", "-- the end\nreturn M"), "-- the", 0, 0,
          "only block comments"},
-        {"a comment not closed", changed(kGood, "return M", "--[[ the end\nreturn M"), "--[[", 0,
-         0, "comment not closed"},
+        {"a comment not closed", changed(kGood, "return M", "--[[ the end\nreturn M"), "--[[", 0, 0,
+         "comment not closed"},
         {"no return", changed(kGood, "return M\n", ""), "", 11, 1, "without `return`"},
         {"text after return", changed(kGood, "return M\n", "return M M\n"), "M\n", 0, 0,
          "nothing may follow"},
-        {"returns a name never set", changed(kGood, "return M", "return N"), "N\n", 0, 0,
-         "never set"},
-        {"a field set on a name never set", changed(kGood, "M.screenBounds", "N.screenBounds"),
-         "N.", 0, 0, "not a table"},
+        {"returns a name never set", changed(kGood, "return M", "return N"), "N\n", 0, 0, "never set"},
+        {"a field set on a name never set", changed(kGood, "M.screenBounds", "N.screenBounds"), "N.", 0, 0,
+         "not a table"},
         {"screenBounds missing", changed(kGood, "M.screenBounds = {0, 20000}\n", ""), "{ {", 0, 0,
          "`screenBounds` missing"},
         {"screenBounds of one number", changed(kGood, "{0, 20000}", "{20000}"), "{20000}", 0, 0,
          "two numbers"},
-        {"a position of three numbers", changed(kGood, "{500, 320}", "{500, 320, 1}"), "{500", 0,
-         0, "two numbers"},
-        {"a position as text", changed(kGood, "{500, 320}", "'500, 320'"), "'500", 0, 0,
+        {"a position of three numbers", changed(kGood, "{500, 320}", "{500, 320, 1}"), "{500", 0, 0,
          "two numbers"},
-        {"a field given twice", changed(kGood, "type = 'flag',", "type = 'flag', type = 'x',"),
-         "type = 'x'", 0, 0, "given twice"},
+        {"a position as text", changed(kGood, "{500, 320}", "'500, 320'"), "'500", 0, 0, "two numbers"},
+        {"a field given twice", changed(kGood, "type = 'flag',", "type = 'flag', type = 'x',"), "type = 'x'",
+         0, 0, "given twice"},
         {"an enemy without speed",
          changed(kGood, " enemies = {},",
                  " enemies = { {filename = 'graphics/spritesheets/enemies/snail.png', type = "
                  "'shadow', position = {1, 2}, allowedMovement = 180} },"),
          "{filename = 'graphics/spritesheets", 0, 0, "has no `speed`"},
         {"a flag with a speed",
-         changed(kGood, "position = {500, 320}}", "position = {500, 320}, speed = -2}"), "speed",
-         0, 0, "enemies only"},
-        {"a snail in the flags list", changed(kGood, "{filename = 'graphics/levelsgfx/flags/flag.png', type = 'flag', position = {500, 320}}", snailInFlags),
+         changed(kGood, "position = {500, 320}}", "position = {500, 320}, speed = -2}"), "speed", 0, 0,
+         "enemies only"},
+        {"a snail in the flags list",
+         changed(kGood,
+                 "{filename = 'graphics/levelsgfx/flags/flag.png', type = 'flag', position = {500, 320}}",
+                 snailInFlags),
          "allowedMovement", 0, 0, "enemies only"},
-        {"an unknown field", changed(kGood, "type = 'flag',", "type = 'flag', scale = 2,"),
-         "scale", 0, 0, "unknown field `scale`"},
-        {"an unknown list", changed(kGood, " coins = {},", " coins = {}, hearts = {},"), "hearts",
-         0, 0, "unknown list `hearts`"},
-        {"two sections", changed(kGood, "} }\nM.screenBounds", "}, {} }\nM.screenBounds"), "{} }",
-         0, 0, "one section only"},
-        {"no section", "local M = {} M.screenBounds = {0, 20000} return M", "{}", 0, 0,
-         "no level section"},
-        {"a list with a named field", changed(kGood, " coins = {},", " coins = {first = 1},"),
-         "first", 0, 0, "no named fields"},
+        {"an unknown field", changed(kGood, "type = 'flag',", "type = 'flag', scale = 2,"), "scale", 0, 0,
+         "unknown field `scale`"},
+        {"an unknown list", changed(kGood, " coins = {},", " coins = {}, hearts = {},"), "hearts", 0, 0,
+         "unknown list `hearts`"},
+        {"two sections", changed(kGood, "} }\nM.screenBounds", "}, {} }\nM.screenBounds"), "{} }", 0, 0,
+         "one section only"},
+        {"no section", "local M = {} M.screenBounds = {0, 20000} return M", "{}", 0, 0, "no level section"},
+        {"a list with a named field", changed(kGood, " coins = {},", " coins = {first = 1},"), "first", 0, 0,
+         "no named fields"},
         {"an escape in a text", changed(kGood, "flags/flag.png", "flags\\flag.png"), "\\", 0, 0,
          "escapes are not read"},
-        {"a filename leaving the resources", changed(kGood, "graphics/levelsgfx/flags/flag.png", "../../etc/passwd"),
-         "'../", 0, 0, "not a plain relative resource path"},
-        {"an absolute filename", changed(kGood, "graphics/levelsgfx/flags/flag.png", "/etc/passwd"),
-         "'/etc", 0, 0, "not a plain relative resource path"},
-        {"a name as a value", changed(kGood, "type = 'flag'", "type = flag"), "flag,", 0, 0,
-         "found `flag`"},
-        {"a semicolon", changed(kGood, "type = 'flag',", "type = 'flag';"), ";", 0, 0,
-         "`;` does not belong"},
+        {"a filename leaving the resources",
+         changed(kGood, "graphics/levelsgfx/flags/flag.png", "../../etc/passwd"), "'../", 0, 0,
+         "not a plain relative resource path"},
+        {"an absolute filename", changed(kGood, "graphics/levelsgfx/flags/flag.png", "/etc/passwd"), "'/etc",
+         0, 0, "not a plain relative resource path"},
+        {"a name as a value", changed(kGood, "type = 'flag'", "type = flag"), "flag,", 0, 0, "found `flag`"},
+        {"a semicolon", changed(kGood, "type = 'flag',", "type = 'flag';"), ";", 0, 0, "`;` does not belong"},
         {"a call", changed(kGood, "return M", "print(M) return M"), "(", 0, 0, "unexpected `(`"},
         {"a function", changed(kGood, "return M", "function f() end return M"), "function", 0, 0,
          "cannot be used as a name"},
-        {"a NUL byte", changed(kGood, "return M", std::string("\0return M", 9)), std::string(1, '\0'),
-         0, 0, "unexpected byte 0x00"},
-        {"a fault after Greek letters in a comment",
-         changed(kGood, "return M", "--[[ τέλος ]] +return M"), "+return", 0, 0, "unexpected `+`"},
-        {"too many entries in a list", changed(kGood, " flags = { {", " flags = { " + manyFlags + "{"),
-         "", 8, 0, "more than 4096 entries"},
-        {"a byte-order mark after the start", changed(kGood, "return M", "\xEF\xBB\xBFreturn M"),
-         "\xEF", 0, 0, "unexpected byte 0xef"},
-        {"a text too large", "--[[" + std::string(1u << 20, 'x') + "]] return M", "", 1, 1,
-         "larger than"},
-        {"a text too long", changed(kGood, "'flag',", "'" + std::string(300, 'f') + "',"), "'fff",
-         0, 0, "text longer than"},
+        {"a NUL byte", changed(kGood, "return M", std::string("\0return M", 9)), std::string(1, '\0'), 0, 0,
+         "unexpected byte 0x00"},
+        {"a fault after Greek letters in a comment", changed(kGood, "return M", "--[[ τέλος ]] +return M"),
+         "+return", 0, 0, "unexpected `+`"},
+        {"too many entries in a list", changed(kGood, " flags = { {", " flags = { " + manyFlags + "{"), "", 8,
+         0, "more than 4096 entries"},
+        {"a byte-order mark after the start", changed(kGood, "return M", "\xEF\xBB\xBFreturn M"), "\xEF", 0,
+         0, "unexpected byte 0xef"},
+        {"a text too large", "--[[" + std::string(1u << 20, 'x') + "]] return M", "", 1, 1, "larger than"},
+        {"a text too long", changed(kGood, "'flag',", "'" + std::string(300, 'f') + "',"), "'fff", 0, 0,
+         "text longer than"},
     };
 }
 
@@ -353,8 +344,8 @@ TEST(LevelRead, everyPrefixOfALevelIsRefusedWithoutHarm) {
 TEST(LevelRead, resourcePaths) {
     for (const char* good : {"graphics/levelsgfx/flags/flag.png", "a.png", "a b/c-d_e.png"})
         EXPECT_TRUE(isResourcePath(good)) << good;
-    for (const char* bad : {"", "/a.png", "a//b.png", "a/../b.png", "../a.png", "./a.png", "a/",
-                            "a\\b.png", "a'b.png", "a\"b.png", "caf\xc3\xa9.png", "a\tb.png"})
+    for (const char* bad : {"", "/a.png", "a//b.png", "a/../b.png", "../a.png", "./a.png", "a/", "a\\b.png",
+                            "a'b.png", "a\"b.png", "caf\xc3\xa9.png", "a\tb.png"})
         EXPECT_FALSE(isResourcePath(bad)) << bad;
 }
 

@@ -61,18 +61,26 @@ TEST(LevelWrite, theFrameInEachFormTheEditorWrites) {
         TextForm form;
         std::string text;
     } cases[] = {
-        {"a flag placed", {false, true, false, true},
+        {"a flag placed",
+         {false, true, false, true},
          "local M = {} M = { {blocks = {},coins = {}, spikes = {},enviroment = {}, enemies = {}, "
-         "flags = {" + flag + "}, }} --[[end always]]M.screenBounds = {0,20000} return M"},
-        {"a scenery item placed", {true, false, true, true},
+         "flags = {" +
+             flag + "}, }} --[[end always]]M.screenBounds = {0,20000} return M"},
+        {"a scenery item placed",
+         {true, false, true, true},
          "--[[begin always]]M = {} M = { {blocks = {},coins = {}, spikes = {}, enviroment = {}, "
-         "enemies = {}, flags = {" + flag + "}, }} --[[end always]]M.screenBounds = {0,20000} return M"},
-        {"a flag removed", {false, true, true, false},
+         "enemies = {}, flags = {" +
+             flag + "}, }} --[[end always]]M.screenBounds = {0,20000} return M"},
+        {"a flag removed",
+         {false, true, true, false},
          "local M = {} M = { {blocks = {},coins = {}, spikes = {}, enviroment = {}, enemies = {}, "
-         "flags = {" + flag + "}, }} M.screenBounds = {0,20000} return M"},
-        {"after a load", {true, true, false, true},
+         "flags = {" +
+             flag + "}, }} M.screenBounds = {0,20000} return M"},
+        {"after a load",
+         {true, true, false, true},
          "--[[begin always]]local M = {} M = { {blocks = {},coins = {}, spikes = {},enviroment = "
-         "{}, enemies = {}, flags = {" + flag + "}, }} --[[end always]]M.screenBounds = {0,20000} return M"},
+         "{}, enemies = {}, flags = {" +
+             flag + "}, }} --[[end always]]M.screenBounds = {0,20000} return M"},
     };
     for (const Case& c : cases) {
         auto text = writeLevelText(lv, c.form);
@@ -93,10 +101,8 @@ TEST(LevelWrite, reproducesLevelTextsByteForByte) {
 
 TEST(LevelWrite, levelZeroIsTheOneFlag) {
     Level lv;
-    lv.flags.push_back(
-        {"graphics/levelsgfx/flags/flag.png", "flag", {-65.706726074219, 516.26666259766}});
-    EXPECT_EQ(writeLevelText(lv).value_or(""),
-              leveltest::readFile(std::string(GAME_LEVELS) + "/level0"));
+    lv.flags.push_back({"graphics/levelsgfx/flags/flag.png", "flag", {-65.706726074219, 516.26666259766}});
+    EXPECT_EQ(writeLevelText(lv).value_or(""), leveltest::readFile(std::string(GAME_LEVELS) + "/level0"));
 }
 
 TEST(LevelWrite, everyFormReadsBackAlike) {

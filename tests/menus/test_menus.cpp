@@ -112,7 +112,8 @@ protected:
     }
 
     void standIn(const std::string& name) {
-        h_->engine().modules().define(name, [this, name] { return std::make_shared<StandIn>(&visits_, name); });
+        h_->engine().modules().define(name,
+                                      [this, name] { return std::make_shared<StandIn>(&visits_, name); });
     }
     void store(RecordId id, const std::string& key, data::Record value) {
         data::Record r = data::read(id);
@@ -179,8 +180,9 @@ TEST_F(Menus, IntroBuildsHeroesOneToSixInTurnRunningInPlaceAtTheirSpots) {
     struct Spot {
         double x, base, legs;
     };
-    const Spot spots[] = {{480, ground + 25, 5},     {480 - w / 2, ground + 25, 5}, {480 + w / 2, ground + 25, 5},
-                          {480 + w, ground + 25, 5}, {480 - w, ground + 30, 1},     {480 - 1.5 * w, ground + 30, 1}};
+    const Spot spots[] = {{480, ground + 25, 5},         {480 - w / 2, ground + 25, 5},
+                          {480 + w / 2, ground + 25, 5}, {480 + w, ground + 25, 5},
+                          {480 - w, ground + 30, 1},     {480 - 1.5 * w, ground + 30, 1}};
     h_->step(30);
     for (int k = 1; k <= 6; ++k) {
         const game::Avatar& a = intro->avatars()[k - 1];
@@ -244,7 +246,9 @@ TEST_F(Menus, IntroShowRemovesTheSplashRectangleStartsTheMusicAndPausesItWhenSwi
 TEST_F(Menus, IntroScrollsEachStripAtItsSpeedAndWrapsIt) {
     auto intro = enter<game::IntroScene>(game::IntroScene::kName);
     h_->step(2);
-    const double ground0 = intro->strip(game::IntroScene::kGround)[0]->x(), far0 = intro->strip(game::IntroScene::kFarBackdrop)[0]->x(), near0 = intro->strip(game::IntroScene::kNearBackdrop)[0]->x();
+    const double ground0 = intro->strip(game::IntroScene::kGround)[0]->x(),
+                 far0 = intro->strip(game::IntroScene::kFarBackdrop)[0]->x(),
+                 near0 = intro->strip(game::IntroScene::kNearBackdrop)[0]->x();
     h_->step(10);
     EXPECT_NEAR(intro->strip(game::IntroScene::kGround)[0]->x(), ground0 - 40, 1e-3);
     EXPECT_NEAR(intro->strip(game::IntroScene::kFarBackdrop)[0]->x(), far0 - 16, 1e-3);
@@ -252,7 +256,9 @@ TEST_F(Menus, IntroScrollsEachStripAtItsSpeedAndWrapsIt) {
     // The ground's first tile (centre 0) wraps once its centre is a width left of the edge.
     ASSERT_TRUE(h_->runUntil([&] { return intro->strip(game::IntroScene::kGround)[0]->x() > 1500; }, 400));
     EXPECT_NEAR(intro->strip(game::IntroScene::kGround)[0]->x(), -1024 + 3072, 4.01);
-    EXPECT_NEAR(intro->strip(game::IntroScene::kGround)[2]->x() + 1024, intro->strip(game::IntroScene::kGround)[0]->x(), 1e-3) << "no gap after the wrap";
+    EXPECT_NEAR(intro->strip(game::IntroScene::kGround)[2]->x() + 1024,
+                intro->strip(game::IntroScene::kGround)[0]->x(), 1e-3)
+        << "no gap after the wrap";
 }
 
 TEST_F(Menus, IntroDialogueRunsFromHeroToHeroThenTheLogoAndLeavesAtThirtyFourSeconds) {
@@ -314,7 +320,7 @@ TEST_F(Menus, IntroSkipLeadsToTheDailyWheelOnceAndEndsIntroMode) {
         for (const char* b : {game::HeroBuilder::kName, game::HeroBuilderH::kName, game::HeroBuilderL::kName})
             EXPECT_FALSE(h_->engine().modules().isLoaded(b)) << b;
         EXPECT_EQ(effectFrames(), 8);  // 200 ms: 12 frames, 4 of them gone with the two taps
-        h_->step(240);                  // well past where the leave timer would have fired
+        h_->step(240);                 // well past where the leave timer would have fired
         EXPECT_EQ(entries("scenes.fortunewheelintro"), 1);
         EXPECT_EQ(intro->logo()->alpha, logoBefore) << "the dialogue stopped where it was";
         EXPECT_FALSE(h_->engine().scenes().loaded(game::IntroScene::kName)) << "the intro removed itself";
@@ -376,7 +382,8 @@ TEST_F(Menus, MenuShowsTheStoredHeroInItsOutfitRunningInAndTheSixPreviews) {
                 EXPECT_GT(p.top->x(), menu->previews()[i - 2].top->x());
             }
         }
-        EXPECT_EQ(menu->previews()[4].top->sheet()->path(), "graphics/spritesheets/heroes/lumika/blousegreener.png")
+        EXPECT_EQ(menu->previews()[4].top->sheet()->path(),
+                  "graphics/spritesheets/heroes/lumika/blousegreener.png")
             << "each preview in the outfit stored for its hero";
         EXPECT_EQ(menu->streak()->alpha, 0.1f);
         h_->engine().scenes().gotoScene("scenes.heroes");
@@ -415,8 +422,10 @@ TEST_F(Menus, MenuButtonsLeadWhereTheyShould) {
         int hero;
         const char* to;
     };
-    const Case cases[] = {{"startgame", 1, "scenes.levelselect"},   {"achiescene", 1, "scenes.achievements"},
-                          {"looksscene", 4, "scenes.itemshurlan"},  {"wheelmenu", 1, "scenes.fortunewheelmenu"},
+    const Case cases[] = {{"startgame", 1, "scenes.levelselect"},
+                          {"achiescene", 1, "scenes.achievements"},
+                          {"looksscene", 4, "scenes.itemshurlan"},
+                          {"wheelmenu", 1, "scenes.fortunewheelmenu"},
                           {"", 1, "scenes.settings"}};
     afterIntro();
     for (const Case& c : cases) {
@@ -675,8 +684,8 @@ void expectShows(engine::Harness& h, const char* what, const engine::ObjectRef& 
                  double dx = 0, double dy = 0) {
     ASSERT_TRUE(obj) << what;
     const engine::Vec2 c = engine::Harness::centreOf(*obj), at{c.x + dx, c.y + dy};
-    EXPECT_TRUE(h.shows(at, want)) << what << ": want " << engine::Harness::describe(want) << ", the picture has "
-                                   << engine::Harness::describe(h.pixelAt(at));
+    EXPECT_TRUE(h.shows(at, want)) << what << ": want " << engine::Harness::describe(want)
+                                   << ", the picture has " << engine::Harness::describe(h.pixelAt(at));
 }
 
 TEST_F(Menus, Screenshots) {
@@ -742,9 +751,11 @@ TEST(MenusRoad, FromAFreshStartThroughTheMenusIntoLevelOne) {
         EXPECT_FALSE(G().splashMainPic2);
         h.step(60);
         tapName("heroestomenu");  // skip
-        ASSERT_TRUE(h.runUntil([&] { return !scenes.busy() && scenes.currentName() != game::IntroScene::kName; }, 120));
+        ASSERT_TRUE(h.runUntil(
+            [&] { return !scenes.busy() && scenes.currentName() != game::IntroScene::kName; }, 120));
         if (cache.defined("scenes.fortunewheelintro")) {
-            EXPECT_EQ(scenes.currentName(), "scenes.fortunewheelintro") << "a first start: the daily wheel is due";
+            EXPECT_EQ(scenes.currentName(), "scenes.fortunewheelintro")
+                << "a first start: the daily wheel is due";
         }
         if (scenes.currentName() == "scenes.fortunewheelintro") {
             // A first start: the daily wheel is due; home leads on to the menu.

@@ -46,8 +46,8 @@ protected:
         physics.start();
     }
 
-    ObjectRef object(const std::string& name, double x, double y, double w, double h,
-                     double ax = 0.5, double ay = 0.5) {
+    ObjectRef object(const std::string& name, double x, double y, double w, double h, double ax = 0.5,
+                     double ay = 0.5) {
         auto o = std::make_shared<DisplayObject>();
         o->name = name;
         o->setSize(w, h);
@@ -104,14 +104,14 @@ TEST_F(PhysicsTest, BodiesComeToRestWhereTheirOriginPutsThem) {
     const Case cases[] = {
         {"centred box", 40, 40, 0.5, 0.5, 1, BodyOptions::rectangle(BodyType::Dynamic), 530},
         {"bottom-anchored box", 40, 40, 0.5, 1, 1, BodyOptions::rectangle(BodyType::Dynamic), 550},
-        {"scaled box keeps its unscaled size", 40, 40, 0.5, 1, 0.5,
-         BodyOptions::rectangle(BodyType::Dynamic), 550},
+        {"scaled box keeps its unscaled size", 40, 40, 0.5, 1, 0.5, BodyOptions::rectangle(BodyType::Dynamic),
+         550},
         {"half-size box as drawn", 100, 100, 0.5, 1, 0.5, drawn, 550},
         // Origin 118 above the frame bottom, polygon bottom 92 below the origin: the frame
         // bottom stands 26 points below the floor top.
         {"hero frame with its polygon", 284, 236, 0.5, 1, -0.65, heroBody(), 576},
-        {"circle in a 128-point frame", 128, 128, 0.5, 0.5, 0.5,
-         BodyOptions::circle(BodyType::Dynamic, 20), 530},
+        {"circle in a 128-point frame", 128, 128, 0.5, 0.5, 0.5, BodyOptions::circle(BodyType::Dynamic, 20),
+         530},
     };
     floor();
     std::vector<ObjectRef> objs;
@@ -341,8 +341,7 @@ TEST_F(PhysicsTest, DegenerateShapesAreRefusedSoftly) {
         BodyOptions body;
     };
     BodyOptions nine = BodyOptions::polygon(BodyType::Dynamic, {});
-    for (int i = 0; i < 9; ++i)
-        nine.corners.push_back({20 * std::cos(i * 0.698), 20 * std::sin(i * 0.698)});
+    for (int i = 0; i < 9; ++i) nine.corners.push_back({20 * std::cos(i * 0.698), 20 * std::sin(i * 0.698)});
     const Case cases[] = {
         {"zero-width rectangle", 0, 10, BodyOptions::rectangle(BodyType::Static)},
         {"zero radius", 10, 10, BodyOptions::circle(BodyType::Static, 0)},
@@ -489,8 +488,8 @@ std::vector<std::string> play(const FarScene& scene, bool everythingTakesPart) {
     GroupRef layer = std::make_shared<Group>();
     std::vector<std::string> seen;
     physics.addCollisionListener([&](const CollisionEvent& e) {
-        seen.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " + e.object1->name + " " +
-                       e.object2->name);
+        seen.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " + e.object1->name +
+                       " " + e.object2->name);
     });
     if (everythingTakesPart) {
         // A dynamic body that touches nothing and reaches every static body, so none rests.
@@ -581,9 +580,11 @@ TEST(PhysicsFarBodies, StaticBodiesNoDynamicBodyReachesBehaveAsIfTheyTookPart) {
         const std::vector<std::string> resting = play(scene, false), kept = play(scene, true);
         ASSERT_EQ(resting.size(), kept.size());
         for (std::size_t i = 0; i < resting.size(); ++i) ASSERT_EQ(resting[i], kept[i]) << "line " << i;
-        const bool met = std::any_of(resting.begin(), resting.end(),
-                                     [](const std::string& l) { return l.find(" began ") != std::string::npos; });
-        EXPECT_TRUE(met || std::string(scene.what).find("falls") != std::string::npos) << "the scene has a contact";
+        const bool met = std::any_of(resting.begin(), resting.end(), [](const std::string& l) {
+            return l.find(" began ") != std::string::npos;
+        });
+        EXPECT_TRUE(met || std::string(scene.what).find("falls") != std::string::npos)
+            << "the scene has a contact";
     }
 }
 
@@ -599,7 +600,8 @@ struct WalkerScene {
     void (*frame)(int frame, std::vector<ObjectRef>& scrolled);
 };
 
-ObjectRef addWalker(Physics& p, Group& layer, const std::string& name, double x, double y, bool restsFarAway) {
+ObjectRef addWalker(Physics& p, Group& layer, const std::string& name, double x, double y,
+                    bool restsFarAway) {
     auto o = addObject(layer, name, x, y, 60, 60);
     BodyOptions b = BodyOptions::polygon(BodyType::Dynamic, {-30, -30, -30, 30, 30, 30, 30, -30});
     b.fixedRotation = true;
@@ -610,7 +612,8 @@ ObjectRef addWalker(Physics& p, Group& layer, const std::string& name, double x,
 
 bool gWalkersRest = true;  // how the scene being played makes its walkers
 
-ObjectRef walker(Physics& p, Group& l, std::vector<ObjectRef>& sc, const std::string& name, double x, double y) {
+ObjectRef walker(Physics& p, Group& l, std::vector<ObjectRef>& sc, const std::string& name, double x,
+                 double y) {
     sc.push_back(addWalker(p, l, name, x, y, gWalkersRest));
     return sc.back();
 }
@@ -638,8 +641,8 @@ WalkerPlay playWalkers(const WalkerScene& scene, bool rest) {
     engine.stage().insert(layer);
     WalkerPlay play;
     physics.addCollisionListener([&](const CollisionEvent& e) {
-        play.events.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " + e.object1->name +
-                              " " + e.object2->name);
+        play.events.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " +
+                              e.object1->name + " " + e.object2->name);
     });
     addStatic(physics, *layer, "ground", 480, 650, 40000, 100);  // the floor strip the run wraps
     // The hero stands still for the walkers: what they meet shows in the events.
@@ -660,7 +663,8 @@ WalkerPlay playWalkers(const WalkerScene& scene, bool rest) {
         for (const ObjectRef& o : scrolled) {
             at.push_back(o->x());
             at.push_back(o->y());
-            if (o->body() && o->body()->type() == BodyType::Dynamic && o->body()->isResting()) play.rested = true;
+            if (o->body() && o->body()->type() == BodyType::Dynamic && o->body()->isResting())
+                play.rested = true;
         }
         play.positions.push_back(std::move(at));
     }

@@ -40,14 +40,14 @@ struct LetterboxCase {
 };
 
 TEST_F(DrawTest, TheDesignAreaIsCentredAndTheBandsAreDrawn) {
-    for (LetterboxCase c : {LetterboxCase{960, 640, 0, 960, 0, 640},
-                            LetterboxCase{1920, 960, 240, 1680, 0, 960},
-                            LetterboxCase{1200, 1000, 0, 1200, 100, 900}}) {
+    for (LetterboxCase c :
+         {LetterboxCase{960, 640, 0, 960, 0, 640}, LetterboxCase{1920, 960, 240, 1680, 0, 960},
+          LetterboxCase{1200, 1000, 0, 1200, 100, 900}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         start(c.w, c.h);
-        rect(nullptr, 480, 320, 960, 640, kRed);       // the design area
-        rect(nullptr, -200, 320, 400, 640, kBlue);     // the left band
-        rect(nullptr, 480, -200, 960, 400, kGreen);    // the top band
+        rect(nullptr, 480, 320, 960, 640, kRed);     // the design area
+        rect(nullptr, -200, 320, 400, 640, kBlue);   // the left band
+        rect(nullptr, 480, -200, 960, 400, kGreen);  // the top band
         auto shot = res / "shot.png";
         ASSERT_TRUE(engine->screenshot(shot));
         SDL_Surface* saved = IMG_Load(shot.c_str());
@@ -83,9 +83,8 @@ TEST_F(DrawTest, AlphaMultipliesDownTheTree) {
         bool hidden;
         int want;  // grey level on black
     };
-    const Case cases[] = {{1, 1, 1, false, 255},   {0.5f, 1, 1, false, 128},
-                          {0.5f, 0.5f, 1, false, 64}, {0.5f, 0.5f, 0.5f, false, 32},
-                          {0, 1, 1, false, 0},     {1, 1, 1, true, 0}};
+    const Case cases[] = {{1, 1, 1, false, 255},         {0.5f, 1, 1, false, 128}, {0.5f, 0.5f, 1, false, 64},
+                          {0.5f, 0.5f, 0.5f, false, 32}, {0, 1, 1, false, 0},      {1, 1, 1, true, 0}};
     int i = 0;
     std::vector<std::pair<double, int>> checks;
     for (const Case& c : cases) {
@@ -220,11 +219,11 @@ TEST_F(DrawTest, ShapesFillAndStroke) {
     bar->fill = kRed;
     draw();
     EXPECT_TRUE(near(at(480, 200), kWhite));
-    EXPECT_TRUE(near(at(330, 200), kRed));      // on the left edge
-    EXPECT_TRUE(near(at(328, 200), kRed));      // half the stroke lies outside
-    EXPECT_TRUE(near(at(334, 200), kWhite));    // and half inside
+    EXPECT_TRUE(near(at(330, 200), kRed));    // on the left edge
+    EXPECT_TRUE(near(at(328, 200), kRed));    // half the stroke lies outside
+    EXPECT_TRUE(near(at(334, 200), kWhite));  // and half inside
     EXPECT_TRUE(dark(at(325, 200)));
-    EXPECT_TRUE(dark(at(329, 123)));            // outside the rounded corner
+    EXPECT_TRUE(dark(at(329, 123)));  // outside the rounded corner
     EXPECT_TRUE(near(at(480, 450), kBlue));
     EXPECT_TRUE(near(at(380, 450), kGreen));
     EXPECT_TRUE(near(at(480, 401), kGreen));

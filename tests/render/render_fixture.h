@@ -82,9 +82,8 @@ inline Uint32 frameColour(int n) {
 // A sheet of `count` frames fw × fh in a row-major grid of `cols` columns, each frame filled with
 // frameColour(n), with its frame table; `pixelScale` shrinks or grows the PNG against the
 // declared content size. Returns the resource-relative path of the PNG.
-inline std::string writeSheet(const fs::path& res, const std::string& rel, int count, int fw,
-                              int fh, int cols, double pixelScale = 1.0,
-                              const std::string& namePrefix = "f") {
+inline std::string writeSheet(const fs::path& res, const std::string& rel, int count, int fw, int fh,
+                              int cols, double pixelScale = 1.0, const std::string& namePrefix = "f") {
     int rows = (count + cols - 1) / cols;
     int cw = fw * cols, ch = fh * rows;
     int pw = static_cast<int>(std::lround(cw * pixelScale)),
@@ -115,8 +114,7 @@ inline std::string writeSheet(const fs::path& res, const std::string& rel, int c
 }
 
 inline engine::Color colourOf(Uint32 argb) {
-    return {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f,
-            1};
+    return {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f, 1};
 }
 
 inline ::testing::AssertionResult near(engine::Color got, engine::Color want, float tol = 3 / 255.0f) {
@@ -124,8 +122,8 @@ inline ::testing::AssertionResult near(engine::Color got, engine::Color want, fl
         std::fabs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "colour (" << got.r * 255 << ", " << got.g * 255 << ", " << got.b * 255
-           << ") is not (" << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255 << ")";
+           << "colour (" << got.r * 255 << ", " << got.g * 255 << ", " << got.b * 255 << ") is not ("
+           << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255 << ")";
 }
 
 inline bool dark(engine::Color c) { return c.r + c.g + c.b < 0.05f; }

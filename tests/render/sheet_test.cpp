@@ -71,8 +71,7 @@ TEST_F(SheetTest, TheDeclaredSheetSizeHoldsWhateverThePixelSize) {
         draw();
         // The whole drawn box shows frame 51's colour (no bleeding from its neighbours).
         for (auto [dx, dy] : {std::pair{-50, -40}, {0, 0}, {50, 40}, {-54, 0}, {54, 0}})
-            EXPECT_TRUE(near(at(300 + dx, 300 + dy), colourOf(frameColour(51))))
-                << dx << "," << dy;
+            EXPECT_TRUE(near(at(300 + dx, 300 + dy), colourOf(frameColour(51)))) << dx << "," << dy;
         EXPECT_TRUE(dark(at(300, 300 + 52)));
         sprite->removeSelf();
     }
@@ -119,8 +118,7 @@ TEST_F(SheetTest, SheetsAreCachedByPathAndAMissingImageDrawsTheChecker) {
     draw();
     int magenta = 0;
     for (int y = 168; y < 232; y += 4)
-        for (int x = 168; x < 232; x += 4)
-            magenta += near(at(x, y), {1, 0, 1, 1}, 0.05f);
+        for (int x = 168; x < 232; x += 4) magenta += near(at(x, y), {1, 0, 1, 1}, 0.05f);
     EXPECT_GT(magenta, 40);
     EXPECT_TRUE(dark(at(200, 240)));
     setLogSink(nullptr);

@@ -145,8 +145,9 @@ TEST(Jump, TapsAroundALandingGiveOneJumpOnTheGroundAndOneDoubleJumpInTheAir) {
                 }
             }
             for (int offset = -3; offset <= 3; ++offset) {
-                SCOPED_TRACE(std::string(surface.name) + ", after " + (before == 1 ? "a single" : "a double") +
-                             " jump, tap " + std::to_string(offset) + " frames from the landing");
+                SCOPED_TRACE(std::string(surface.name) + ", after " +
+                             (before == 1 ? "a single" : "a double") + " jump, tap " +
+                             std::to_string(offset) + " frames from the landing");
                 RunSession run(onLevel5(surface.level()));
                 Watch w(run);
                 setupJump(w, before);
@@ -228,7 +229,8 @@ TEST(Jump, TheThreeLayersShowOneFrameAndStayGluedThroughEveryJumpOfEveryHero) {
         for (int i = 0; i < 12; ++i) {
             stepChecked(1);
             if (i == 0) run.touchJump("ended");
-            const std::string name = "hero" + std::to_string(hero) + "_" + (i < 10 ? "0" : "") + std::to_string(i) + ".png";
+            const std::string name =
+                "hero" + std::to_string(hero) + "_" + (i < 10 ? "0" : "") + std::to_string(i) + ".png";
             EXPECT_TRUE(run.harness().screenshot(shots / name));
         }
         stepChecked(80);

@@ -41,7 +41,8 @@ game::levels::LevelLoad course() {
     snail.speed = -1;
     lv.enemies.push_back(snail);
     for (int i = 0; i < 5; ++i)
-        lv.coins.push_back(item("graphics/spritesheets/collectables/coinsheet.png", "coin", 1200 + 40 * i, 470));
+        lv.coins.push_back(
+            item("graphics/spritesheets/collectables/coinsheet.png", "coin", 1200 + 40 * i, 470));
     lv.flags.push_back(item("graphics/levelsgfx/flags/flag.png", "flag", 4400, 512));
     lv.screenBounds = {0, 20000};
     return player::levelOf(std::move(lv));
@@ -212,19 +213,27 @@ TEST(HeadlessPlayer, AWonRunLeadsThroughTheWonScreenIntoTheNextLevelsWorld) {
     six.screenBounds = {0, 20000};
     const game::levels::LevelLoad load6 = player::levelOf(std::move(six));
     engine::ModuleCache& cache = s.engine().modules();
-    cache.define(game::ControllerModule::kName, [load6] { return std::make_shared<game::ControllerModule>(load6); });
-    cache.define(game::LevelBuilder::kName, [load6] { return std::make_shared<game::LevelBuilder>(6, load6); });
-    cache.define(game::EnemiesBuilder::kName, [load6] { return std::make_shared<game::EnemiesBuilder>(6, load6); });
-    cache.define(game::TrapsBuilder::kName, [load6] { return std::make_shared<game::TrapsBuilder>(6, load6); });
+    cache.define(game::ControllerModule::kName,
+                 [load6] { return std::make_shared<game::ControllerModule>(load6); });
+    cache.define(game::LevelBuilder::kName,
+                 [load6] { return std::make_shared<game::LevelBuilder>(6, load6); });
+    cache.define(game::EnemiesBuilder::kName,
+                 [load6] { return std::make_shared<game::EnemiesBuilder>(6, load6); });
+    cache.define(game::TrapsBuilder::kName,
+                 [load6] { return std::make_shared<game::TrapsBuilder>(6, load6); });
 
     engine::Scenes& scenes = s.engine().scenes();
-    auto won = [&] { return std::dynamic_pointer_cast<game::GameWonScene>(scenes.loaded(game::GameWonScene::kName)); };
+    auto won = [&] {
+        return std::dynamic_pointer_cast<game::GameWonScene>(scenes.loaded(game::GameWonScene::kName));
+    };
     ASSERT_TRUE(s.runUntil([&] { return won() && !scenes.effectRunning(); }, 300));
     s.step(30);  // the next-level button has faded in
     EXPECT_EQ(game::data::read(game::data::RecordId::level).value("currentlevel", -1), 6);
     const engine::Vec2 c = engine::Harness::centreOf(*won()->nextButton());
     s.harness().tap(c.x, c.y);
-    auto run = [&] { return std::dynamic_pointer_cast<game::GameScene>(scenes.loaded(game::GameScene::kName)); };
+    auto run = [&] {
+        return std::dynamic_pointer_cast<game::GameScene>(scenes.loaded(game::GameScene::kName));
+    };
     ASSERT_TRUE(s.runUntil([&] { return run() && !scenes.effectRunning(); }, 120));
     EXPECT_EQ(scenes.currentName(), game::GameScene::kName);
     EXPECT_EQ(run()->currentlevel(), 6);

@@ -137,7 +137,8 @@ TEST(RunController, ParallaxOfTheBackgroundAndItsTwoRows) {
         engine::ObjectRef o;
         double ratio;
     };
-    std::vector<Row> rows = {{engine::ObjectRef(marker), 1.0 / 6}, {G().bg1[0], 17.0 / 30}, {G().bg2[1], 23.0 / 30}};
+    std::vector<Row> rows = {
+        {engine::ObjectRef(marker), 1.0 / 6}, {G().bg1[0], 17.0 / 30}, {G().bg2[1], 23.0 / 30}};
     std::vector<double> starts;
     for (auto& r : rows) starts.push_back(r.o->x());
     // Sum per row over the same 100 frames.
@@ -202,17 +203,21 @@ TEST(RunController, LevelItemsStandOnTheFloorOnEveryScreenShape) {
         EXPECT_NEAR(floorTop, G().bottom - 128, 1e-9);
         // Each item's bottom edge stands where it stood over the floor in the level's design.
         int checked = 0;
-        for (const engine::ObjectRef& group : {engine::ObjectRef(G().levelgfxGroup), engine::ObjectRef(G().trapsGroup)})
+        for (const engine::ObjectRef& group :
+             {engine::ObjectRef(G().levelgfxGroup), engine::ObjectRef(G().trapsGroup)})
             for (const auto& obj : dynamic_cast<engine::Group&>(*group).children()) {
                 if (obj->name == "blockc") continue;  // the block's sensor reaches 10 below it
-                const double designBottom = obj->type == "enviroment" ? 514 : obj->name == "flag" ? 516.26666259766 : 512;
+                const double designBottom = obj->type == "enviroment" ? 514
+                                            : obj->name == "flag"     ? 516.26666259766
+                                                                      : 512;
                 EXPECT_NEAR(obj->y() - floorTop, designBottom - 512, 0.01) << obj->name << " " << obj->type;
                 ++checked;
             }
         EXPECT_EQ(checked, 5);
         run.step(60);  // the hero faded in
-        EXPECT_TRUE(run.harness().screenshot(std::string(SHOT_DIR) + "/items_on_floor_" + std::to_string(shape.w) + "x" +
-                                             std::to_string(shape.h) + ".png"));
+        EXPECT_TRUE(run.harness().screenshot(std::string(SHOT_DIR) + "/items_on_floor_" +
+                                             std::to_string(shape.w) + "x" + std::to_string(shape.h) +
+                                             ".png"));
     }
 }
 
@@ -404,7 +409,8 @@ TEST(StarPower, LastsTwelveHundredFramesAlsoThroughAPause) {
     EXPECT_EQ(G().showtime->alpha, 0);
     for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol}) EXPECT_EQ(l->alpha, 1);
     run.step(60);
-    for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol}) EXPECT_EQ(l->alpha, 1) << "no blink left";
+    for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol})
+        EXPECT_EQ(l->alpha, 1) << "no blink left";
 }
 
 TEST(StarPower, OnLevelsOneToThreeTheButtonStaysHidden) {
@@ -423,9 +429,9 @@ TEST(StarPower, TheDigitRule) {
     struct Case {
         long long n;
         double want;
-    } cases[] = {{0, bx + 35 + 15 + 2}, {9, bx + 35 + 15 + 2}, {10, bx + 78}, {99, bx + 78},
-                 {100, bx + 84},       {9999, bx + 96},      {10000, bx + 118}, {999999, bx + 130},
-                 {1000000, cur},       {5000000, cur}};
+    } cases[] = {{0, bx + 35 + 15 + 2}, {9, bx + 35 + 15 + 2}, {10, bx + 78},     {99, bx + 78},
+                 {100, bx + 84},        {9999, bx + 96},       {10000, bx + 118}, {999999, bx + 130},
+                 {1000000, cur},        {5000000, cur}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(game::starCountX(c.n, bx, bw, tw, cur), c.want) << c.n;
 }
 
@@ -447,7 +453,7 @@ TEST(Camera, FollowsTheHeroHeightSmoothly) {
     cam.create(hero, g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup, g.trapsGroup,
                g.enemyGroup);
     const engine::GroupRef followed[] = {g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup,
-                                         g.heroGroup, g.trapsGroup, g.enemyGroup};
+                                         g.heroGroup,        g.trapsGroup,      g.enemyGroup};
     for (double want : {18.0, 19.8}) {
         h.step(1);
         for (const auto& grp : followed) {

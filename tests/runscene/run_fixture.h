@@ -70,15 +70,19 @@ inline levels::LevelItem item(const std::string& file, const std::string& type, 
     it.allowedMovement = 180;
     return it;
 }
-inline levels::LevelItem flag(double x) { return item("graphics/levelsgfx/flags/flag.png", "flag", x, kFloorTop); }
-inline levels::LevelItem spike(double x) { return item("graphics/levelsgfx/traps/spikes.png", "spikes", x, kFloorTop); }
+inline levels::LevelItem flag(double x) {
+    return item("graphics/levelsgfx/flags/flag.png", "flag", x, kFloorTop);
+}
+inline levels::LevelItem spike(double x) {
+    return item("graphics/levelsgfx/traps/spikes.png", "spikes", x, kFloorTop);
+}
 inline levels::LevelItem coin(double x, double y) {
     return item("graphics/levelsgfx/collectables/coin.png", "coin", x, y);
 }
 inline levels::LevelItem enemy(const std::string& type, double x, double speed = 0) {
-    const char* sheet = type == "mouse"    ? "turtle"
-                        : type == "shadow" ? "snail"
-                        : type == "boar"   ? "boar"
+    const char* sheet = type == "mouse"      ? "turtle"
+                        : type == "shadow"   ? "snail"
+                        : type == "boar"     ? "boar"
                         : type == "enemybee" ? "bird"
                                              : "spikehorizontal";
     return item(std::string("graphics/spritesheets/enemies/") + sheet + ".png", type, x, kFloorTop, speed);
@@ -109,15 +113,17 @@ struct RunFixture {
         game::registerModules(cache);
         data::bootstrap(cache);
         cache.define("scenes.menu", [this] { return std::make_shared<StubScene>(&menuEntries); });
-        cache.define("scenes.levelselect", [this] { return std::make_shared<StubScene>(&levelSelectEntries); });
+        cache.define("scenes.levelselect",
+                     [this] { return std::make_shared<StubScene>(&levelSelectEntries); });
         // Levels of the test's own replace the files, for the controller and the three builders
         // that read the level; the others build by the level number as always.
         auto content = [this](int n) -> levels::LevelLoad {
             if (auto it = levels.find(n); it != levels.end()) return load(it->second);
             return levels::levelCache().requireLevel(n);
         };
-        cache.define(game::ControllerModule::kName,
-                     [content] { return std::make_shared<game::ControllerModule>(content(game::readCurrentLevel())); });
+        cache.define(game::ControllerModule::kName, [content] {
+            return std::make_shared<game::ControllerModule>(content(game::readCurrentLevel()));
+        });
         cache.define(game::LevelBuilder::kName, [content] {
             const int n = game::readCurrentLevel();
             return std::make_shared<game::LevelBuilder>(n, content(n));
@@ -151,8 +157,10 @@ struct RunFixture {
     data::Record record(data::RecordId id) { return data::read(id); }
 
     // A level with a long floor and the given items.
-    static levels::Level level(std::vector<levels::LevelItem> blocks = {}, std::vector<levels::LevelItem> coins = {},
-                               std::vector<levels::LevelItem> spikes = {}, std::vector<levels::LevelItem> enemies = {},
+    static levels::Level level(std::vector<levels::LevelItem> blocks = {},
+                               std::vector<levels::LevelItem> coins = {},
+                               std::vector<levels::LevelItem> spikes = {},
+                               std::vector<levels::LevelItem> enemies = {},
                                std::vector<levels::LevelItem> flags = {}) {
         levels::Level lv;
         lv.blocks = std::move(blocks);
@@ -171,13 +179,16 @@ struct RunFixture {
         h->step(1);
     }
     std::shared_ptr<game::GameScene> run() const {
-        return std::dynamic_pointer_cast<game::GameScene>(h->engine().scenes().loaded(game::GameScene::kName));
+        return std::dynamic_pointer_cast<game::GameScene>(
+            h->engine().scenes().loaded(game::GameScene::kName));
     }
     std::shared_ptr<game::GameWonScene> won() const {
-        return std::dynamic_pointer_cast<game::GameWonScene>(h->engine().scenes().loaded(game::GameWonScene::kName));
+        return std::dynamic_pointer_cast<game::GameWonScene>(
+            h->engine().scenes().loaded(game::GameWonScene::kName));
     }
     std::shared_ptr<game::GameOverScene> lost() const {
-        return std::dynamic_pointer_cast<game::GameOverScene>(h->engine().scenes().loaded(game::GameOverScene::kName));
+        return std::dynamic_pointer_cast<game::GameOverScene>(
+            h->engine().scenes().loaded(game::GameOverScene::kName));
     }
     std::string current() const { return h->engine().scenes().currentName(); }
 

@@ -8,8 +8,8 @@
 namespace {
 
 using namespace runfixture;
-using game::G;
 using data::RecordId;
+using game::G;
 
 class RunScene : public ::testing::Test, public RunFixture {
 protected:
@@ -54,7 +54,8 @@ TEST_F(RunScene, AWinStoresTheLevelAsCompletedOnlyWhenItIsNew) {
         enterRun(c.current);
         ASSERT_GT(framesUntil([&] { return run() && run()->won(); }, 600), 0) << c.current;
         EXPECT_EQ(record(RecordId::level).value("completedlevel", -1), c.completedAfterWin) << c.current;
-        EXPECT_EQ(record(RecordId::level).value("currentlevel", -1), c.current) << "raised by the won screen only";
+        EXPECT_EQ(record(RecordId::level).value("currentlevel", -1), c.current)
+            << "raised by the won screen only";
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
@@ -325,7 +326,8 @@ TEST_F(RunScene, NothingHurtsAPausedHero) {
         tap(run()->pauseButton());
         ASSERT_FALSE(G().gameActive);
         G().herostar = false;
-        engine::ObjectRef hazard = G().trapsGroup->numChildren() ? G().trapsGroup->child(0) : G().enemyGroup->child(0);
+        engine::ObjectRef hazard =
+            G().trapsGroup->numChildren() ? G().trapsGroup->child(0) : G().enemyGroup->child(0);
         hazard->setPosition(G().hero->x(), G().hero->y() - (hazard->name == "enemy" ? 0 : 40));
         h->step(30);
         EXPECT_FALSE(G().gameOverCalled);
@@ -392,8 +394,9 @@ TEST_F(RunScene, AMissingLevelNamedByTheGameRecordStopsNothing) {
 }
 
 TEST_F(RunScene, EnemiesWalkOnlyWithinHalfAScreenAndVerticalSpikesBounce) {
-    levels[5] = level({}, {}, {item("graphics/levelsgfx/traps/spikevertical.png", "spikevertical", 2000, 600)},
-                      {enemy("spikehorizontal", 2000, -2)});
+    levels[5] =
+        level({}, {}, {item("graphics/levelsgfx/traps/spikevertical.png", "spikevertical", 2000, 600)},
+              {enemy("spikehorizontal", 2000, -2)});
     enterRun(5);
     engine::ObjectRef e = G().enemyGroup->child(0), spikeV = G().trapsGroup->child(0);
     const double x0 = e->x(), y0 = spikeV->y();

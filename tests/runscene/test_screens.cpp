@@ -32,11 +32,12 @@ protected:
         EXPECT_TRUE(h->screenshot(file)) << file;
     }
     // The last picture shows `want` at a point beside an object's centre.
-    void expectShows(const char* what, const engine::ObjectRef& obj, engine::Color want, double dx = 0, double dy = 0) {
+    void expectShows(const char* what, const engine::ObjectRef& obj, engine::Color want, double dx = 0,
+                     double dy = 0) {
         ASSERT_TRUE(obj) << what;
         const engine::Vec2 c = engine::Harness::centreOf(*obj), at{c.x + dx, c.y + dy};
-        EXPECT_TRUE(h->shows(at, want)) << what << ": want " << engine::Harness::describe(want) << ", the picture has "
-                                       << engine::Harness::describe(h->pixelAt(at));
+        EXPECT_TRUE(h->shows(at, want)) << what << ": want " << engine::Harness::describe(want)
+                                        << ", the picture has " << engine::Harness::describe(h->pixelAt(at));
     }
 };
 
@@ -90,6 +91,8 @@ TEST_P(Screens, WonAndLostScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screens, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& p) { return p.param == 1 ? "Greek" : "English"; });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param == 1 ? "Greek" : "English";
+                         });
 
 }  // namespace

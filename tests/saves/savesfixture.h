@@ -81,8 +81,7 @@ protected:
 };
 
 inline const std::set<std::string> kNineFiles = {
-    "gamedata1.json",    "checksdata1.json",        "bossesdata01.json",
-    "accedata1.json",    "legsdata1.json",          "companionsalldata1.json",
-    "extradata1.json",   "achievedata1.json",       "leveldata1.json"};
+    "gamedata1.json",          "checksdata1.json", "bossesdata01.json", "accedata1.json", "legsdata1.json",
+    "companionsalldata1.json", "extradata1.json",  "achievedata1.json", "leveldata1.json"};
 
 }  // namespace savetests

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     game::data::bootstrap(cache);
     for (long n = 1;; ++n) {
         game::data::Record r;
-        game::data::update(game::data::RecordId::game, r, [n](game::data::Record& rec) { rec["playerscoins"] = n; });
+        game::data::update(game::data::RecordId::game, r,
+                           [n](game::data::Record& rec) { rec["playerscoins"] = n; });
         std::printf("stored %ld\n", n);
         if (n % 10 == 0) {
             game::data::flushStores();

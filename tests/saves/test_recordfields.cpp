@@ -130,7 +130,11 @@ TEST(RecordFields, TextNumberAndListFieldsReadAsTheirDefaultWhenDamaged) {
         {"empty", Record::array(), byDefault},
         {"entries that are not objects", Record::array({1, 1, 1}), byDefault},
         {"damaged entries",
-         Record::array({{{"isbought", "yes"}}, {{"isbought", 5}}, {{"isbought", 1}}, {{"bought", 1}}, {{"isbought", 0.5}}}),
+         Record::array({{{"isbought", "yes"}},
+                        {{"isbought", 5}},
+                        {{"isbought", 1}},
+                        {{"bought", 1}},
+                        {{"isbought", 0.5}}}),
          owned({{0, 1}, {2, 1}})},
         {"too long: the first twenty count", longList,
          owned({{1, 1}, {3, 1}, {5, 1}, {7, 1}, {9, 1}, {11, 1}, {13, 1}, {15, 1}, {17, 1}, {19, 1}})},
@@ -142,7 +146,8 @@ TEST(RecordFields, TextNumberAndListFieldsReadAsTheirDefaultWhenDamaged) {
         EXPECT_EQ(log.lines.size(), 1u);
     }
     // A list of plain numbers takes its entries as numbers.
-    EXPECT_EQ(data::listField(RecordId::achievements, with("achievements", Record::array({4, "x", 2.5})), "achievements"),
+    EXPECT_EQ(data::listField(RecordId::achievements, with("achievements", Record::array({4, "x", 2.5})),
+                              "achievements"),
               (std::vector<int64_t>{4, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -159,14 +164,10 @@ TEST(RecordFields, AFieldFitsOnlyWhenItIsExactlyWhatTheTableAllows) {
     Record badEntry = good[owned];
     badEntry[3] = {{"isbought", 2}};
     const Case cases[] = {
-        {owned, good[owned], true},
-        {owned, shortList, false},
-        {owned, badEntry, false},
-        {owned, std::nullopt, false},
-        {"chosencompanionBrek", 20, true},
-        {"chosencompanionBrek", 3.0, true},
-        {"chosencompanionBrek", 21, false},
-        {"chosencompanionBrek", "3", false},
+        {owned, good[owned], true},         {owned, shortList, false},
+        {owned, badEntry, false},           {owned, std::nullopt, false},
+        {"chosencompanionBrek", 20, true},  {"chosencompanionBrek", 3.0, true},
+        {"chosencompanionBrek", 21, false}, {"chosencompanionBrek", "3", false},
         {"nosuchfield", 1, false},
     };
     for (const Case& c : cases) {
@@ -197,7 +198,9 @@ TEST(RecordFields, EveryFieldOfTheWrongKindReadsAsAnAllowedValue) {
                         EXPECT_TRUE(x >= f.min && x <= f.max);
                         break;
                     }
-                    case FieldKind::text: EXPECT_EQ(data::textField(id, r, f.name), v.is_string() ? "abc" : f.text); break;
+                    case FieldKind::text:
+                        EXPECT_EQ(data::textField(id, r, f.name), v.is_string() ? "abc" : f.text);
+                        break;
                     case FieldKind::list: EXPECT_EQ(data::listField(id, r, f.name), f.entries); break;
                 }
             }

@@ -28,7 +28,8 @@ bool isOneLineOfBase64(const std::string& text) {
     if (text.size() < 2 || text.back() != '\n') return false;
     const std::string body = text.substr(0, text.size() - 1);
     const size_t pad = body.find('=');
-    if (pad != std::string::npos && (body.size() - pad > 2 || body.find_first_not_of('=', pad) != std::string::npos))
+    if (pad != std::string::npos &&
+        (body.size() - pad > 2 || body.find_first_not_of('=', pad) != std::string::npos))
         return false;
     return body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") ==
            std::string::npos;
@@ -158,8 +159,9 @@ TEST_F(Saves, ADamagedFileFoundLaterReadsAsItsDefaultAndEveryDamagedCopyIsKept) 
         Record game;
         ASSERT_NO_THROW(game = data::read(RecordId::game));
         EXPECT_EQ(game, data::defaultRecord(RecordId::game));
-        kept.emplace_back(kept.empty() ? "gamedata1.json.bad" : "gamedata1.json.bad." + std::to_string(kept.size() + 1),
-                          text);
+        kept.emplace_back(
+            kept.empty() ? "gamedata1.json.bad" : "gamedata1.json.bad." + std::to_string(kept.size() + 1),
+            text);
         EXPECT_EQ(data::decode(bytesOf(path(RecordId::game))), data::defaultRecord(RecordId::game));
     }
     for (const auto& [name, text] : kept) EXPECT_EQ(bytesOf(dir_ / name), text) << name;
@@ -249,14 +251,13 @@ TEST_F(Saves, TheRoundTripKeepsTheEmptyBestTimeAndWholeNumbersWhole) {
 
 TEST_F(Saves, UpdateSeesWhatAnotherModuleStoredSinceTheCopyWasMade) {
     bootstrap();
-    Record sceneCopy = data::read(RecordId::game);       // loaded by the run scene
-    Record wheelCopy = data::read(RecordId::game);       // loaded by a wheel
+    Record sceneCopy = data::read(RecordId::game);  // loaded by the run scene
+    Record wheelCopy = data::read(RecordId::game);  // loaded by a wheel
     wheelCopy["playerscoins"] = 150;
     data::saveAndReadBack(RecordId::game, wheelCopy);
 
-    data::update(RecordId::game, sceneCopy, [](Record& r) {
-        r["playerscoins"] = r["playerscoins"].get<int>() + 1;
-    });
+    data::update(RecordId::game, sceneCopy,
+                 [](Record& r) { r["playerscoins"] = r["playerscoins"].get<int>() + 1; });
     EXPECT_EQ(sceneCopy["playerscoins"], 151);
     EXPECT_EQ(data::read(RecordId::game)["playerscoins"], 151);
 }

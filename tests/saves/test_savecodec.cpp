@@ -23,8 +23,7 @@ TEST(Base64, EncodesTheStandardAlphabetWithPadding) {
     struct Case {
         std::string bytes, text;
     } cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-        {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"\xfb\xff", "+/8="},
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xfb\xff", "+/8="},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(engine::base64Encode(c.bytes), c.text) << "bytes of " << c.text;
@@ -35,15 +34,18 @@ TEST(Base64, EncodesTheStandardAlphabetWithPadding) {
 }
 
 TEST(Base64, RejectsEverythingButCanonicalText) {
-    for (const char* bad : {"Zg", "Zg=", "Z===", "Zm9v!A==", "Zm 9v", "Zm8=Zm8=", "Zh==", "Zm9=",
-                            "Zm9v\n", "=Zm9"}) {
+    for (const char* bad :
+         {"Zg", "Zg=", "Z===", "Zm9v!A==", "Zm 9v", "Zm8=Zm8=", "Zh==", "Zm9=", "Zm9v\n", "=Zm9"}) {
         EXPECT_FALSE(engine::base64Decode(bad)) << '"' << bad << '"';
     }
 }
 
 TEST(SaveCodec, RoundTripsARecordAndWritesWholeNumbersAsIntegers) {
-    json record = {{"coins", 7.0}, {"speed", 2.5}, {"besttime", ""},
-                   {"list", {1.0, json{{"isbought", 1.0}}}}, {"big", 1e15}};
+    json record = {{"coins", 7.0},
+                   {"speed", 2.5},
+                   {"besttime", ""},
+                   {"list", {1.0, json{{"isbought", 1.0}}}},
+                   {"big", 1e15}};
     auto back = codec().decode(codec().encode(record));
     ASSERT_TRUE(back);
     EXPECT_TRUE((*back)["coins"].is_number_integer());
@@ -93,9 +95,9 @@ TEST(SaveCodec, DecodingFailsCleanlyOnAnythingElse) {
         {"blank line", "\n"},
         {"not Base64", "this is not base64 at all!"},
         {"truncated at half", good.substr(0, good.size() / 2)},
-        {"truncated by one block", good.substr(0, good.size() - 24) },
-        {"one character changed", std::string(good).replace(good.size() - 6, 1,
-                                                           good[good.size() - 6] == 'A' ? "B" : "A")},
+        {"truncated by one block", good.substr(0, good.size() - 24)},
+        {"one character changed",
+         std::string(good).replace(good.size() - 6, 1, good[good.size() - 6] == 'A' ? "B" : "A")},
         {"IV only", ivOnly},
         {"not whole blocks", notWholeBlocks},
         {"another pass phrase", otherCodec().encode(json{{"a", 1}})},

@@ -31,9 +31,8 @@ namespace files = engine::files;
 class Faults {
 public:
     Faults(files::FileOp op, int error, std::function<bool(const fs::path&)> which = {}) {
-        files::setFaultInjector([=](files::FileOp o, const fs::path& p) {
-            return o == op && (!which || which(p)) ? error : 0;
-        });
+        files::setFaultInjector(
+            [=](files::FileOp o, const fs::path& p) { return o == op && (!which || which(p)) ? error : 0; });
     }
     ~Faults() { files::setFaultInjector(nullptr); }
 };
@@ -70,15 +69,30 @@ struct InPlace {
 TEST_F(StorageFaults, WhatCannotBeReadIsNeverWrittenOverNorMovedAndThePlayerIsTold) {
     std::unique_ptr<Faults> eio;
     const InPlace cases[] = {
-        {"a read that fails with EIO", [&](const fs::path&) {
-             eio = std::make_unique<Faults>(files::FileOp::read, EIO, isGameFile);
-         }, true},
-        {"a folder", [](const fs::path& p) { fs::remove(p); fs::create_directories(p / "keep"); }, true},
-        {"a FIFO", [](const fs::path& p) { fs::remove(p); ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, true},
-        {"a link to /dev/zero", [](const fs::path& p) { fs::remove(p); fs::create_symlink("/dev/zero", p); }, true},
-        {"a file of 2 MiB", [](const fs::path& p) {
-             ASSERT_TRUE(files::writeTextAtomic(p, std::string(2u << 20, 'A')));
-         }, false},
+        {"a read that fails with EIO",
+         [&](const fs::path&) { eio = std::make_unique<Faults>(files::FileOp::read, EIO, isGameFile); },
+         true},
+        {"a folder",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directories(p / "keep");
+         },
+         true},
+        {"a FIFO",
+         [](const fs::path& p) {
+             fs::remove(p);
+             ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+         },
+         true},
+        {"a link to /dev/zero",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_symlink("/dev/zero", p);
+         },
+         true},
+        {"a file of 2 MiB",
+         [](const fs::path& p) { ASSERT_TRUE(files::writeTextAtomic(p, std::string(2u << 20, 'A'))); },
+         false},
     };
     for (const InPlace& c : cases) {
         SCOPED_TRACE(c.what);

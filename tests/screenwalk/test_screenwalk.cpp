@@ -51,7 +51,8 @@ bool underClip(const engine::DisplayObject& o) {
 }
 
 // Every shown text of the stage that lies outside its holder or the screen, one line each.
-void collectMisfits(const engine::DisplayObject& o, const engine::Bounds& screen, std::vector<std::string>& out) {
+void collectMisfits(const engine::DisplayObject& o, const engine::Bounds& screen,
+                    std::vector<std::string>& out) {
     if (o.removed() || !o.isVisible || o.alpha <= 0) return;
     if (o.isGroup()) {
         for (const auto& c : static_cast<const engine::Group&>(o).children()) collectMisfits(*c, screen, out);
@@ -61,10 +62,12 @@ void collectMisfits(const engine::DisplayObject& o, const engine::Bounds& screen
     if (!t || t->text().empty() || t->effectiveAlpha() <= 0) return;
     const engine::Bounds box = engine::contentBox(*t);
     const std::string what = "\"" + t->text() + "\" " + show(box);
-    if (!underClip(*t) && !inside(screen, box)) out.push_back(what + " is not inside the screen " + show(screen));
+    if (!underClip(*t) && !inside(screen, box))
+        out.push_back(what + " is not inside the screen " + show(screen));
     engine::ObjectRef holder = t->holder.lock();
     // A button holds its label, unless the label is set beside it on purpose (a caption).
-    if (const auto* b = dynamic_cast<const engine::Button*>(t->parent()); !holder && b && b->labelText() == t) {
+    if (const auto* b = dynamic_cast<const engine::Button*>(t->parent());
+        !holder && b && b->labelText() == t) {
         const engine::Bounds area = engine::contentBounds(*b);
         const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
         if (cx >= area.left && cx <= area.right && cy >= area.top && cy <= area.bottom)
@@ -106,7 +109,8 @@ protected:
         const engine::Bounds screen{G().left, G().top, G().right, G().bottom};
         std::vector<std::string> misfits;
         collectMisfits((*h_)->stage(), screen, misfits);
-        for (const auto& m : misfits) ADD_FAILURE() << where << " at " << shape.w << "x" << shape.h << ": " << m;
+        for (const auto& m : misfits)
+            ADD_FAILURE() << where << " at " << shape.w << "x" << shape.h << ": " << m;
         ++checked_;
     }
     // A picture of the screen as checked, to be looked at: <where>-<shape>-<language>.png.
@@ -139,7 +143,8 @@ TEST_P(ScreenWalk, EveryTextFitsItsHolderAndTheScreen) {
         if (f == 1360) shot("intro-line5");
     }
 
-    for (const char* wheel : {"scenes.fortunewheelintro", "scenes.fortunewheelmenu", "scenes.fortunewheelitems"}) {
+    for (const char* wheel :
+         {"scenes.fortunewheelintro", "scenes.fortunewheelmenu", "scenes.fortunewheelitems"}) {
         enter(wheel, 30);
         check(wheel);
     }
@@ -189,7 +194,8 @@ TEST(LevelSelectShapes, AllEighteenTilesAndTheHandAtTheLastAreInViewWithoutScrol
         r["completedlevel"] = 17;  // all open, the hand at tile 18, the last of the last row
         ASSERT_TRUE(data::write(RecordId::level, r));
         scenes.gotoScene("scenes.levelselect");
-        ASSERT_TRUE(h->runUntil([&] { return scenes.currentName() == "scenes.levelselect" && !scenes.busy(); }, 300));
+        ASSERT_TRUE(
+            h->runUntil([&] { return scenes.currentName() == "scenes.levelselect" && !scenes.busy(); }, 300));
         auto ls = std::dynamic_pointer_cast<game::LevelSelectScene>(scenes.loaded("scenes.levelselect"));
         ASSERT_TRUE(ls);
         const engine::Bounds view = engine::contentBox(*ls->scrollView());
@@ -197,7 +203,8 @@ TEST(LevelSelectShapes, AllEighteenTilesAndTheHandAtTheLastAreInViewWithoutScrol
         ASSERT_EQ(ls->levelButtons().size(), 18u);
         for (const auto& b : ls->levelButtons())
             EXPECT_TRUE(inside(view, engine::contentBox(*b)))
-                << "tile " << b->label() << " " << show(engine::contentBox(*b)) << " outside the view " << show(view);
+                << "tile " << b->label() << " " << show(engine::contentBox(*b)) << " outside the view "
+                << show(view);
         // The hand, at full size (its pulse only shrinks it), inside the view too.
         ls->hand()->xScale = ls->hand()->yScale = 1;
         auto handImage = std::static_pointer_cast<engine::Group>(ls->hand())->child(0);
@@ -285,7 +292,8 @@ TEST_F(Readable, CountersHintsAndNamesHaveBothTheirFillAndARingOfTheOtherTone) {
             ASSERT_TRUE(data::write(RecordId::level, r));
         }
         scenes().gotoScene("scenes.levelselect");  // a run is entered afresh only from another screen
-        ASSERT_TRUE(h_->runUntil([&] { return scenes().currentName() == "scenes.levelselect" && !scenes().busy(); }, 300));
+        ASSERT_TRUE(h_->runUntil(
+            [&] { return scenes().currentName() == "scenes.levelselect" && !scenes().busy(); }, 300));
         scenes().gotoScene(c.scene);
         ASSERT_TRUE(h_->runUntil([&] { return scenes().currentName() == c.scene && !scenes().busy(); }, 300));
         h_->step(90);

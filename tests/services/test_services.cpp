@@ -37,9 +37,9 @@ namespace {
 class FakeGames : public svc::GameServicesClient {
 public:
     bool initFails = false;
-    std::set<std::string> failOpen;          // names whose open reports an error
+    std::set<std::string> failOpen;            // names whose open reports an error
     std::map<std::string, std::string> cloud;  // snapshot name -> stored text
-    Lines calls;                              // "init", "login", "open <name>", "save <name> <description>"
+    Lines calls;                               // "init", "login", "open <name>", "save <name> <description>"
 
     class Snap : public svc::Snapshot {
     public:
@@ -194,7 +194,9 @@ TEST_F(GpgsTest, AnUnusableSnapshotKeepsTheLocalRecordAndIsReplacedByIt) {
         {"a chosen slot as text", with([&](Record& r) { r[chosen] = "2"; })},
         {"a hero missing", with([&](Record& r) { r.erase(data::chosenKey(RecordId::headItems, 6)); })},
         {"nineteen slots", with([&](Record& r) { r[owned].erase(r[owned].size() - 1); })},
-        {"twenty-one slots", with([&](Record& r) { r[owned].push_back({{"isbought", 1}}); })},
+        {"twenty-one slots", with([&](Record& r) {
+             r[owned].push_back({{"isbought", 1}});
+         })},
         {"isbought 2", with([&](Record& r) { r[owned][3]["isbought"] = 2; })},
         {"isbought as text", with([&](Record& r) { r[owned][3]["isbought"] = "1"; })},
         {"a slot without isbought", with([&](Record& r) { r[owned][3] = Record::object(); })},
@@ -299,7 +301,8 @@ TEST_F(GpgsTest, APurchaseWritesOnlyItsOwnSnapshotOnceTheSyncHasFilledIt) {
         const Record bought = owning(c.kind, 5, 4, true);
         ((*wrapper()).*c.save)(bought);
         h.step(2);
-        EXPECT_EQ(fake->calls, (Lines{std::string("open ") + c.snapshot, std::string("save ") + c.snapshot + " saved"}));
+        EXPECT_EQ(fake->calls,
+                  (Lines{std::string("open ") + c.snapshot, std::string("save ") + c.snapshot + " saved"}));
         EXPECT_EQ(cloud(c.snapshot), bought);
     }
     // An empty snapshot is left for the start-up sync to fill.
@@ -359,8 +362,11 @@ TEST(GameServicesStandIns, TheLocalAccountKeepsSnapshotsAsFilesAndAnswersOnTheNe
     auto client = svc::newLocalAccountClient(folder);
 
     Lines heard;
-    client->init([&](const svc::GameServicesEvent& e) { heard.push_back(e.isError ? "init failed" : "init"); });
-    client->login(true, [&](const svc::GameServicesEvent& e) { heard.push_back(e.isError ? "login failed" : "login"); });
+    client->init(
+        [&](const svc::GameServicesEvent& e) { heard.push_back(e.isError ? "init failed" : "init"); });
+    client->login(true, [&](const svc::GameServicesEvent& e) {
+        heard.push_back(e.isError ? "login failed" : "login");
+    });
     std::string id;
     client->openSnapshot("headitemsZN", true, [&](const svc::SnapshotOpenEvent& e) {
         heard.push_back(e.isError ? "open failed" : "open");
@@ -451,8 +457,9 @@ protected:
 
 TEST_F(AdsTest, InitAsksForConsentInfoAndBothAdvertsAtOnce) {
     initialise();
-    EXPECT_EQ(fake->calls, (Lines{"init app-1", "consent info, not under age",
-                                  "load interstitial unit-full consent", "load rewardedVideo unit-reward consent"}));
+    EXPECT_EQ(fake->calls,
+              (Lines{"init app-1", "consent info, not under age", "load interstitial unit-full consent",
+                     "load rewardedVideo unit-reward consent"}));
     // A second start of the wrapper does not initialise the client again.
     h->modules().drop(ModuleAds::kName);
     h->modules().require<ModuleAds>(ModuleAds::kName)->initializeAds();
@@ -499,13 +506,16 @@ TEST_F(AdsTest, DisplayedReloadsTheFullScreenAdvertAndTheRewardedVideoWhenItIsGo
     fake->calls.clear();
     fake->loaded.clear();
     fake->send("displayed", "rewardedVideo");
-    EXPECT_EQ(fake->calls, (Lines{"load interstitial unit-full consent", "load rewardedVideo unit-reward consent"}));
+    EXPECT_EQ(fake->calls,
+              (Lines{"load interstitial unit-full consent", "load rewardedVideo unit-reward consent"}));
 }
 
 TEST_F(AdsTest, TheConsentFlagFollowsTheNetworksAnswer) {
     initialise();
-    const std::map<std::string, std::string> flag = {
-        {"obtained", "consent"}, {"notRequired", "consent"}, {"required", "no consent"}, {"unknown", "no consent"}};
+    const std::map<std::string, std::string> flag = {{"obtained", "consent"},
+                                                     {"notRequired", "consent"},
+                                                     {"required", "no consent"},
+                                                     {"unknown", "no consent"}};
     for (const auto& [status, expected] : flag) {
         fake->status = status;
         fake->calls.clear();

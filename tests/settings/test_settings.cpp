@@ -26,8 +26,8 @@ protected:
 
 struct SwitchCase {
     const char* what;
-    const char* key;     // the field the switch stores
-    int before;          // its value as the screen opens
+    const char* key;  // the field the switch stores
+    int before;       // its value as the screen opens
 };
 
 class SettingsSwitch : public Settings, public ::testing::WithParamInterface<SwitchCase> {

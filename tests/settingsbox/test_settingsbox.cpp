@@ -152,13 +152,15 @@ TEST_F(SettingsBoxTest, SoundsSwitchSetsChannelsTwoToEightAndLeavesNineToTwelve)
     EXPECT_FLOAT_EQ(box->soundsButton()->alpha, 1.0f);
 
     press(box->soundsButton());
-    for (int ch = 2; ch <= 12; ++ch) EXPECT_DOUBLE_EQ(audio.volume(ch), ch <= 8 ? 0.0 : 0.7) << "channel " << ch;
+    for (int ch = 2; ch <= 12; ++ch)
+        EXPECT_DOUBLE_EQ(audio.volume(ch), ch <= 8 ? 0.0 : 0.7) << "channel " << ch;
     EXPECT_FLOAT_EQ(box->soundsButton()->alpha, 0.5f);
     EXPECT_EQ(stored("soundsonoff"), 1);
     EXPECT_FALSE(audioModule().soundsOn()) << "the audio module follows at once";
 
     press(box->soundsButton());
-    for (int ch = 2; ch <= 12; ++ch) EXPECT_DOUBLE_EQ(audio.volume(ch), ch <= 8 ? 1.0 : 0.7) << "channel " << ch;
+    for (int ch = 2; ch <= 12; ++ch)
+        EXPECT_DOUBLE_EQ(audio.volume(ch), ch <= 8 ? 1.0 : 0.7) << "channel " << ch;
     EXPECT_EQ(stored("soundsonoff"), 0);
     EXPECT_TRUE(audioModule().soundsOn());
 }
@@ -215,7 +217,8 @@ TEST_F(SettingsBoxTest, ScreenshotOverAPlainBackground) {
     EXPECT_TRUE(h.screenshot(dir / "settingsbox.png"));
     // Music on (full green), sounds off (dimmed over the ground), the red close button, and the
     // plain ground beside them; each looked at beside its label.
-    const engine::Color green{0.33f, 0.75f, 0.25f, 1}, dimmed{0.24f, 0.52f, 0.45f, 1}, red{0.9f, 0.27f, 0.25f, 1};
+    const engine::Color green{0.33f, 0.75f, 0.25f, 1}, dimmed{0.24f, 0.52f, 0.45f, 1},
+        red{0.9f, 0.27f, 0.25f, 1};
     const engine::Color ground = engine::rgb255(70, 120, 170);
     struct Probe {
         const char* what;

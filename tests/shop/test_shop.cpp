@@ -160,7 +160,11 @@ protected:
     }
     int storedOwned(ShopColumn c, int hero, int k) {
         const RecordId id = data::wardrobeOf(c);
-        return data::read(id).at(data::ownedKey(id, hero)).at(static_cast<std::size_t>(k - 1)).at("isbought").get<int>();
+        return data::read(id)
+            .at(data::ownedKey(id, hero))
+            .at(static_cast<std::size_t>(k - 1))
+            .at("isbought")
+            .get<int>();
     }
     // Every save file's text, to show that nothing was written.
     std::map<std::string, std::string> files() {
@@ -208,7 +212,8 @@ protected:
     }
     std::vector<std::string> states(ShopColumn c) {
         std::vector<std::string> out;
-        for (std::size_t k = 1; k <= column(c).get.size(); ++k) out.push_back(rowState(c, static_cast<int>(k)));
+        for (std::size_t k = 1; k <= column(c).get.size(); ++k)
+            out.push_back(rowState(c, static_cast<int>(k)));
         return out;
     }
     int clicks() const {
@@ -271,7 +276,8 @@ TEST_F(Shop, EveryRowPictureIsInTheResourceFolder) {
                 EXPECT_TRUE(engine::imageFileSize(game::ItemsScene::pictureFile(hero, c, k)))
                     << game::ItemsScene::pictureFile(hero, c, k);
     EXPECT_EQ(count, 120);
-    EXPECT_EQ(game::ItemsScene::pictureFile(5, ShopColumn::head, 4), "graphics/lumikashopitems/hair/tiara.png");
+    EXPECT_EQ(game::ItemsScene::pictureFile(5, ShopColumn::head, 4),
+              "graphics/lumikashopitems/hair/tiara.png");
 }
 
 // ---- the six screens --------------------------------------------------------------------------
@@ -320,10 +326,11 @@ TEST_F(Shop, SixNamesShareOneDesignFilledWithEachHerosData) {
         std::vector<double> layout;
         for (ShopColumn col : data::kShopColumns) {
             const auto& v = s->column(col).view;
-            layout.insert(layout.end(), {v->x(), v->y(), v->width(), v->height(),
-                                         s->column(col).get[0]->x(), s->column(col).pictures[0]->x()});
+            layout.insert(layout.end(), {v->x(), v->y(), v->width(), v->height(), s->column(col).get[0]->x(),
+                                         s->column(col).pictures[0]->x()});
         }
-        for (const auto& b : {s->wheelButton(), s->homeButton()}) layout.insert(layout.end(), {b->x(), b->y()});
+        for (const auto& b : {s->wheelButton(), s->homeButton()})
+            layout.insert(layout.end(), {b->x(), b->y()});
         layouts.push_back(layout);
         // Leave for the next hero's shop.
         tapButton(s->homeButton());
@@ -342,7 +349,8 @@ TEST_F(Shop, RowsShowPriceOwnedOrWornFromTheStoredRecords) {
     setDiamonds(2500);
     enter(1);
     using V = std::vector<std::string>;
-    EXPECT_EQ(states(ShopColumn::tops), (V{"owned", "price", "worn", "price", "price", "price", "price", "price", "price"}));
+    EXPECT_EQ(states(ShopColumn::tops),
+              (V{"owned", "price", "worn", "price", "price", "price", "price", "price", "price"}));
     EXPECT_EQ(states(ShopColumn::legs), (V{"owned", "price", "price", "price", "price", "price"}));
     EXPECT_EQ(states(ShopColumn::head), (V{"worn", "price", "price", "price", "price", "price"}));
     // Owned at build: the italic face; prices in the regular face.
@@ -392,7 +400,8 @@ TEST_F(Shop, BuyingWithEnoughDiamondsPaysOwnsWearsAndSavesOnlyThatColumnsCloudCo
         EXPECT_EQ(storedChosen(c.column, c.hero), c.row);
         EXPECT_EQ(rowState(c.column, c.row), "worn");
         EXPECT_EQ(rowState(c.column, 1), "owned");  // the row worn before
-        EXPECT_EQ(column(c.column).prices[static_cast<std::size_t>(c.row - 1)]->font(), "fonts/Roboto-Regular");
+        EXPECT_EQ(column(c.column).prices[static_cast<std::size_t>(c.row - 1)]->font(),
+                  "fonts/Roboto-Regular");
         EXPECT_EQ(clicks(), clicksBefore + 1);
         EXPECT_EQ(scene()->lastTouchedRow(c.column), c.row);
         // The round trip: the shop's copy is what the file holds; the other heroes are untouched.
@@ -463,7 +472,8 @@ TEST_F(Shop, ADragStartingOnAButtonScrollsItsOwnColumnAndBuysNothing) {
         double dy;
         bool buys;
     };
-    const Case cases[] = {{ShopColumn::legs, -60, false}, {ShopColumn::head, -40, false}, {ShopColumn::tops, 8, true}};
+    const Case cases[] = {
+        {ShopColumn::legs, -60, false}, {ShopColumn::head, -40, false}, {ShopColumn::tops, 8, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(layerOf(c.column));
         auto view = column(c.column).view;
@@ -570,7 +580,8 @@ TEST_F(Shop, WhatIsEquippedIsWornByTheNextAvatarBuilt) {
     tapButton(change);
     h_->step(12);
     EXPECT_EQ(h_->engine().scenes().currentName(), game::HeroesScene::kName);
-    auto heroes = std::dynamic_pointer_cast<game::HeroesScene>(h_->engine().scenes().loaded(game::HeroesScene::kName));
+    auto heroes =
+        std::dynamic_pointer_cast<game::HeroesScene>(h_->engine().scenes().loaded(game::HeroesScene::kName));
     ASSERT_TRUE(heroes);
     const game::Avatar& a = heroes->avatar();
     ASSERT_TRUE(a.complete());
@@ -675,7 +686,8 @@ TEST_F(Shop, TheRoadFromTheMenuThroughTheShopAndTheDiamondWheel) {
     tapButton(scene()->homeButton());
     h_->step(20);
     ASSERT_EQ(h_->engine().scenes().currentName(), game::MenuScene::kName);
-    auto menu = std::dynamic_pointer_cast<game::MenuScene>(h_->engine().scenes().loaded(game::MenuScene::kName));
+    auto menu =
+        std::dynamic_pointer_cast<game::MenuScene>(h_->engine().scenes().loaded(game::MenuScene::kName));
     ASSERT_TRUE(menu && menu->runner().complete());
     EXPECT_EQ(menu->runner().top->sheet()->path(), "graphics/spritesheets/heroes/pindle/blouseblack.png");
 }

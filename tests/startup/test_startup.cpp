@@ -35,10 +35,9 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
     return all;
 }
 
-const std::set<std::string> kNineFiles = {
-    "gamedata1.json",  "checksdata1.json",        "bossesdata01.json",
-    "accedata1.json",  "legsdata1.json",          "companionsalldata1.json",
-    "extradata1.json", "achievedata1.json",       "leveldata1.json"};
+const std::set<std::string> kNineFiles = {"gamedata1.json",  "checksdata1.json",  "bossesdata01.json",
+                                          "accedata1.json",  "legsdata1.json",    "companionsalldata1.json",
+                                          "extradata1.json", "achievedata1.json", "leveldata1.json"};
 
 bool present(engine::Harness& h, const char* name) {
     auto obj = h.find(name);
@@ -77,8 +76,7 @@ TEST(StartUp, TheSplashFadesOnTimeAndOpensTheLanguageScreenAtFrame240WithoutAnEf
         int frame;
         float alpha;
     };
-    const Case cases[] = {{0, 0},     {45, 0.5f}, {90, 1}, {105, 1},  {120, 1},
-                          {165, 0.5f}, {210, 0},   {239, 0}};
+    const Case cases[] = {{0, 0}, {45, 0.5f}, {90, 1}, {105, 1}, {120, 1}, {165, 0.5f}, {210, 0}, {239, 0}};
     for (const Case& c : cases) {
         h->step(c.frame - static_cast<int>((*h)->frame()));
         for (const char* name : faders) {
@@ -164,8 +162,7 @@ TEST(StartUp, BackDuringTheSplashAsksAndNoKeepsTheSplashOnTime) {
     EXPECT_EQ(engine::dialogs::openAlerts(), 0u);
     EXPECT_FALSE((*h)->quitRequested());
     EXPECT_TRUE(G().gameActive);
-    ASSERT_TRUE(h->runUntil(
-        [&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 400));
+    ASSERT_TRUE(h->runUntil([&] { return (*h)->scenes().currentName() == game::LanguageScene::kName; }, 400));
     EXPECT_EQ((*h)->frame(), 241) << "the dialog must not hold the splash up";
 }
 
@@ -187,11 +184,11 @@ TEST(StartUp, TheKeyHandlerConsumesAllButVolumeDownEvents) {
         bool opensDialog;
     };
     const Case cases[] = {
-        {"up", "back", false, true},        {"down", "back", false, false},
-        {"up", "menu", false, false},       {"down", "menu", false, false},
-        {"down", "volumeUp", true, false},  {"down", "volumeDown", true, false},
-        {"up", "volumeUp", false, false},   {"up", "volumeDown", false, false},
-        {"down", "a", false, false},        {"up", "space", false, false},
+        {"up", "back", false, true},       {"down", "back", false, false},
+        {"up", "menu", false, false},      {"down", "menu", false, false},
+        {"down", "volumeUp", true, false}, {"down", "volumeDown", true, false},
+        {"up", "volumeUp", false, false},  {"up", "volumeDown", false, false},
+        {"down", "a", false, false},       {"up", "space", false, false},
     };
     auto h = launch::startGame();
     for (const Case& c : cases) {

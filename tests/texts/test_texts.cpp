@@ -52,9 +52,7 @@ protected:
     std::shared_ptr<TextTable> greek_, english_;
 };
 
-TEST_F(Texts, BothTablesHoldTheSameKeys) {
-    EXPECT_EQ(greek_->keys(), english_->keys());
-}
+TEST_F(Texts, BothTablesHoldTheSameKeys) { EXPECT_EQ(greek_->keys(), english_->keys()); }
 
 TEST_F(Texts, EveryKeyAScreenReadsIsThereWithAValueOfItsKind) {
     const auto keys = requiredKeys();

@@ -115,8 +115,9 @@ protected:
                      double dy = 0) {
         ASSERT_TRUE(obj) << what;
         const engine::Vec2 c = engine::Harness::centreOf(*obj), at{c.x + dx, c.y + dy};
-        EXPECT_TRUE(h_->shows(at, want)) << what << ": want " << engine::Harness::describe(want)
-                                         << ", the picture has " << engine::Harness::describe(h_->pixelAt(at));
+        EXPECT_TRUE(h_->shows(at, want))
+            << what << ": want " << engine::Harness::describe(want) << ", the picture has "
+            << engine::Harness::describe(h_->pixelAt(at));
     }
     bool screenshot(const std::string& file) {
         const std::filesystem::path out = std::filesystem::path(ZINNOA_TEST_OUTPUT_DIR) / file;

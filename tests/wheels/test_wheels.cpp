@@ -16,10 +16,10 @@
 namespace {
 
 using namespace screens;
-using game::FortuneWheelScene;
 using game::FortuneWheelIntro;
 using game::FortuneWheelItems;
 using game::FortuneWheelMenu;
+using game::FortuneWheelScene;
 namespace wheel = game::wheel;
 
 constexpr int kResultFrames = 240;  // 4000 ms from the tap
@@ -30,9 +30,9 @@ TEST(WheelPrize, ByRestingAngle) {
     struct Case {
         int angle, segment, prize;
     };
-    const Case cases[] = {{0, 1, 150},   {1, 1, 150},   {44, 1, 150},  {45, 2, 300},  {89, 2, 300},
-                          {90, 3, 25},   {134, 3, 25},  {135, 4, 50},  {180, 5, 250}, {224, 5, 250},
-                          {225, 6, 75},  {270, 7, 125}, {314, 7, 125}, {315, 8, 100}, {359, 8, 100}};
+    const Case cases[] = {{0, 1, 150},  {1, 1, 150},   {44, 1, 150},  {45, 2, 300},  {89, 2, 300},
+                          {90, 3, 25},  {134, 3, 25},  {135, 4, 50},  {180, 5, 250}, {224, 5, 250},
+                          {225, 6, 75}, {270, 7, 125}, {314, 7, 125}, {315, 8, 100}, {359, 8, 100}};
     const std::vector<int> starts = wheel::segmentStarts();
     EXPECT_EQ(starts, (std::vector<int>{0, 45, 90, 135, 180, 225, 270, 315}));
     for (const Case& c : cases) {
@@ -59,7 +59,8 @@ TEST(WheelPrize, MatchesTheArtUnderThePointer) {
     // Colour of the wheel as painted at a clockwise angle from 12 o'clock (degrees).
     auto colourAt = [&](double clockwise) {
         const double a = (clockwise - 90) * M_PI / 180;
-        const int x = static_cast<int>(c + radius * std::cos(a)), y = static_cast<int>(c + radius * std::sin(a));
+        const int x = static_cast<int>(c + radius * std::cos(a)),
+                  y = static_cast<int>(c + radius * std::sin(a));
         const uint8_t* p = static_cast<const uint8_t*>(img->pixels) + y * img->pitch + x * 4;
         return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     };
@@ -82,7 +83,9 @@ TEST(WheelPrize, MatchesTheArtUnderThePointer) {
 
 class Wheels : public ScreenTest {
 protected:
-    std::shared_ptr<FortuneWheelScene> wheelScene(const char* name) { return loaded<FortuneWheelScene>(name); }
+    std::shared_ptr<FortuneWheelScene> wheelScene(const char* name) {
+        return loaded<FortuneWheelScene>(name);
+    }
     // Spins with the given random part and waits for the result.
     void spin(const char* name, int r) {
         wheel::setSpinDraw([r] { return r; });
@@ -119,14 +122,12 @@ TEST_P(DailyWheel, ShowsOnceADay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Elapsed, DailyWheel,
-                         ::testing::Values(DueCase{"FirstStart", 1'800'000'000, true},
-                                           DueCase{"JustUnderADay", 86399, false},
-                                           DueCase{"ExactlyADay", 86400, true},
-                                           DueCase{"JustOverADay", 86401, true},
-                                           DueCase{"SameMinute", 30, false},
-                                           DueCase{"ClockWentBack", -5000, false}),
-                         [](const auto& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Elapsed, DailyWheel,
+    ::testing::Values(DueCase{"FirstStart", 1'800'000'000, true}, DueCase{"JustUnderADay", 86399, false},
+                      DueCase{"ExactlyADay", 86400, true}, DueCase{"JustOverADay", 86401, true},
+                      DueCase{"SameMinute", 30, false}, DueCase{"ClockWentBack", -5000, false}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(Wheels, DailyWheelSkipsOneShowingWhenSwitchedOff) {
     store(RecordId::checks, "enablefortune", 0);
@@ -180,8 +181,8 @@ TEST_P(MenuWheel, SpinsOnceEveryTwoHours) {
         return;
     }
     const int64_t left = c.elapsed < 0 ? 7200 : 7200 - c.elapsed;  // a clock gone back counts from now
-    EXPECT_EQ(s->countdownTexts()[2]->text(), "Hours: " + std::to_string(left / 3600) + " / Minutes: " +
-                                                  std::to_string(left % 3600 / 60) +
+    EXPECT_EQ(s->countdownTexts()[2]->text(), "Hours: " + std::to_string(left / 3600) +
+                                                  " / Minutes: " + std::to_string(left % 3600 / 60) +
                                                   " / Seconds: " + std::to_string(left % 60));
     EXPECT_EQ(s->countdownTexts()[0]->text(), "THE WHEELS SHOWS UP EVERY 2 HOURS!");
     // The tick that finds the wait over shows the wheel, also when it comes late.
@@ -340,7 +341,8 @@ TEST_F(Wheels, DiamondWheelLeadsToTheChosenHerosShop) {
 // ---- screenshots -----------------------------------------------------------------------------
 
 // The colours of the art at the centres of the wheel and the home button.
-constexpr engine::Color kHubGold{1, 0.82f, 0.23f, 1}, kHomeBlue{0.18f, 0.48f, 0.88f, 1}, kCoverWhite{1, 1, 1, 1};
+constexpr engine::Color kHubGold{1, 0.82f, 0.23f, 1}, kHomeBlue{0.18f, 0.48f, 0.88f, 1},
+    kCoverWhite{1, 1, 1, 1};
 
 TEST_F(Wheels, Screenshots) {
     for (int language : {1, 2}) {

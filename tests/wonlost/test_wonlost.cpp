@@ -17,7 +17,8 @@ class WonLost : public ::testing::Test, public RunFixture {
 protected:
     // The run scene replaced by a stand-in that counts its entries.
     void stubRun() {
-        h->engine().modules().define(game::GameScene::kName, [this] { return std::make_shared<StubScene>(&runEntries); });
+        h->engine().modules().define(game::GameScene::kName,
+                                     [this] { return std::make_shared<StubScene>(&runEntries); });
     }
     void enter(const char* scene) {
         h->engine().scenes().gotoScene(scene);
@@ -28,14 +29,14 @@ protected:
 
 TEST_F(WonLost, TheWonScreenAdvancesTheProgressAndLeadsOn) {
     struct Case {
-        int current, completed;          // on arrival
+        int current, completed;  // on arrival
         int storedCurrent, storedCompleted;
-        bool completedText;              // in place of the title
+        bool completedText;  // in place of the title
         const char* leadsTo;
     };
     const Case cases[] = {
-        {1, 0, 2, 1, false, "scenes.game"},    // the first win of level 1
-        {3, 9, 4, 9, false, "scenes.game"},    // a replay keeps completedlevel
+        {1, 0, 2, 1, false, "scenes.game"},      // the first win of level 1
+        {3, 9, 4, 9, false, "scenes.game"},      // a replay keeps completedlevel
         {17, 16, 18, 17, false, "scenes.game"},  // level 17 opens 18
         {18, 17, 19, 18, true, "scenes.menu"},   // the last level
         {19, 18, 19, 18, true, "scenes.menu"},   // nothing leads here with 19: nothing changes

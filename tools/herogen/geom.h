@@ -13,7 +13,7 @@ namespace herogen {
 constexpr double kPi = 3.14159265358979323846;
 
 struct Vec {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
@@ -23,8 +23,8 @@ inline Vec lerp(Vec a, Vec b, double t) { return a + (b - a) * t; }
 
 // Clockwise turn on screen (y grows downwards), the same sense as cairo_rotate.
 inline Vec rotate(Vec v, double th) {
-  const double c = std::cos(th), s = std::sin(th);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
+    const double c = std::cos(th), s = std::sin(th);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 // Direction of a limb hanging at angle a: 0 points straight down, positive swings forward (+x).
 inline Vec limbDir(double a) { return {std::sin(a), std::cos(a)}; }
@@ -33,19 +33,19 @@ inline double limbAngle(Vec a, Vec b) { return std::atan2(b.x - a.x, b.y - a.y);
 
 inline double clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 inline double smooth(double t) {
-  t = clamp01(t);
-  return t * t * (3 - 2 * t);
+    t = clamp01(t);
+    return t * t * (3 - 2 * t);
 }
 inline double mix(double a, double b, double t) { return a + (b - a) * t; }
 
 struct Colour {
-  double r = 0, g = 0, b = 0, a = 1;
+    double r = 0, g = 0, b = 0, a = 1;
 };
 inline Colour hex(unsigned rgb, double a = 1) {
-  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a};
+    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a};
 }
 inline Colour mix(Colour c, Colour d, double t) {
-  return {mix(c.r, d.r, t), mix(c.g, d.g, t), mix(c.b, d.b, t), mix(c.a, d.a, t)};
+    return {mix(c.r, d.r, t), mix(c.g, d.g, t), mix(c.b, d.b, t), mix(c.a, d.a, t)};
 }
 inline Colour darker(Colour c, double f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 inline Colour lighter(Colour c, double t) { return mix(c, Colour{1, 1, 1, c.a}, t); }
@@ -68,8 +68,8 @@ void ellipse(cairo_t* cr, Vec c, double rx, double ry, double rot = 0);
 
 // One piece of a silhouette: either a region (path filled) or a tube (path stroked with width).
 struct Piece {
-  std::function<void(cairo_t*)> path;
-  double tube = 0;  // 0: a filled region; otherwise the tube's width
+    std::function<void(cairo_t*)> path;
+    double tube = 0;  // 0: a filled region; otherwise the tube's width
 };
 inline Piece region(std::function<void(cairo_t*)> p) { return {std::move(p), 0}; }
 Piece tube(std::vector<Vec> pts, double width);

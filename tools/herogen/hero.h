@@ -25,49 +25,80 @@ enum class Layer { Top, Head, Legs };
 enum class Action { Lose, Idle, Jump, Run };
 
 enum class Kind {
-  TShirt, Hoody, Blouse,                // tops
-  Shorts, Trousers, SkirtOne, SkirtTwo,  // legs
-  Hair, Hat, Beard, Band, Tiara          // head items
+    TShirt,
+    Hoody,
+    Blouse,  // tops
+    Shorts,
+    Trousers,
+    SkirtOne,
+    SkirtTwo,  // legs
+    Hair,
+    Hat,
+    Beard,
+    Band,
+    Tiara  // head items
 };
 
 // Hair cuts, hats and beards (the style of a head item).
 enum Style {
-  Spiky, Quiff, Mop, HighTop, Curls, Crew, Mohawk, ManBun, Ponytail, Bob, Shoulder, LongCurls,
-  TopBun, Braid,
-  Cap, Beanie, Bucket, BackCap, Fedora, WoolCap, FlatCap, Bowler, TopHat, Bandana,
-  FullBeard, PointBeard,
+    Spiky,
+    Quiff,
+    Mop,
+    HighTop,
+    Curls,
+    Crew,
+    Mohawk,
+    ManBun,
+    Ponytail,
+    Bob,
+    Shoulder,
+    LongCurls,
+    TopBun,
+    Braid,
+    Cap,
+    Beanie,
+    Bucket,
+    BackCap,
+    Fedora,
+    WoolCap,
+    FlatCap,
+    Bowler,
+    TopHat,
+    Bandana,
+    FullBeard,
+    PointBeard,
 };
 
 struct Item {
-  std::string name;
-  Layer layer;
-  Kind kind;
-  int style;      // variant within the kind (0, 1, 2) or a Style for head items
-  Colour main;    // the garment's (or hair's) colour
-  Colour accent;  // trims, prints, bands
-  Colour shoes;   // legs items: the shoes worn with them
+    std::string name;
+    Layer layer;
+    Kind kind;
+    int style;      // variant within the kind (0, 1, 2) or a Style for head items
+    Colour main;    // the garment's (or hair's) colour
+    Colour accent;  // trims, prints, bands
+    Colour shoes;   // legs items: the shoes worn with them
 };
 
 struct Build {
-  double soleY;      // sole row of the shared skeleton in the top and head sheets
-  double legsRaise;  // the legs sheets are drawn this much higher (their sprite is lowered in play)
-  double centreX;    // hip joint column when standing
-  double ankleH, thigh, shin, thighW, shinW, footLen;
-  double torsoLen, waistHalf, chestFront, chestBack, bellyFront, shoulderBack;
-  double neckLen, neckW, headR, jaw;  // jaw: 0 round .. 1 square
-  double upperArm, foreArm, armW, handR;
-  Colour skin, brows, lips;
-  bool girl;
-  bool freckles;
-  bool bigNose;
-  Colour naturalHair;  // hair shown under hats
-  bool moustache;      // drawn with every hat (Pindle's)
+    double soleY;      // sole row of the shared skeleton in the top and head sheets
+    double legsRaise;  // the legs sheets are drawn this much higher (their sprite is lowered in play)
+    double centreX;    // hip joint column when standing
+    double ankleH, thigh, shin, thighW, shinW, footLen;
+    double torsoLen, waistHalf, chestFront, chestBack, bellyFront, shoulderBack;
+    double neckLen, neckW, headR, jaw;  // jaw: 0 round .. 1 square
+    double upperArm, foreArm, armW, handR;
+    Colour skin, brows, lips;
+    bool girl;
+    bool freckles;
+    bool bigNose;
+    Colour naturalHair;  // hair shown under hats
+    bool moustache;      // drawn with every hat (Pindle's)
 };
 
 struct Hero {
-  std::string name;  // lower case, also the sheet folder
-  Build build;
-  std::vector<Item> tops, heads, legs;
+    std::string name;  // lower case, also the sheet folder
+    Build build;
+    std::vector<Item> tops, heads, legs;
 };
 
 const std::vector<Hero>& heroes();
@@ -75,38 +106,38 @@ const std::vector<Hero>& heroes();
 enum class Face { Smile, Blink, Effort, Joy, Hurt, Dizzy };
 
 struct ArmPose {
-  double shoulder = 0;  // upper arm angle against the torso: 0 hangs, + swings forward
-  double elbow = 0;     // forearm flex: + bends the forearm forwards/up
+    double shoulder = 0;  // upper arm angle against the torso: 0 hangs, + swings forward
+    double elbow = 0;     // forearm flex: + bends the forearm forwards/up
 };
 struct LegPose {
-  double hip = 0;   // thigh angle against the pelvis: 0 hangs, + swings forward
-  double knee = 0;  // shin flex: + bends the shin backwards
-  double foot = 0;  // foot pitch against the pelvis: + points the toes down
+    double hip = 0;   // thigh angle against the pelvis: 0 hangs, + swings forward
+    double knee = 0;  // shin flex: + bends the shin backwards
+    double foot = 0;  // foot pitch against the pelvis: + points the toes down
 };
 
 struct Pose {
-  Vec hip;             // hip joint, frame coordinates of the top sheet
-  double pelvis = 0;   // turn of the pelvis (clockwise +)
-  double torso = 0;    // turn of the torso (clockwise +: leans forward)
-  double neck = 0;     // extra turn of neck and head
-  double head = 0;     // extra turn of the head alone
-  double breath = 0;   // 0..1 chest rise
-  double hairSwing = 0;  // loose hair and hat tails swing back by this angle
-  ArmPose arm[2];      // 0 near, 1 far
-  LegPose leg[2];
-  Face face = Face::Smile;
+    Vec hip;               // hip joint, frame coordinates of the top sheet
+    double pelvis = 0;     // turn of the pelvis (clockwise +)
+    double torso = 0;      // turn of the torso (clockwise +: leans forward)
+    double neck = 0;       // extra turn of neck and head
+    double head = 0;       // extra turn of the head alone
+    double breath = 0;     // 0..1 chest rise
+    double hairSwing = 0;  // loose hair and hat tails swing back by this angle
+    ArmPose arm[2];        // 0 near, 1 far
+    LegPose leg[2];
+    Face face = Face::Smile;
 };
 
 struct Skeleton {
-  Vec hip;
-  double pelvisRot = 0, torsoRot = 0, headRot = 0;
-  Vec hipJoint[2], knee[2], ankle[2];
-  double footRot[2] = {0, 0};
-  Vec shoulder[2], elbow[2], wrist[2];
-  Vec neckBase, neckTop, headCentre;
-  double breath = 0, hairSwing = 0;
-  Face face = Face::Smile;
-  int step = 0;  // step of the action, 0..12
+    Vec hip;
+    double pelvisRot = 0, torsoRot = 0, headRot = 0;
+    Vec hipJoint[2], knee[2], ankle[2];
+    double footRot[2] = {0, 0};
+    Vec shoulder[2], elbow[2], wrist[2];
+    Vec neckBase, neckTop, headCentre;
+    double breath = 0, hairSwing = 0;
+    Face face = Face::Smile;
+    int step = 0;  // step of the action, 0..12
 };
 
 Pose poseFor(const Build& b, Action a, int n);  // n = 0..12

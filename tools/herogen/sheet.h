@@ -10,7 +10,7 @@
 namespace herogen {
 
 struct FrameRect {
-  int x, y, w, h;
+    int x, y, w, h;
 };
 FrameRect frameRect(int frame);  // frame 1..52, laid out row by row, 7 columns
 

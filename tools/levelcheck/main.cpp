@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     }
     ReadResult read = readLevelText(fileRead.text, limits);
     if (!read) {
-        std::fprintf(stderr, "%s:%d:%d: %s\n", file.string().c_str(), read.error.line,
-                     read.error.column, read.error.message.c_str());
+        std::fprintf(stderr, "%s:%d:%d: %s\n", file.string().c_str(), read.error.line, read.error.column,
+                     read.error.message.c_str());
         return 1;
     }
     if (json) std::cout << levelToJson(*read.level).dump(2) << "\n";
@@ -119,9 +119,8 @@ int main(int argc, char** argv) {
     for (const LevelProblem& p : problems)
         std::fprintf(stderr, "%s: %s\n", file.string().c_str(), p.describe().c_str());
     if (!problems.empty()) {
-        std::fprintf(stderr, "%s: %zu fault%s (images checked against %s)\n",
-                     file.string().c_str(), problems.size(), problems.size() == 1 ? "" : "s",
-                     images.sources().c_str());
+        std::fprintf(stderr, "%s: %zu fault%s (images checked against %s)\n", file.string().c_str(),
+                     problems.size(), problems.size() == 1 ? "" : "s", images.sources().c_str());
         return 1;
     }
     if (!json)

@@ -13,14 +13,13 @@ using levels::LevelItem;
 using levels::ListKind;
 
 constexpr std::array kBlockImages = {
-    "3x2blocks", "3x3blocks",  "3x4blocks",  "3x5blocks",  "4x2blocks",  "4x3blocks",
-    "4x4blocks", "4x5blocks",  "5x2blocks",  "5x3blocks",  "5x4blocks",  "5x5blocks",
-    "platform",  "crate",      "icrate",     "d3x4blocks", "d4x4blocks", "d5x4blocks",
-    "d6x4blocks", "d7x4blocks", "dplatform", "i3x4blocks", "i4x4blocks", "i5x4blocks",
-    "i6x4blocks", "i7x4blocks", "iplatform"};
-constexpr std::array kSceneryImages = {"junglemoss", "junglegrass", "treeone",  "dtreeone",
+    "3x2blocks",  "3x3blocks",  "3x4blocks",  "3x5blocks",  "4x2blocks",  "4x3blocks",  "4x4blocks",
+    "4x5blocks",  "5x2blocks",  "5x3blocks",  "5x4blocks",  "5x5blocks",  "platform",   "crate",
+    "icrate",     "d3x4blocks", "d4x4blocks", "d5x4blocks", "d6x4blocks", "d7x4blocks", "dplatform",
+    "i3x4blocks", "i4x4blocks", "i5x4blocks", "i6x4blocks", "i7x4blocks", "iplatform"};
+constexpr std::array kSceneryImages = {"junglemoss",  "junglegrass", "treeone",  "dtreeone",
                                        "desertplant", "dtoprockone", "itreeone", "ibottomone",
-                                       "itopone",    "winterflower"};
+                                       "itopone",     "winterflower"};
 constexpr std::array kTrapImages = {"spikes", "spikegear", "roundtrap", "spikevertical"};
 
 struct Kind {
@@ -28,9 +27,8 @@ struct Kind {
     const char* image;  // the catalogue's image
     const char* type;   // the level's type
 };
-constexpr std::array<Kind, 3> kCollectables = {{{"coin", "coin", "coin"},
-                                                {"star", "star", "star"},
-                                                {"thrower", "throwed", "thrower"}}};
+constexpr std::array<Kind, 3> kCollectables = {
+    {{"coin", "coin", "coin"}, {"star", "star", "star"}, {"thrower", "throwed", "thrower"}}};
 constexpr std::array<Kind, 5> kEnemies = {{{"bird", "bird", "enemybee"},
                                            {"snail", "snail", "shadow"},
                                            {"turtle", "turtle", "mouse"},

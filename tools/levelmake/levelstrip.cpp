@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         else in.clear();
     }
     if (in.empty() || out.empty() || slice < 500 || scale <= 0 || scale > 1) {
-        std::fprintf(stderr, "usage: levelstrip LEVELFILE OUT.png [--res DIR] [--slice POINTS] [--scale S]\n");
+        std::fprintf(stderr,
+                     "usage: levelstrip LEVELFILE OUT.png [--res DIR] [--slice POINTS] [--scale S]\n");
         return 2;
     }
     std::ifstream f(in, std::ios::binary);

@@ -55,15 +55,15 @@ int makeOne(const fs::path& source, const fs::path& output, bool check) {
     }
     // The game must be able to read what is written.
     if (game::levels::ReadResult back = game::levels::readLevelText(*level); !back) {
-        std::fprintf(stderr, "%s: the game would refuse the level it gives: %s\n",
-                     source.string().c_str(), back.error.describe().c_str());
+        std::fprintf(stderr, "%s: the game would refuse the level it gives: %s\n", source.string().c_str(),
+                     back.error.describe().c_str());
         return 1;
     }
     if (check) {
         std::string existing;
         if (!readFile(output, existing) || existing != *level) {
-            std::fprintf(stderr, "%s: differs from %s; run levelmake again\n",
-                         output.string().c_str(), source.string().c_str());
+            std::fprintf(stderr, "%s: differs from %s; run levelmake again\n", output.string().c_str(),
+                         source.string().c_str());
             return 1;
         }
         return 0;
@@ -99,12 +99,14 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--check") check = true;
         else if (a == "--all") all = true;
-        else if (a.starts_with("--")) args.clear(), args.push_back(""), args.push_back(""), args.push_back("");
+        else if (a.starts_with("--"))
+            args.clear(), args.push_back(""), args.push_back(""), args.push_back("");
         else args.push_back(a);
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: levelmake [--check] SOURCE OUTPUT\n"
-                             "       levelmake [--check] --all SRC_DIR GAME_DIR\n");
+        std::fprintf(stderr,
+                     "usage: levelmake [--check] SOURCE OUTPUT\n"
+                     "       levelmake [--check] --all SRC_DIR GAME_DIR\n");
         return 2;
     }
     if (!all) return makeOne(args[0], args[1], check);

@@ -58,7 +58,8 @@ void HeadlessPlayer::schedule(int64_t idealFrame, const std::string& kind, RunSe
     }
     at = std::max(at, s.frame());
     pending_.push_back({at, kind});
-    std::sort(pending_.begin(), pending_.end(), [](const Action& a, const Action& b) { return a.frame < b.frame; });
+    std::sort(pending_.begin(), pending_.end(),
+              [](const Action& a, const Action& b) { return a.frame < b.frame; });
 }
 
 void HeadlessPlayer::perform(RunSession& s) {

@@ -27,8 +27,8 @@ struct Action {
 using Script = std::vector<Action>;
 
 struct PlayerOptions {
-    int jitter = 0;       // ±frames around the ideal tap frame
-    uint32_t seed = 1;    // of the jitter
+    int jitter = 0;            // ±frames around the ideal tap frame
+    uint32_t seed = 1;         // of the jitter
     double reachSingle = 140;  // what a single jump clears above the feet, in points
 };
 

@@ -27,7 +27,8 @@ namespace player {
 using game::G;
 
 int Trace::count(const std::string& what) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
 }
 
 const Event* Trace::first(const std::string& what) const {
@@ -38,7 +39,8 @@ const Event* Trace::first(const std::string& what) const {
 
 std::string Trace::str() const {
     std::ostringstream out;
-    for (const Event& e : events) out << e.frame << ' ' << e.what << (e.detail.empty() ? "" : " ") << e.detail << '\n';
+    for (const Event& e : events)
+        out << e.frame << ' ' << e.what << (e.detail.empty() ? "" : " ") << e.detail << '\n';
     return out.str();
 }
 
@@ -79,10 +81,14 @@ RunSession::RunSession(RunOptions options) : options_(std::move(options)) {
     if (options_.levelContent) {
         const int n = options_.level;
         const game::levels::LevelLoad load = *options_.levelContent;
-        cache.define(game::ControllerModule::kName, [load] { return std::make_shared<game::ControllerModule>(load); });
-        cache.define(game::LevelBuilder::kName, [n, load] { return std::make_shared<game::LevelBuilder>(n, load); });
-        cache.define(game::EnemiesBuilder::kName, [n, load] { return std::make_shared<game::EnemiesBuilder>(n, load); });
-        cache.define(game::TrapsBuilder::kName, [n, load] { return std::make_shared<game::TrapsBuilder>(n, load); });
+        cache.define(game::ControllerModule::kName,
+                     [load] { return std::make_shared<game::ControllerModule>(load); });
+        cache.define(game::LevelBuilder::kName,
+                     [n, load] { return std::make_shared<game::LevelBuilder>(n, load); });
+        cache.define(game::EnemiesBuilder::kName,
+                     [n, load] { return std::make_shared<game::EnemiesBuilder>(n, load); });
+        cache.define(game::TrapsBuilder::kName,
+                     [n, load] { return std::make_shared<game::TrapsBuilder>(n, load); });
         cache.define(game::FloorBuilder::kName, [n] { return std::make_shared<game::FloorBuilder>(n); });
         cache.define(game::BgBuilder::kName, [n] { return std::make_shared<game::BgBuilder>(n); });
     }
@@ -136,7 +142,9 @@ void RunSession::installStandIns() {
     auto hand = engine::newImageRect(g.buttonsGroup.get(), "graphics/gestures/handgesture04.png", 100, 113);
     auto text = engine::newText(g.buttonsGroup.get(), "tutorialtext", "fonts/Roboto-BoldItalic", 30);
     const int n = options_.level;
-    if (n == 4) hand->setPosition(g.starButton ? g.starButton->x() + 60 : 120, g.starButton ? g.starButton->y() + 60 : 200);
+    if (n == 4)
+        hand->setPosition(g.starButton ? g.starButton->x() + 60 : 120,
+                          g.starButton ? g.starButton->y() + 60 : 200);
     else hand->setPosition(g.left + 200, g.cy);
     text->setPosition(hand->x() + 100, hand->y() + 90);
     hand->alpha = text->alpha = (n >= 1 && n <= 4) ? 1.0f : 0.0f;
@@ -155,16 +163,17 @@ void RunSession::installStandIns() {
         ++losses_;
         note("death", std::to_string(losses_));
         if (losses_ <= 3)
-            continueTimer_ = engine().timers().after(options_.continueAfterFrames * 1000 / 60, [this, alive](const engine::TimerEvent&) {
-                if (alive.expired()) return;
-                auto& g3 = G();
-                for (auto& h : g3.hartslives) h->alpha = 1;
-                lastHearts_.assign(3, 1.0f);
-                g3.gameActive = g3.gameIsActive = g3.movementAllowed = true;
-                g3.gameOverCalled = false;
-                game::selectOnLayers("run");
-                note("continue", std::to_string(losses_));
-            });
+            continueTimer_ = engine().timers().after(
+                options_.continueAfterFrames * 1000 / 60, [this, alive](const engine::TimerEvent&) {
+                    if (alive.expired()) return;
+                    auto& g3 = G();
+                    for (auto& h : g3.hartslives) h->alpha = 1;
+                    lastHearts_.assign(3, 1.0f);
+                    g3.gameActive = g3.gameIsActive = g3.movementAllowed = true;
+                    g3.gameOverCalled = false;
+                    game::selectOnLayers("run");
+                    note("continue", std::to_string(losses_));
+                });
     };
     g.gameWon = [this, alive] {
         if (alive.expired()) return;

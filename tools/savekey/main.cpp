@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         }
         const std::string header =
             "#pragma once\n"
-            "// Made by the build (tools/savekey) from the save pass phrase. Lives only in the build folder.\n"
+            "// Made by the build (tools/savekey) from the save pass phrase. Lives only in the build "
+            "folder.\n"
             "#include \"engine/savecodec.h\"\n"
             "namespace game::build {\n"
             "inline constexpr engine::SaveCodec::Key kSaveKey = {\n    " +

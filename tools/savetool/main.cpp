@@ -26,7 +26,7 @@ std::optional<std::string> readInput(const std::string& file) {
     if (r) return std::move(r.text);
     std::fprintf(stderr, "savetool: cannot read %s (%s)\n", file.c_str(),
                  r.status == engine::files::ReadStatus::tooLarge ? "larger than a save file can be"
-                                                                  : r.reason().c_str());
+                                                                 : r.reason().c_str());
     return std::nullopt;
 }
 
@@ -55,8 +55,7 @@ int encodeFile(const std::string& jsonFile, const std::string& file) {
         return 1;
     }
     if (!record->is_object()) {
-        std::fprintf(stderr, "savetool: %s holds no JSON object; a record is an object\n",
-                     jsonFile.c_str());
+        std::fprintf(stderr, "savetool: %s holds no JSON object; a record is an object\n", jsonFile.c_str());
         return 1;
     }
     if (!engine::files::writeTextAtomic(file, game::data::encode(*record) + "\n")) {

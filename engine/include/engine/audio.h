@@ -56,8 +56,8 @@ public:
     struct Call {
         std::string what;  // "load", "unload", "play", "stop", "pause", "resume", "volume"
         int channel = 0;
-        std::string file;  // the file's name (for load, unload, play)
-        double volume = 0; // the channel's volume at the call
+        std::string file;   // the file's name (for load, unload, play)
+        double volume = 0;  // the channel's volume at the call
         int loops = 0;
     };
     std::vector<Call> calls;

@@ -57,8 +57,7 @@ struct ParseResult {
 };
 
 // Reads the arguments after the program name; `extraOptions` names the program's own options.
-ParseResult parse(const std::vector<std::string>& args,
-                  const std::vector<std::string>& extraOptions = {});
+ParseResult parse(const std::vector<std::string>& args, const std::vector<std::string>& extraOptions = {});
 ParseResult parse(int argc, char** argv, const std::vector<std::string>& extraOptions = {});
 std::string usage(const std::string& program);
 

@@ -38,15 +38,10 @@ struct ScreenMetrics {
     int pixelWidth = 960, pixelHeight = 640;
 
     // Uniform scale until the design area fits, centred; the bands are still drawn.
-    static ScreenMetrics letterbox(int pixelW, int pixelH, double contentW = 960,
-                                   double contentH = 640);
+    static ScreenMetrics letterbox(int pixelW, int pixelH, double contentW = 960, double contentH = 640);
     // Content coordinates of a pixel of the screen, and back.
-    Vec2 pixelToContent(double px, double py) const {
-        return {left + px / scale, top + py / scale};
-    }
-    Vec2 contentToPixel(double x, double y) const {
-        return {(x - left) * scale, (y - top) * scale};
-    }
+    Vec2 pixelToContent(double px, double py) const { return {left + px / scale, top + py / scale}; }
+    Vec2 contentToPixel(double x, double y) const { return {(x - left) * scale, (y - top) * scale}; }
 };
 
 struct FrameEvent {
@@ -58,8 +53,8 @@ using FrameListener = std::function<void(const FrameEvent&)>;
 class Engine {
 public:
     struct Options {
-        bool headless = true;      // no window, no sound device; render into an offscreen surface
-        bool audio = true;         // open the audio device (the dummy driver when headless)
+        bool headless = true;           // no window, no sound device; render into an offscreen surface
+        bool audio = true;              // open the audio device (the dummy driver when headless)
         bool renderEveryFrame = false;  // headless: draw each frame (screenshots draw on demand)
         int windowWidth = 960, windowHeight = 640;
         std::string title = "Zinnoa Run";

@@ -114,7 +114,7 @@ struct BodyOptions {
     bool fixedRotation = false;
     bool sleepingAllowed = true;
     double gravityScale = 1;
-    bool isBullet = false;  // continuous collision against other moving bodies
+    bool isBullet = false;      // continuous collision against other moving bodies
     bool restsFarAway = false;  // a dynamic body that may rest while settled far off screen
 
     // A polygon from a flat list x1, y1, x2, y2, ... (the form the game's shape tables use).
@@ -225,10 +225,10 @@ private:
     DisplayObject* object_ = nullptr;  // valid while owner_ has not expired
     WeakObject owner_;
     BodyOptions options_;
-    Vec2 offset_;          // body origin − anchor point
-    Vec2 rectSize_;        // rectangle size in points
-    Vec2 shapeCentre_;     // rectangle centre about the body origin
-    Vec2 waitingVelocity_; // velocity set while waiting for a world
+    Vec2 offset_;           // body origin − anchor point
+    Vec2 rectSize_;         // rectangle size in points
+    Vec2 shapeCentre_;      // rectangle centre about the body origin
+    Vec2 waitingVelocity_;  // velocity set while waiting for a world
     uint64_t id_ = 0;
     std::size_t index_ = 0;  // place in Physics::bodies_
     static constexpr std::size_t kUntracked = static_cast<std::size_t>(-1);
@@ -242,7 +242,7 @@ private:
         uint64_t id;
         WeakObject object;
     };
-    std::vector<Partner> restPartners_;   // what a resting dynamic body touched when it went to rest
+    std::vector<Partner> restPartners_;  // what a resting dynamic body touched when it went to rest
     struct Listener {
         int64_t handle;
         std::shared_ptr<CollisionListener> fn;
@@ -355,7 +355,7 @@ private:
     std::vector<PendingContact> contacts_;
     std::vector<GlobalListener> listeners_;
     std::vector<std::shared_ptr<PhysicsBody>> released_;  // removed during the dispatch
-    std::vector<b2Body*> orphans_;                         // Box2D bodies left to destroy
+    std::vector<b2Body*> orphans_;                        // Box2D bodies left to destroy
     uint64_t nextBodyId_ = 1;
     int64_t nextListener_ = 1;
 };

@@ -79,14 +79,14 @@ struct DrawCall {
     SDL_Texture* texture = nullptr;  // copy and geometry (nullptr: untextured triangles)
     bool hasSrc = false;
     SDL_Rect src{};
-    SDL_FRect dst{};         // copy and fill
-    double angle = 0;        // copy
+    SDL_FRect dst{};   // copy and fill
+    double angle = 0;  // copy
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_Color color{};       // the colour and alpha modulation, or the fill colour
+    SDL_Color color{};                   // the colour and alpha modulation, or the fill colour
     std::vector<SDL_Vertex> vertices{};  // geometry
     std::vector<int> indices{};
-    bool hasClip = false;    // clip: the rectangle in force from here on (none when false)
+    bool hasClip = false;  // clip: the rectangle in force from here on (none when false)
     SDL_Rect clipRect{};
 };
 
@@ -150,16 +150,14 @@ public:
 
     // ---- drawing, for display objects. (x, y, w, h) is a box in the object's local units, mapped
     // by toScreen; alpha is the final alpha of the drawing (tint.a multiplies it).
-    void drawTexture(const Texture& tex, const SDL_Rect* src, double x, double y, double w,
-                     double h, const Affine& toScreen, Color tint, float alpha);
-    void fillRect(double x, double y, double w, double h, const Affine& toScreen, Color color,
-                  float alpha);
+    void drawTexture(const Texture& tex, const SDL_Rect* src, double x, double y, double w, double h,
+                     const Affine& toScreen, Color tint, float alpha);
+    void fillRect(double x, double y, double w, double h, const Affine& toScreen, Color color, float alpha);
     // A convex polygon (triangle fan from the first point).
-    void fillConvex(const std::vector<Vec2>& pts, const Affine& toScreen, Color color,
-                    float alpha);
+    void fillConvex(const std::vector<Vec2>& pts, const Affine& toScreen, Color color, float alpha);
     // The band between two closed outlines with the same number of points (a stroke).
-    void fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
-                  const Affine& toScreen, Color color, float alpha);
+    void fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& toScreen,
+                  Color color, float alpha);
     // True when the box lies wholly outside the frame or the current clip (counts as culled).
     bool culled(double x, double y, double w, double h, const Affine& toScreen);
 

@@ -11,8 +11,8 @@ namespace engine {
 
 // A colour from 0..255 components (alpha 0..1, as objects' alpha).
 inline Color rgb255(int r, int g, int b, float a = 1) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-            static_cast<float>(b) / 255.0f, a};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            a};
 }
 
 class Shape : public DisplayObject {

@@ -47,8 +47,7 @@ struct FrameTable {
 
     // Reads a table from JSON text; nothing (and a reason in *error) when it is malformed.
     static std::optional<FrameTable> parse(const std::string& json, std::string* error = nullptr);
-    static std::optional<FrameTable> load(const std::filesystem::path& file,
-                                          std::string* error = nullptr);
+    static std::optional<FrameTable> load(const std::filesystem::path& file, std::string* error = nullptr);
 };
 
 class ImageSheet {
@@ -60,9 +59,7 @@ public:
     int frameCount() const { return static_cast<int>(table_.frames.size()); }
     // Frame n (1-based; out of range gives an empty rectangle).
     FrameRect frame(int n) const;
-    std::optional<int> getFrameIndex(const std::string& name) const {
-        return table_.getFrameIndex(name);
-    }
+    std::optional<int> getFrameIndex(const std::string& name) const { return table_.getFrameIndex(name); }
     int sheetContentWidth() const { return table_.sheetContentWidth; }
     int sheetContentHeight() const { return table_.sheetContentHeight; }
 
@@ -70,8 +67,8 @@ public:
     TextureRef texture(Renderer& r) const;
     SDL_Rect sourceRect(int n, const Texture& tex) const;
     // Draws frame n into a box (local units under toScreen).
-    void drawFrame(Renderer& r, int n, double x, double y, double w, double h,
-                   const Affine& toScreen, Color tint, float alpha) const;
+    void drawFrame(Renderer& r, int n, double x, double y, double w, double h, const Affine& toScreen,
+                   Color tint, float alpha) const;
 
     // True: the texture is made only as large as the drawings need (never larger than the file),
     // chosen at the first drawing and made again, larger, when a later drawing needs more. For

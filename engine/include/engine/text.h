@@ -105,8 +105,7 @@ using TextRef = std::shared_ptr<Text>;
 // Makes a text in `parent` (nullptr: the engine's default parent), anchored at its centre.
 TextRef newText(Group* parent, const TextOptions& options);
 TextRef newText(Group* parent, const std::string& text, const std::string& font, double size,
-                Color color = {1, 1, 1, 1}, double wrapWidth = 0,
-                TextAlign align = TextAlign::Left);
+                Color color = {1, 1, 1, 1}, double wrapWidth = 0, TextAlign align = TextAlign::Left);
 
 namespace text {
 // The faces tried, in order, for a character the chosen face lacks. Paths as for fonts.

@@ -39,9 +39,13 @@ public:
     // Timers, as Timers' own calls; the callback may take the TimerEvent or nothing.
     TimerHandle start(int64_t delayMs, TimerCallback fn, TimerOptions options = {});
     TimerHandle after(int64_t delayMs, TimerCallback fn) { return start(delayMs, std::move(fn)); }
-    TimerHandle after(int64_t delayMs, std::function<void()> fn) { return after(delayMs, plain(std::move(fn))); }
+    TimerHandle after(int64_t delayMs, std::function<void()> fn) {
+        return after(delayMs, plain(std::move(fn)));
+    }
     TimerHandle every(int64_t periodMs, TimerCallback fn) { return repeat(periodMs, 0, std::move(fn)); }
-    TimerHandle every(int64_t periodMs, std::function<void()> fn) { return every(periodMs, plain(std::move(fn))); }
+    TimerHandle every(int64_t periodMs, std::function<void()> fn) {
+        return every(periodMs, plain(std::move(fn)));
+    }
     // `times` firings; 0 or less: until cancelled.
     TimerHandle repeat(int64_t periodMs, int times, TimerCallback fn);
     TimerHandle repeat(int64_t periodMs, int times, std::function<void()> fn) {

@@ -18,9 +18,9 @@ namespace engine {
 class Engine;
 
 enum class Easing {
-    linear,      // the default
-    inQuad,      // t²: the game's "easeIn"
-    outQuad,     // 1 − (1 − t)²
+    linear,   // the default
+    inQuad,   // t²: the game's "easeIn"
+    outQuad,  // 1 − (1 − t)²
     inOutQuad,
     outElastic,  // overshoots and settles: the wheel pulse
 };
@@ -37,18 +37,54 @@ struct TransitionSpec {
     Easing easing = Easing::linear;
     std::function<void(DisplayObject&)> onComplete;
 
-    TransitionSpec& toX(double v) { x = v; return *this; }
-    TransitionSpec& toY(double v) { y = v; return *this; }
-    TransitionSpec& toAlpha(double v) { alpha = v; return *this; }
-    TransitionSpec& toXScale(double v) { xScale = v; return *this; }
-    TransitionSpec& toYScale(double v) { yScale = v; return *this; }
-    TransitionSpec& toScale(double v) { xScale = yScale = v; return *this; }
-    TransitionSpec& toRotation(double v) { rotation = v; return *this; }
-    TransitionSpec& toWidth(double v) { width = v; return *this; }
-    TransitionSpec& over(int64_t ms) { timeMs = ms; return *this; }
-    TransitionSpec& after(int64_t ms) { delayMs = ms; return *this; }
-    TransitionSpec& eased(Easing e) { easing = e; return *this; }
-    TransitionSpec& then(std::function<void(DisplayObject&)> fn) { onComplete = std::move(fn); return *this; }
+    TransitionSpec& toX(double v) {
+        x = v;
+        return *this;
+    }
+    TransitionSpec& toY(double v) {
+        y = v;
+        return *this;
+    }
+    TransitionSpec& toAlpha(double v) {
+        alpha = v;
+        return *this;
+    }
+    TransitionSpec& toXScale(double v) {
+        xScale = v;
+        return *this;
+    }
+    TransitionSpec& toYScale(double v) {
+        yScale = v;
+        return *this;
+    }
+    TransitionSpec& toScale(double v) {
+        xScale = yScale = v;
+        return *this;
+    }
+    TransitionSpec& toRotation(double v) {
+        rotation = v;
+        return *this;
+    }
+    TransitionSpec& toWidth(double v) {
+        width = v;
+        return *this;
+    }
+    TransitionSpec& over(int64_t ms) {
+        timeMs = ms;
+        return *this;
+    }
+    TransitionSpec& after(int64_t ms) {
+        delayMs = ms;
+        return *this;
+    }
+    TransitionSpec& eased(Easing e) {
+        easing = e;
+        return *this;
+    }
+    TransitionSpec& then(std::function<void(DisplayObject&)> fn) {
+        onComplete = std::move(fn);
+        return *this;
+    }
 };
 
 class TransitionHandle {

@@ -13,46 +13,46 @@ namespace artgen {
 // One single image. w and h are the file's pixel size; s is file pixels per display point
 // (2 for the crisp UI pictures, 1 for level items), so strokes can be sized in points.
 struct ImageCtx {
-  std::string path;
-  double w = 0, h = 0, s = 1;
+    std::string path;
+    double w = 0, h = 0, s = 1;
 };
 using ImageDrawer = std::function<void(cairo_t*, const ImageCtx&)>;
 
 // One frame of a sheet, drawn into a w x h area at the origin (already clipped).
 struct FrameCtx {
-  std::string path;
-  std::string name;
-  int index = 0;       // 0-based frame number in the sheet
-  int frames = 1;      // frames in the sheet
-  int group = 0;       // which name group (sequence) the frame belongs to
-  int step = 0;        // 0-based position inside its group
-  int groupCount = 1;  // frames in its group
-  double w = 0, h = 0;
-  // Phase of the frame in its looping group: 0 <= t < 1.
-  double t() const { return groupCount > 0 ? static_cast<double>(step) / groupCount : 0; }
+    std::string path;
+    std::string name;
+    int index = 0;       // 0-based frame number in the sheet
+    int frames = 1;      // frames in the sheet
+    int group = 0;       // which name group (sequence) the frame belongs to
+    int step = 0;        // 0-based position inside its group
+    int groupCount = 1;  // frames in its group
+    double w = 0, h = 0;
+    // Phase of the frame in its looping group: 0 <= t < 1.
+    double t() const { return groupCount > 0 ? static_cast<double>(step) / groupCount : 0; }
 };
 using FrameDrawer = std::function<void(cairo_t*, const FrameCtx&)>;
 
 class Registry {
- public:
-  void image(const std::string& path, ImageDrawer d) { images_[path] = std::move(d); }
-  void sheet(const std::string& path, FrameDrawer d) { sheets_[path] = std::move(d); }
-  const std::map<std::string, ImageDrawer>& images() const { return images_; }
-  const std::map<std::string, FrameDrawer>& sheets() const { return sheets_; }
+public:
+    void image(const std::string& path, ImageDrawer d) { images_[path] = std::move(d); }
+    void sheet(const std::string& path, FrameDrawer d) { sheets_[path] = std::move(d); }
+    const std::map<std::string, ImageDrawer>& images() const { return images_; }
+    const std::map<std::string, FrameDrawer>& sheets() const { return sheets_; }
 
- private:
-  std::map<std::string, ImageDrawer> images_;
-  std::map<std::string, FrameDrawer> sheets_;
+private:
+    std::map<std::string, ImageDrawer> images_;
+    std::map<std::string, FrameDrawer> sheets_;
 };
 
-void registerInterface(Registry& r);    // splash, flags, menus, HUD and shop pictures, wheels
-void registerLandscapes(Registry& r);   // floors, ceilings, backgrounds, menu backdrop
-void registerBlocks(Registry& r);       // the 27 block images
-void registerLevelItems(Registry& r);   // collectables, traps, flags, projectile, coin sheet
-void registerScenery(Registry& r);      // trees, grass, rocks and flowers of the three themes
-void registerCreatures(Registry& r);    // enemies and bosses
-void registerMachines(Registry& r);     // the intro's machine sheets
-void registerWardrobe(Registry& r);     // the 120 wardrobe pictures
+void registerInterface(Registry& r);   // splash, flags, menus, HUD and shop pictures, wheels
+void registerLandscapes(Registry& r);  // floors, ceilings, backgrounds, menu backdrop
+void registerBlocks(Registry& r);      // the 27 block images
+void registerLevelItems(Registry& r);  // collectables, traps, flags, projectile, coin sheet
+void registerScenery(Registry& r);     // trees, grass, rocks and flowers of the three themes
+void registerCreatures(Registry& r);   // enemies and bosses
+void registerMachines(Registry& r);    // the intro's machine sheets
+void registerWardrobe(Registry& r);    // the 120 wardrobe pictures
 
 // Shared pictures drawn by several images (HUD icons, collectables, buttons).
 void drawCoinFace(cairo_t* cr, double cx, double cy, double rx, double ry, double lw);

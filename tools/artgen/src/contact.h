@@ -9,9 +9,9 @@
 namespace artgen {
 
 struct ContactOptions {
-  std::string only;        // only paths containing this text
-  int cell = 150;          // cell size in pixels
-  bool allFrames = false;  // every frame of each sheet instead of the first
+    std::string only;        // only paths containing this text
+    int cell = 150;          // cell size in pixels
+    bool allFrames = false;  // every frame of each sheet instead of the first
 };
 
 bool makeContactSheet(const Manifest& m, const std::string& resDir, const std::string& out,

@@ -13,7 +13,7 @@
 namespace artgen {
 
 struct Rgb {
-  double r = 0, g = 0, b = 0, a = 1;
+    double r = 0, g = 0, b = 0, a = 1;
 };
 
 Rgb hex(std::uint32_t rgb, double alpha = 1.0);
@@ -29,7 +29,7 @@ extern const Rgb kInk, kWhite, kBlack;
 void source(cairo_t* cr, Rgb c);
 
 struct Pt {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 
 // Paths (they add to the current path; nothing is drawn).
@@ -40,18 +40,17 @@ void poly(cairo_t* cr, const std::vector<Pt>& pts, bool close = true);
 // A smooth curve through the points (Catmull-Rom).
 void smooth(cairo_t* cr, const std::vector<Pt>& pts, bool closed, double tension = 1.0);
 // A star of n points, the first pointing up when rotDeg is 0.
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int n,
-              double rotDeg = 0, double roundness = 0);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int n, double rotDeg = 0,
+              double roundness = 0);
 // A round lumpy blob (clouds, bushes, canopies): n bumps around an ellipse.
-void blob(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, double bump,
-          double phase = 0);
+void blob(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, double bump, double phase = 0);
 void heartPath(cairo_t* cr, double cx, double cy, double w, double h);
 
 // Painting.
-void fill(cairo_t* cr, Rgb c);                            // fills and clears the path
-void fillKeep(cairo_t* cr, Rgb c);                        // fills, keeps the path
-void stroke(cairo_t* cr, Rgb c, double lw);               // strokes and clears the path
-void fillStroke(cairo_t* cr, Rgb f, Rgb line, double lw);  // both, round joins
+void fill(cairo_t* cr, Rgb c);                                              // fills and clears the path
+void fillKeep(cairo_t* cr, Rgb c);                                          // fills, keeps the path
+void stroke(cairo_t* cr, Rgb c, double lw);                                 // strokes and clears the path
+void fillStroke(cairo_t* cr, Rgb f, Rgb line, double lw);                   // both, round joins
 void fillVertical(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom);  // keeps nothing
 void fillRadial(cairo_t* cr, double cx, double cy, double r0, Rgb inner, double r1, Rgb outer);
 
@@ -61,13 +60,13 @@ using PathFn = std::function<void()>;
 // (light, light)), a dark crescent towards the lower right (shifted by (dark, dark)), then the
 // outline. Offsets in user units; 0 leaves the crescent out.
 struct Cel {
-  Rgb base;
-  Rgb light;
-  Rgb dark;
-  Rgb line;
-  double lw = 3;
-  double lightShift = 0;
-  double darkShift = 0;
+    Rgb base;
+    Rgb light;
+    Rgb dark;
+    Rgb line;
+    double lw = 3;
+    double lightShift = 0;
+    double darkShift = 0;
 };
 Cel cel(Rgb base, double lw, double lightShift, double darkShift);  // light/dark/line from base
 void drawCel(cairo_t* cr, const PathFn& path, const Cel& c);
@@ -85,25 +84,25 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, Rgb c);
 
 // Text through the toy font API (fontconfig picks the face). Centred on (cx, cy) by its ink box.
 struct TextStyle {
-  std::string family = "Roboto";
-  bool bold = true;
-  bool italic = false;
-  double size = 20;
-  Rgb fill = {1, 1, 1, 1};
-  Rgb outline = {0, 0, 0, 0};
-  double outlineWidth = 0;
+    std::string family = "Roboto";
+    bool bold = true;
+    bool italic = false;
+    double size = 20;
+    Rgb fill = {1, 1, 1, 1};
+    Rgb outline = {0, 0, 0, 0};
+    double outlineWidth = 0;
 };
 void textCentred(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& s);
 
 // Seeded random numbers (the same every run).
 class Rng {
- public:
-  explicit Rng(std::uint64_t seed);
-  double uni();                     // [0, 1)
-  double range(double a, double b);  // [a, b)
-  int irange(int a, int b);          // [a, b]
- private:
-  std::uint64_t s_;
+public:
+    explicit Rng(std::uint64_t seed);
+    double uni();                      // [0, 1)
+    double range(double a, double b);  // [a, b)
+    int irange(int a, int b);          // [a, b]
+private:
+    std::uint64_t s_;
 };
 std::uint64_t hashOf(const std::string& s);
 
