@@ -70,7 +70,7 @@ std::optional<int> reportedAndroidApiLevel() {
 
 bool keyConsumed(const engine::KeyEvent& key) {
     const bool volume = key.keyName == "volumeUp" || key.keyName == "volumeDown";
-    return !(volume && key.phase == "down");
+    return !(volume && key.phase == engine::KeyPhase::Down);
 }
 
 namespace {
@@ -79,7 +79,7 @@ engine::WeakObject g_exitDialog;
 }  // namespace
 
 bool handleKey(const engine::KeyEvent& key) {
-    if (key.keyName == "back" && key.phase == "up") {
+    if (key.keyName == "back" && key.phase == engine::KeyPhase::Up) {
         // Back while the dialog shows answers it as "No" would: it closes, nothing else.
         if (auto open = g_exitDialog.lock(); open && !open->removed()) {
             open->removeSelf();

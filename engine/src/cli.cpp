@@ -181,13 +181,13 @@ Script::~Script() {
 void Script::queueFor(int64_t frame) {
     Input& in = engine_.input();
     for (const auto& t : run_.taps) {
-        if (t.frame == frame) in.injectTouch("began", t.x, t.y, 0);
-        if (t.frame + 1 == frame) in.injectTouch("ended", t.x, t.y, 0);
+        if (t.frame == frame) in.injectTouch(TouchPhase::Began, t.x, t.y, 0);
+        if (t.frame + 1 == frame) in.injectTouch(TouchPhase::Ended, t.x, t.y, 0);
     }
     for (const auto& k : run_.keys) {
         if (k.frame != frame) continue;
-        in.injectKey("down", k.name);
-        in.injectKey("up", k.name);
+        in.injectKey(KeyPhase::Down, k.name);
+        in.injectKey(KeyPhase::Up, k.name);
     }
 }
 

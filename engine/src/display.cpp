@@ -8,6 +8,16 @@
 
 namespace engine {
 
+const char* toString(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Cancelled: return "cancelled";
+    }
+    return "";
+}
+
 Affine Affine::operator*(const Affine& r) const {
     return {a * r.a + c * r.b, b * r.a + d * r.b,        a * r.c + c * r.d,
             b * r.c + d * r.d, a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 constexpr std::size_t kPassedOnLimit = 256;
 
-bool isEnd(const std::string& phase) { return phase == "ended" || phase == "cancelled"; }
+bool isEnd(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
 
 // Depth first, front to back: the objects under the point that could take it, each before the
 // groups that hold it.
@@ -53,6 +53,8 @@ Input::Input(Engine& engine) : engine_(engine) {
 }
 
 Input::~Input() = default;
+
+const char* toString(KeyPhase phase) { return phase == KeyPhase::Down ? "down" : "up"; }
 
 // ---- SDL events ----------------------------------------------------------------------------
 
@@ -121,15 +123,15 @@ void Input::handleSdlEvent(const SDL_Event& e) {
                 if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
                 mouseDown_ = true;
                 Vec2 c = s.pixelToContent(e.button.x, e.button.y);
-                deliver("began", c.x, c.y, 0);
+                deliver(TouchPhase::Began, c.x, c.y, 0);
             } else if (e.type == SDL_MOUSEBUTTONUP) {
                 if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
                 mouseDown_ = false;
                 Vec2 c = s.pixelToContent(e.button.x, e.button.y);
-                deliver("ended", c.x, c.y, 0);
+                deliver(TouchPhase::Ended, c.x, c.y, 0);
             } else if (mouseDown_) {
                 Vec2 c = s.pixelToContent(e.motion.x, e.motion.y);
-                deliver("moved", c.x, c.y, 0);
+                deliver(TouchPhase::Moved, c.x, c.y, 0);
             }
             break;
         }
@@ -141,12 +143,12 @@ void Input::handleSdlEvent(const SDL_Event& e) {
             int finger = fingerFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (finger < 0) break;
             if (e.type == SDL_FINGERDOWN) {
-                deliver("began", c.x, c.y, finger);
+                deliver(TouchPhase::Began, c.x, c.y, finger);
             } else if (e.type == SDL_FINGERMOTION) {
-                deliver("moved", c.x, c.y, finger);
+                deliver(TouchPhase::Moved, c.x, c.y, finger);
             } else {
                 sdlFingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
-                deliver("ended", c.x, c.y, finger);
+                deliver(TouchPhase::Ended, c.x, c.y, finger);
             }
             break;
         }
@@ -155,7 +157,7 @@ void Input::handleSdlEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             std::string name = keyName(e.key.keysym.sym);
             if (name.empty()) break;
-            dispatchKey({e.type == SDL_KEYDOWN ? "down" : "up", name});
+            dispatchKey({e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up, name});
             break;
         }
         default: break;
@@ -172,18 +174,18 @@ void Input::pollAndDispatch() {
     for (std::size_t i = 0; i < n && !pending_.empty(); ++i) {
         Pending p = std::move(pending_.front());
         pending_.pop_front();
-        if (p.isKey) dispatchKey({p.phase, p.key});
-        else deliver(p.phase, p.x, p.y, p.finger);
+        if (p.isKey) dispatchKey({p.keyPhase, p.key});
+        else deliver(p.touchPhase, p.x, p.y, p.finger);
     }
 }
 
 // ---- touches -------------------------------------------------------------------------------
 
-void Input::injectTouch(const std::string& phase, double x, double y, int finger) {
-    pending_.push_back({false, phase, {}, x, y, finger});
+void Input::injectTouch(TouchPhase phase, double x, double y, int finger) {
+    pending_.push_back({false, phase, KeyPhase::Down, {}, x, y, finger});
 }
 
-bool Input::dispatchTouch(const std::string& phase, double x, double y, int finger) {
+bool Input::dispatchTouch(TouchPhase phase, double x, double y, int finger) {
     return deliver(phase, x, y, finger);
 }
 
@@ -211,9 +213,9 @@ bool Input::callHandler(DisplayObject& obj, const TouchEvent& ev) {
     return h(e);
 }
 
-bool Input::deliver(const std::string& phase, double x, double y, int finger) {
+bool Input::deliver(TouchPhase phase, double x, double y, int finger) {
     Finger& f = fingers_[finger];
-    if (phase == "began" || !f.down) {
+    if (phase == TouchPhase::Began || !f.down) {
         f.xStart = x;
         f.yStart = y;
     }
@@ -222,7 +224,7 @@ bool Input::deliver(const std::string& phase, double x, double y, int finger) {
     f.y = y;
     const TouchEvent ev{phase, x, y, f.xStart, f.yStart, finger, nullptr};
     const bool ending = isEnd(phase);
-    if (phase == "began") focus_.erase(finger);  // a new touch of that finger starts free
+    if (phase == TouchPhase::Began) focus_.erase(finger);  // a new touch of that finger starts free
 
     bool consumed = false;
     bool toFocus = false;
@@ -267,7 +269,7 @@ void Input::setFocus(DisplayObject* object, int finger) {
     // the focus meanwhile (most owners release it), the new owner keeps the finger.
     auto fit = fingers_.find(finger);
     Finger f = fit != fingers_.end() ? fit->second : Finger{};
-    callHandler(*prev, {"cancelled", f.x, f.y, f.xStart, f.yStart, finger, nullptr});
+    callHandler(*prev, {TouchPhase::Cancelled, f.x, f.y, f.xStart, f.yStart, finger, nullptr});
     if (!object->removed()) focus_[finger] = w;
 }
 
@@ -282,7 +284,7 @@ void Input::cancelAllTouches() {
     std::vector<std::pair<int, Finger>> down;
     for (const auto& [n, f] : fingers_)
         if (f.down) down.emplace_back(n, f);
-    for (const auto& [n, f] : down) deliver("cancelled", f.x, f.y, n);
+    for (const auto& [n, f] : down) deliver(TouchPhase::Cancelled, f.x, f.y, n);
     mouseDown_ = false;
     sdlFingers_.clear();
 }
@@ -301,8 +303,8 @@ void Input::removeKeyListener(int64_t handle) {
                         keyListeners_.end());
 }
 
-void Input::injectKey(const std::string& phase, const std::string& keyName) {
-    pending_.push_back({true, phase, keyName, 0, 0, 0});
+void Input::injectKey(KeyPhase phase, const std::string& keyName) {
+    pending_.push_back({true, TouchPhase::Began, phase, keyName, 0, 0, 0});
 }
 
 bool Input::dispatchKey(const KeyEvent& ev) {

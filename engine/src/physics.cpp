@@ -767,6 +767,8 @@ void Physics::syncObjects() {
     }
 }
 
+const char* toString(CollisionPhase phase) { return phase == CollisionPhase::Began ? "began" : "ended"; }
+
 namespace {
 bool live(const ObjectRef& obj, uint64_t id) {
     return obj && !obj->removed() && obj->body() && obj->body()->id() == id;
@@ -783,7 +785,8 @@ void Physics::dispatchEvents() {
         ObjectRef a = c.a.lock(), b = c.b.lock();
         if (!live(a, c.idA) || !live(b, c.idB)) continue;
         auto stillLive = [&] { return live(a, c.idA) && live(b, c.idB); };
-        CollisionEvent ev{c.began ? "began" : "ended", a.get(), b.get(), c.a, c.b};
+        CollisionEvent ev{c.began ? CollisionPhase::Began : CollisionPhase::Ended, a.get(), b.get(), c.a,
+                          c.b};
         bool alive = true;
         for (std::size_t i = 0; alive && i < listeners_.size(); ++i) {
             std::shared_ptr<CollisionListener> fn = listeners_[i].fn;

@@ -65,32 +65,32 @@ bool Harness::runUntil(const std::function<bool()>& pred, int maxFrames) {
     return engine_->runUntil(pred, maxFrames);
 }
 
-void Harness::touch(const std::string& phase, double x, double y, int finger) {
+void Harness::touch(TouchPhase phase, double x, double y, int finger) {
     engine_->input().injectTouch(phase, x, y, finger);
     step();
 }
 
 void Harness::tap(double x, double y, int finger) {
-    touch("began", x, y, finger);
-    touch("ended", x, y, finger);
+    touch(TouchPhase::Began, x, y, finger);
+    touch(TouchPhase::Ended, x, y, finger);
 }
 
 void Harness::drag(double x0, double y0, double x1, double y1, int moves, int finger) {
-    touch("began", x0, y0, finger);
+    touch(TouchPhase::Began, x0, y0, finger);
     for (int i = 1; i <= moves; ++i) {
         double f = static_cast<double>(i) / moves;
-        touch("moved", x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, finger);
+        touch(TouchPhase::Moved, x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, finger);
     }
-    touch("ended", x1, y1, finger);
+    touch(TouchPhase::Ended, x1, y1, finger);
 }
 
 void Harness::keyDown(const std::string& name) {
-    engine_->input().injectKey("down", name);
+    engine_->input().injectKey(KeyPhase::Down, name);
     step();
 }
 
 void Harness::keyUp(const std::string& name) {
-    engine_->input().injectKey("up", name);
+    engine_->input().injectKey(KeyPhase::Up, name);
     step();
 }
 

@@ -10,7 +10,7 @@
 
 namespace engine {
 namespace {
-bool isEnd(const std::string& phase) { return phase == "ended" || phase == "cancelled"; }
+bool isEnd(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
 
 // The right and bottom edges of everything under `obj`, in the coordinates `t` maps to.
 void farEdges(const DisplayObject& obj, const Affine& t, double& right, double& bottom) {
@@ -95,41 +95,41 @@ ScrollView* Button::enclosingScrollView() const {
 
 bool Button::handle(const TouchEvent& e) {
     auto keep = shared_from_this();  // a handler may remove the button
-    auto tell = [&](const ButtonHandler& fn, const std::string& phase) {
+    auto tell = [&](const ButtonHandler& fn, TouchPhase phase) {
         if (!fn || removed()) return;
         TouchEvent ev = e;
         ev.phase = phase;
         ev.target = this;
         fn(ev);
     };
-    if (e.phase == "began") {
+    if (e.phase == TouchPhase::Began) {
         tracking_ = true;
         finger_ = e.finger;
         setPressedLook(true);
         input().setFocus(this, e.finger);
-        tell(opt_.onPress, "began");
-        tell(opt_.onEvent, "began");
+        tell(opt_.onPress, TouchPhase::Began);
+        tell(opt_.onEvent, TouchPhase::Began);
         return true;
     }
     if (!tracking_ || e.finger != finger_) return false;  // a touch that did not begin here
-    if (e.phase == "moved") {
+    if (e.phase == TouchPhase::Moved) {
         setPressedLook(over(e));
         if (ScrollView* sv = enclosingScrollView(); sv && sv->dragExceeds(e, 10)) {
-            sv->takeFocus(e);  // we hear "cancelled" from it
+            sv->takeFocus(e);  // we hear Cancelled from it
             return true;
         }
-        tell(opt_.onEvent, "moved");
+        tell(opt_.onEvent, TouchPhase::Moved);
         return true;
     }
     if (isEnd(e.phase)) {
         tracking_ = false;
         setPressedLook(false);
         if (input().focus(e.finger) == this) input().setFocus(nullptr, e.finger);
-        if (e.phase == "ended" && over(e)) {
-            tell(opt_.onRelease, "ended");
-            tell(opt_.onEvent, "ended");
+        if (e.phase == TouchPhase::Ended && over(e)) {
+            tell(opt_.onRelease, TouchPhase::Ended);
+            tell(opt_.onEvent, TouchPhase::Ended);
         } else {
-            tell(opt_.onEvent, "cancelled");
+            tell(opt_.onEvent, TouchPhase::Cancelled);
         }
         return true;
     }
@@ -205,7 +205,7 @@ void ScrollView::takeFocus(const TouchEvent& e) {
 }
 
 bool ScrollView::handle(const TouchEvent& e) {
-    if (e.phase == "began") {
+    if (e.phase == TouchPhase::Began) {
         dragging_ = true;
         finger_ = e.finger;
         touchX0_ = e.x;

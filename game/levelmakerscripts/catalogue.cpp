@@ -37,7 +37,7 @@ void CatalogueScript::create(engine::Group& itemsGroup) {
     auto items = std::static_pointer_cast<engine::Group>(itemsGroup.shared_from_this());
     std::weak_ptr<engine::Group> weakItems = items;
     st.tapHandler = [kind, weakItems](const engine::TouchEvent& e) -> bool {
-        if (e.phase != "ended" || !e.target) return true;
+        if (e.phase != engine::TouchPhase::Ended || !e.target) return true;
         const std::string path = e.target->id;  // read before the thumbnail goes
         auto group = weakItems.lock();
         closeCatalogue();

@@ -283,7 +283,7 @@ engine::TouchHandler makeDragHandler(Kind kind, bool loaded) {
         if (!item || item->removed()) return true;
         Globals& g = G();
         engine::Input& input = engine::Engine::get().input();
-        if (e.phase == "began") {
+        if (e.phase == engine::TouchPhase::Began) {
             if (!g.slideactive) return true;
             input.setFocus(item, e.finger);
             item->num["isFocus"] = 1;
@@ -296,11 +296,11 @@ engine::TouchHandler makeDragHandler(Kind kind, bool loaded) {
             return true;
         }
         if (item->getNum("isFocus") == 0 || item->getNum("finger", -1) != e.finger) return true;
-        if (e.phase == "moved") {
+        if (e.phase == engine::TouchPhase::Moved) {
             if (!g.slideactive) return true;
             item->setPosition(displayValue(item->getNum("markX") + (e.x - e.xStart)),
                               displayValue(item->getNum("markY") + (e.y - e.yStart)));
-        } else if (e.phase == "ended" || e.phase == "cancelled") {
+        } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
             // The drag ends here whatever else happened meanwhile, and the level text learns
             // where the item now stands.
             input.setFocus(nullptr, e.finger);

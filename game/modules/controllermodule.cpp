@@ -221,7 +221,7 @@ void ControllerModule::create() {
             input.setFocus(nullptr, e.finger);
             return true;
         }
-        if (e.phase == "began" && !gg.moving) {
+        if (e.phase == engine::TouchPhase::Began && !gg.moving) {
             input.setFocus(control, e.finger);
             if (control) {
                 control->alpha = 1;
@@ -230,7 +230,8 @@ void ControllerModule::create() {
             gg.moving = true;
             gg.stopMovement = false;
             selectOnLayers("run");
-        } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == control) {
+        } else if ((e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) &&
+                   input.focus(e.finger) == control) {
             input.setFocus(nullptr, e.finger);
             if (control) control->alpha = 0.6f;
         }
@@ -347,7 +348,7 @@ bool ControllerModule::jumpTouch(const engine::TouchEvent& e) {
         if (input.focus(e.finger) == area) input.setFocus(nullptr, e.finger);
         return true;
     }
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         input.setFocus(area, e.finger);
         auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
         if (rules) rules->settleLanding();  // a landing of the last frames counts before the tap
@@ -356,7 +357,7 @@ bool ControllerModule::jumpTouch(const engine::TouchEvent& e) {
             if (rules) rules->jumped();
         }
         if (!g.singleJump) g.singleJump = true;
-    } else if (e.phase == "ended" || e.phase == "cancelled") {
+    } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
         input.setFocus(nullptr, e.finger);
     }
     return true;

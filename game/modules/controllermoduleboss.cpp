@@ -163,7 +163,7 @@ void ControllerModuleBoss::create() {
             if (input.focus(e.finger) == control) input.setFocus(nullptr, e.finger);
             return true;
         }
-        if (e.phase == "began" && !gg.moving) {
+        if (e.phase == engine::TouchPhase::Began && !gg.moving) {
             input.setFocus(control, e.finger);
             if (control) {
                 control->alpha = 1;
@@ -172,8 +172,8 @@ void ControllerModuleBoss::create() {
             gg.moving = true;
             gg.stopMovement = false;
             selectOnLayers("run");
-        } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == control &&
-                   gg.moving) {
+        } else if ((e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) &&
+                   input.focus(e.finger) == control && gg.moving) {
             input.setFocus(nullptr, e.finger);
         }
         return true;
@@ -294,7 +294,7 @@ bool ControllerModuleBoss::sensorTouch(const engine::TouchEvent& e) {
     const double centre = leftrightButtonSensor_->contentTransform().apply({0, 0}).x;
     if (e.x > centre && rightStart_) startSteering(true, e);
     else if (e.x <= centre && leftStart_) startSteering(false, e);
-    if (e.phase == "ended" || e.phase == "cancelled") {
+    if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
         rightStart_ = leftStart_ = true;
         g.moving = false;
         g.moveTimer.cancel();
@@ -319,7 +319,7 @@ bool ControllerModuleBoss::jumpTouch(const engine::TouchEvent& e) {
         if (input.focus(e.finger) == button) input.setFocus(nullptr, e.finger);
         return true;
     }
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 1;
         auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
@@ -351,7 +351,8 @@ bool ControllerModuleBoss::jumpTouch(const engine::TouchEvent& e) {
             }
         }
         g.singleJump = true;
-    } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == button) {
+    } else if ((e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) &&
+               input.focus(e.finger) == button) {
         input.setFocus(nullptr, e.finger);
         if (button) button->alpha = 0.6f;
     }
@@ -366,7 +367,7 @@ bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
         if (input.focus(e.finger) == button) input.setFocus(nullptr, e.finger);
         return true;
     }
-    if (e.phase == "began" && !throwLock_) {
+    if (e.phase == engine::TouchPhase::Began && !throwLock_) {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 1;
         data::Record game = data::read(data::RecordId::game);
@@ -390,7 +391,8 @@ bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
                 if (auto c = self.lock()) c->throwLock_ = false;
             });
         }
-    } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == button) {
+    } else if ((e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) &&
+               input.focus(e.finger) == button) {
         input.setFocus(nullptr, e.finger);
         if (button) button->alpha = 0.6f;
     }
@@ -405,7 +407,7 @@ bool ControllerModuleBoss::starTouch(const engine::TouchEvent& e) {
         if (input.focus(e.finger) == button) input.setFocus(nullptr, e.finger);
         return true;
     }
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 0.6f;
         data::Record game = data::read(data::RecordId::game);
@@ -441,7 +443,8 @@ bool ControllerModuleBoss::starTouch(const engine::TouchEvent& e) {
                 if (auto c = self.lock()) c->countdownStep();
             });
         }
-    } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.finger) == button) {
+    } else if ((e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) &&
+               input.focus(e.finger) == button) {
         input.setFocus(nullptr, e.finger);
         if (button) button->alpha = 1;
     }

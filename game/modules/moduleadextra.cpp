@@ -61,7 +61,7 @@ void ModuleAdExtra::showCountdownBox(int seconds) {
     icon->setPosition(0, -30);
     icon->name = "promoIcon";
     icon->onTouch = [this](const engine::TouchEvent& e) {
-        if (e.phase == "ended") openLink();
+        if (e.phase == engine::TouchPhase::Ended) openLink();
         return true;
     };
 

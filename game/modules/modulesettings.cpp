@@ -119,7 +119,7 @@ void ModuleSettings::click() {
 }
 
 void ModuleSettings::stopMusic(const engine::TouchEvent& e) {
-    if (e.phase != "ended" || !isOpen()) return;
+    if (e.phase != engine::TouchPhase::Ended || !isOpen()) return;
     click();
     const bool turnOff = field(checks_, "musiconoff") == 0;
     // Stored first: the picture and the channels follow only what the record kept.
@@ -129,7 +129,7 @@ void ModuleSettings::stopMusic(const engine::TouchEvent& e) {
 }
 
 void ModuleSettings::stopSound(const engine::TouchEvent& e) {
-    if (e.phase != "ended" || !isOpen()) return;
+    if (e.phase != engine::TouchPhase::Ended || !isOpen()) return;
     click();
     const bool turnOff = field(checks_, "soundsonoff") == 0;
     if (!storeSoundSwitch(checks_, "soundsonoff", turnOff ? 1 : 0)) return;
@@ -139,7 +139,7 @@ void ModuleSettings::stopSound(const engine::TouchEvent& e) {
 }
 
 void ModuleSettings::removesetbox(const engine::TouchEvent& e) {
-    if (e.phase != "ended" || !isOpen()) return;
+    if (e.phase != engine::TouchPhase::Ended || !isOpen()) return;
     click();
     takeDown();
     G().gameActive = true;

@@ -109,12 +109,12 @@ bool StarPower::press(const engine::TouchEvent& e) {
         if (input.focus(e.finger) == g.starButton.get()) input.setFocus(nullptr, e.finger);
         return true;
     }
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         input.setFocus(g.starButton.get(), e.finger);
         if (g.starButton) g.starButton->alpha = 0.6f;
         const long long stars = starsOf(data::read(data::RecordId::game));
         if (stars > 0 && countdown_ == kIdle) start(stars);
-    } else if (e.phase == "ended" || e.phase == "cancelled") {
+    } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
         input.setFocus(nullptr, e.finger);
         if (g.starButton) g.starButton->alpha = 1;
     }

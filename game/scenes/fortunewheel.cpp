@@ -211,11 +211,11 @@ void FortuneWheelScene::hide(const engine::SceneEvent& e) {
 
 // A tap: pressed on the wheel or its frame and lifted there.
 bool FortuneWheelScene::touchWheel(const engine::TouchEvent& e) {
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         fingersOnWheel_.insert(e.finger);
-    } else if (e.phase == "ended") {
+    } else if (e.phase == engine::TouchPhase::Ended) {
         if (fingersOnWheel_.erase(e.finger)) requestSpin();
-    } else if (e.phase == "cancelled") {
+    } else if (e.phase == engine::TouchPhase::Cancelled) {
         fingersOnWheel_.erase(e.finger);
     }
     return true;

@@ -241,7 +241,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     wo.labelColorDefault = {1, 1, 1, 1};
     wo.labelColorOver = {1, 1, 1, 0.6f};
     wo.onEvent = [this](const engine::TouchEvent& e) {
-        if (e.phase == "ended") waysOut("wheelitems");
+        if (e.phase == engine::TouchPhase::Ended) waysOut("wheelitems");
     };
     wheel_ = engine::newButton(&v, std::move(wo));
     wheel_->name = "wheelitems";
@@ -270,7 +270,7 @@ void ItemsScene::create(const engine::SceneEvent&) {
     no.labelColorDefault = {1, 1, 1, 1};
     no.labelColorOver = {1, 1, 1, 0.6f};
     no.onEvent = [this](const engine::TouchEvent& e) {
-        if (e.phase == "ended") waysOut("newcharacter");
+        if (e.phase == engine::TouchPhase::Ended) waysOut("newcharacter");
     };
     newcharacter_ = engine::newButton(&v, std::move(no));
     newcharacter_->name = "newcharacter";
@@ -322,7 +322,7 @@ void ItemsScene::buildColumn(ShopColumn c, double left, double top, double width
             bo.defaultFile = file;
             bo.overFile = over;
             bo.onEvent = [this, c](const engine::TouchEvent& e) {
-                if (e.phase != "ended" || !e.target) return;
+                if (e.phase != engine::TouchPhase::Ended || !e.target) return;
                 // A drag of more than 10 points hands the touch to this column's view (the
                 // button then hears "cancelled"), so a drag never buys.
                 columnTouch(c, std::atoi(e.target->id.c_str()));

@@ -67,7 +67,7 @@ void LanguageScene::show(const engine::SceneEvent& e) {
 }
 
 void LanguageScene::flagEvent(const engine::TouchEvent& e, int language) {
-    if (e.phase != "ended") return;
+    if (e.phase != engine::TouchPhase::Ended) return;
     if (!leaving_) {
         leaving_ = true;
         checks_["languagechosen"] = language;

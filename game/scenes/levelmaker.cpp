@@ -352,7 +352,7 @@ bool LevelMakerScene::scroll(const engine::TouchEvent& e) {
     Globals& g = G();
     engine::Input& input = engine::Engine::get().input();
     engine::Group& v = view();
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         if (!g.slideactive) return true;
         input.setFocus(&v, e.finger);
         scrolling_ = true;
@@ -361,12 +361,12 @@ bool LevelMakerScene::scroll(const engine::TouchEvent& e) {
         return true;
     }
     if (!scrolling_ || e.finger != scrollFinger_) return true;
-    if (e.phase == "moved") {
+    if (e.phase == engine::TouchPhase::Moved) {
         if (!g.slideactive) return true;
         v.setX(editor::displayValue(scrollMarkX_ + (e.x - e.xStart)));
         // Where the view now stands, so the next item lands in the middle of what is shown.
         g.spawnitemposition = v.x();
-    } else if (e.phase == "ended" || e.phase == "cancelled") {
+    } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
         input.setFocus(nullptr, e.finger);
         scrolling_ = false;
     }

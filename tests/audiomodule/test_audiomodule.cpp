@@ -189,7 +189,7 @@ TEST_F(AudioModuleTest, AfterTheSettingsBoxSwitchesSoundsOffNoVoicePlays) {
     auto box = h->modules().require<ModuleSettings>(ModuleSettings::kName);
     box->setbox();
     engine::TouchEvent ended;
-    ended.phase = "ended";
+    ended.phase = engine::TouchPhase::Ended;
     box->stopSound(ended);
     clear();
     m.herophrase();

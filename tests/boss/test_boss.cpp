@@ -142,7 +142,7 @@ protected:
         ASSERT_TRUE(b && G().hero);
         G().hero->setPosition(b->x() - 40, fromAbove ? b->y() - b->height() : b->y());
         engine::CollisionEvent e;
-        e.phase = "began";
+        e.phase = engine::CollisionPhase::Began;
         e.object1 = G().hero.get();
         e.object2 = b.get();
         e.weak1 = G().hero;
@@ -173,11 +173,11 @@ protected:
     }
     void press(const engine::ObjectRef& o, int finger = 1) {
         const engine::Vec2 p = engine::Harness::centreOf(*o);
-        h->touch("began", p.x, p.y, finger);
+        h->touch(engine::TouchPhase::Began, p.x, p.y, finger);
     }
     void release(const engine::ObjectRef& o, int finger = 1) {
         const engine::Vec2 p = engine::Harness::centreOf(*o);
-        h->touch("ended", p.x, p.y, finger);
+        h->touch(engine::TouchPhase::Ended, p.x, p.y, finger);
     }
 };
 
@@ -366,7 +366,7 @@ TEST_F(Boss, LeavingMidFightLeavesNoTimerListenerOrPhysics) {
         h->step(70);
         // A finger steering right, a star running, a projectile in flight.
         const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
-        h->touch("began", s.x + 60, s.y, 2);
+        h->touch(engine::TouchPhase::Began, s.x + 60, s.y, 2);
         h->step(5);
         EXPECT_TRUE(G().moveTimer.active());
         press(G().starButton, 3);
@@ -386,7 +386,7 @@ TEST_F(Boss, LeavingMidFightLeavesNoTimerListenerOrPhysics) {
         EXPECT_FALSE(eng.scenes().loaded(game::Boss1Scene::kName));
         EXPECT_FALSE(G().bossstage);
         EXPECT_FALSE(G().bosshealthbar);
-        h->touch("ended", s.x + 60, s.y, 2);
+        h->touch(engine::TouchPhase::Ended, s.x + 60, s.y, 2);
         h->step(2);
     }
 }
@@ -421,7 +421,7 @@ TEST_F(Boss, SteeringHeldMovesTheHeroToItsLimitAndLiftingStopsIt) {
         builder()->removeboss();  // the arena to the hero alone
         G().hero->setX(G().cx);
         const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
-        h->touch("began", s.x + c.dx, s.y, 2);
+        h->touch(engine::TouchPhase::Began, s.x + c.dx, s.y, 2);
         EXPECT_EQ(G().moveSide, c.side);
         EXPECT_EQ(G().hero->xScale, c.scale);
         EXPECT_EQ((c.dx > 0 ? controls()->rightButton() : controls()->leftButton())->alpha, 1.0f);
@@ -435,7 +435,7 @@ TEST_F(Boss, SteeringHeldMovesTheHeroToItsLimitAndLiftingStopsIt) {
         }
         EXPECT_NEAR(G().heroh->x(), G().hero->x(), 1e-9);
         EXPECT_NEAR(G().herol->y(), G().hero->y(), 1e-9) << "no legs offset in the stage";
-        h->touch("ended", s.x + c.dx, s.y, 2);
+        h->touch(engine::TouchPhase::Ended, s.x + c.dx, s.y, 2);
         EXPECT_FALSE(G().moving);
         EXPECT_FALSE(G().moveTimer.active());
         EXPECT_EQ(dynamic_cast<engine::Sprite*>(G().hero.get())->sequence(), "stand");
@@ -549,16 +549,17 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
             // Steer toward the boss while it is well to one side.
             const int want = dx > 40 ? 1 : dx < -40 ? -1 : steering;
             if (want != steering && want != 0) {
-                h->touch(steering == 0 ? "began" : "moved", sensor.x + 60 * want, sensor.y, 2);
+                h->touch(steering == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved,
+                         sensor.x + 60 * want, sensor.y, 2);
                 steering = want;
             }
             const bool onGround = G().countjumps == 0 && !G().singleJump;
-            if (jumpReleaseAt == now) h->touch("ended", jump.x, jump.y, 1);
+            if (jumpReleaseAt == now) h->touch(engine::TouchPhase::Ended, jump.x, jump.y, 1);
             else if (secondTapAt == now) {
-                h->touch("began", jump.x, jump.y, 1);
+                h->touch(engine::TouchPhase::Began, jump.x, jump.y, 1);
                 jumpReleaseAt = now + 1;
             } else if (onGround && std::abs(dx) < b->width() / 2 + 120 && jumpReleaseAt < now) {
-                h->touch("began", jump.x, jump.y, 1);
+                h->touch(engine::TouchPhase::Began, jump.x, jump.y, 1);
                 jumpReleaseAt = now + 1;
                 secondTapAt = flying ? now + 10 : -1;
             } else {
@@ -573,7 +574,7 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
         EXPECT_TRUE(f.won) << "after " << f.frames << " frames, " << f.heartsLost << " hearts lost, "
                            << G().bosshitson << " stomps";
         RecordProperty("boss_" + std::to_string(level) + "_frames", f.frames);
-        h->touch("ended", sensor.x, sensor.y, 2);
+        h->touch(engine::TouchPhase::Ended, sensor.x, sensor.y, 2);
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
@@ -611,11 +612,11 @@ TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
     enter(12);
     const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
     h->step(60);
-    h->touch("began", s.x + 60, s.y, 2);
+    h->touch(engine::TouchPhase::Began, s.x + 60, s.y, 2);
     h->step(40);
-    h->touch("began", s.x - 60, s.y, 2);
+    h->touch(engine::TouchPhase::Began, s.x - 60, s.y, 2);
     h->step(8);
-    h->touch("ended", s.x - 60, s.y, 2);
+    h->touch(engine::TouchPhase::Ended, s.x - 60, s.y, 2);
     h->step(22);
     std::filesystem::create_directories(BOSS_SCREENSHOTS);
     EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "arena_midfight.png"));

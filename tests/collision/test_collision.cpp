@@ -93,10 +93,10 @@ protected:
         return r;
     }
     void began(const engine::ObjectRef& other) {
-        rules_->onCollision({"began", hero_.get(), other.get(), hero_, other});
+        rules_->onCollision({engine::CollisionPhase::Began, hero_.get(), other.get(), hero_, other});
     }
     void ended(const engine::ObjectRef& other) {
-        rules_->onCollision({"ended", other.get(), hero_.get(), other, hero_});
+        rules_->onCollision({engine::CollisionPhase::Ended, other.get(), hero_.get(), other, hero_});
     }
     std::vector<float> hearts() const {
         std::vector<float> out;

@@ -366,10 +366,10 @@ TEST_F(Editor, AScrolledViewPlacesTheNextItemWhereTheScreenShowsItsMiddle) {
     EXPECT_EQ(editor()->view().x(), -1000);
     EXPECT_EQ(editor()->view().y(), 0);
     // A scroll that comes back to where it began leaves it there too, and places items there.
-    h->touch("began", 700, 150);
-    h->touch("moved", 600, 150);
-    h->touch("moved", 700, 150);
-    h->touch("ended", 700, 150);
+    h->touch(engine::TouchPhase::Began, 700, 150);
+    h->touch(engine::TouchPhase::Moved, 600, 150);
+    h->touch(engine::TouchPhase::Moved, 700, 150);
+    h->touch(engine::TouchPhase::Ended, 700, 150);
     EXPECT_EQ(editor()->view().x(), -1000);
     EXPECT_EQ(G().spawnitemposition, -1000);
 
@@ -393,12 +393,12 @@ TEST_F(Editor, OneFingerScrollsTheWorldWhileAnotherDragsAnItem) {
     enter();
     place(Kind::blocks, kCrate);  // 448..512 by 256..320 on the screen
     auto crate = last(Kind::blocks);
-    h->touch("began", 480, 300, 1);
-    h->touch("began", 700, 150, 2);
-    h->touch("moved", 500, 280, 1);
-    h->touch("moved", 600, 150, 2);
-    h->touch("ended", 500, 280, 1);
-    h->touch("ended", 600, 150, 2);
+    h->touch(engine::TouchPhase::Began, 480, 300, 1);
+    h->touch(engine::TouchPhase::Began, 700, 150, 2);
+    h->touch(engine::TouchPhase::Moved, 500, 280, 1);
+    h->touch(engine::TouchPhase::Moved, 600, 150, 2);
+    h->touch(engine::TouchPhase::Ended, 500, 280, 1);
+    h->touch(engine::TouchPhase::Ended, 600, 150, 2);
     EXPECT_EQ(editor()->view().x(), -100);
     EXPECT_EQ(G().spawnitemposition, -100);
     EXPECT_EQ(crate->x(), 500);

@@ -99,12 +99,12 @@ TEST(RunOptions, ScriptedTapsAndKeysArriveInTheirFrames) {
     pad->setSize(100, 100);
     pad->setPosition(480, 320);
     pad->onTouch = [&](const engine::TouchEvent& e) {
-        seen.push_back(e.phase + " " + std::to_string(h->frame()));
+        seen.push_back(std::string(toString(e.phase)) + " " + std::to_string(h->frame()));
         return true;
     };
     engine::newGroup()->insert(pad);
     h->input().addKeyListener([&](const engine::KeyEvent& e) {
-        seen.push_back(e.keyName + " " + e.phase + " " + std::to_string(h->frame()));
+        seen.push_back(e.keyName + " " + toString(e.phase) + " " + std::to_string(h->frame()));
         return true;
     });
     auto r = engine::cli::parse({"--tap", "1:480,320", "--tap", "3:470,330", "--key", "2:back"});

@@ -20,7 +20,7 @@ TEST(Alert, AnswersWithTheButtonsNumberAndNeverStopsTheGame) {
     area->setSize(960, 640);
     area->setPosition(480, 320);
     area->onTouch = [&](const engine::TouchEvent& e) {
-        if (e.phase == "began") ++below;
+        if (e.phase == engine::TouchPhase::Began) ++below;
         return true;
     };
     engine::newGroup()->insert(area);

@@ -32,7 +32,7 @@ TEST(Frame, PhasesRunInputTimersTransitionsListeners) {
     h->transitions().to(pad, engine::TransitionSpec().toAlpha(0.5).over(16).then(
                                  [&](engine::DisplayObject&) { order.push_back("transition"); }));
     h->timers().after(1, [&](const engine::TimerEvent&) { order.push_back("timer"); });
-    h->input().injectTouch("began", 100, 100);
+    h->input().injectTouch(engine::TouchPhase::Began, 100, 100);
     h.step();
     EXPECT_EQ(order, (std::vector<std::string>{"touch", "timer", "transition", "listener"}));
 }

@@ -13,6 +13,7 @@
 using engine::Harness;
 using engine::ObjectRef;
 using engine::TouchEvent;
+using engine::TouchPhase;
 
 namespace {
 
@@ -27,7 +28,7 @@ ObjectRef square(engine::Group& parent, const std::string& name, double x, doubl
     o->setSize(100, 100);
     o->setPosition(x, y);
     o->onTouch = [&log, name, consume](const TouchEvent& e) {
-        log.lines.push_back(name + ":" + e.phase);
+        log.lines.push_back(name + ":" + toString(e.phase));
         return consume;
     };
     parent.insert(o);
@@ -83,7 +84,7 @@ TEST(Touch, AlphaAndVisibilityDecideWhoTakesATouch) {
         auto top = square(*g, "top", 200, 200, log);
         top->alpha = c.ownAlpha;
         top->isVisible = c.visible;
-        h.touch("began", 200, 200);
+        h.touch(TouchPhase::Began, 200, 200);
         ASSERT_EQ(log.lines.size(), 1u) << c.what;
         EXPECT_EQ(log.lines[0], c.takes ? "top:began" : "below:began") << c.what;
     }
@@ -96,7 +97,7 @@ TEST(Touch, FrontToBackUntilAHandlerConsumesAndGroupsHearTheirChildren) {
     square(*back, "jumpArea", 300, 300, log);
     auto hud = engine::newGroup();
     hud->onTouch = [&log](const TouchEvent& e) {
-        log.lines.push_back("hud:" + e.phase);
+        log.lines.push_back(std::string("hud:") + toString(e.phase));
         return false;
     };
     square(*hud, "text", 300, 300, log, false);              // does not consume: goes on
@@ -105,10 +106,10 @@ TEST(Touch, FrontToBackUntilAHandlerConsumesAndGroupsHearTheirChildren) {
     plain->setPosition(300, 300);
     engine::newGroup()->insert(plain);
 
-    h.touch("began", 300, 300);
+    h.touch(TouchPhase::Began, 300, 300);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"text:began", "hud:began", "jumpArea:began"}));
     log.lines.clear();
-    h.touch("ended", 500, 500);  // nothing there
+    h.touch(TouchPhase::Ended, 500, 500);  // nothing there
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -119,7 +120,7 @@ TEST(Touch, StageLayersAreTestedOverlayAboveScenesBelow) {
     square(h->sceneLayer(), "scene", 100, 100, log, false);
     square(h->aboveLayer(), "above", 100, 100, log, false);
     square(h->overlayLayer(), "overlay", 100, 100, log, false);
-    h.touch("began", 100, 100);
+    h.touch(TouchPhase::Began, 100, 100);
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"overlay:began", "above:began", "scene:began", "below:began"}));
 }
@@ -132,8 +133,8 @@ TEST(Touch, RotatedAndScaledObjectsAreHitWhereTheyAreDrawn) {
     auto o = square(*g, "bar", 400, 300, log);
     o->setSize(200, 20);
     o->rotation = 90;  // now 20 wide and 200 high, centred at (500, 300)
-    h.touch("began", 500, 390);
-    h.touch("ended", 590, 300);
+    h.touch(TouchPhase::Began, 500, 390);
+    h.touch(TouchPhase::Ended, 590, 300);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"bar:began"}));
 }
 
@@ -144,16 +145,16 @@ TEST(Touch, FocusKeepsTheFingerOnItsObject) {
     square(*g, "under", 500, 300, log);
     auto button = square(*g, "button", 200, 300, log);
     button->onTouch = [&](const TouchEvent& e) {
-        log.lines.push_back("button:" + e.phase + "@" + std::to_string(int(e.x)) + "," +
-                            std::to_string(int(e.xStart)));
-        if (e.phase == "began") h->input().setFocus(e.target, e.finger);
-        if (e.phase == "ended") h->input().setFocus(nullptr, e.finger);
+        log.lines.push_back(std::string("button:") + toString(e.phase) + "@" + std::to_string(int(e.x)) +
+                            "," + std::to_string(int(e.xStart)));
+        if (e.phase == TouchPhase::Began) h->input().setFocus(e.target, e.finger);
+        if (e.phase == TouchPhase::Ended) h->input().setFocus(nullptr, e.finger);
         return true;
     };
-    h.touch("began", 200, 300);
-    h.touch("moved", 500, 300);  // over another object: still the button's
-    h.touch("ended", 500, 300);
-    h.touch("began", 500, 300);  // the finger is free again
+    h.touch(TouchPhase::Began, 200, 300);
+    h.touch(TouchPhase::Moved, 500, 300);  // over another object: still the button's
+    h.touch(TouchPhase::Ended, 500, 300);
+    h.touch(TouchPhase::Began, 500, 300);  // the finger is free again
     EXPECT_EQ(log.lines, (std::vector<std::string>{"button:began@200,200", "button:moved@500,200",
                                                    "button:ended@500,200", "under:began"}));
 }
@@ -164,8 +165,8 @@ TEST(Touch, EachFingerHasItsOwnFocusAndARemovedOwnerLetsGo) {
     auto g = engine::newGroup();
     auto keeper = [&](const std::string& name) {
         return [&, name](const TouchEvent& e) {
-            log.lines.push_back(name + ":" + e.phase + ":" + std::to_string(e.finger));
-            if (e.phase == "began") h->input().setFocus(e.target, e.finger);
+            log.lines.push_back(name + ":" + toString(e.phase) + ":" + std::to_string(e.finger));
+            if (e.phase == TouchPhase::Began) h->input().setFocus(e.target, e.finger);
             return true;
         };
     };
@@ -173,15 +174,15 @@ TEST(Touch, EachFingerHasItsOwnFocusAndARemovedOwnerLetsGo) {
     auto right = square(*g, "right", 800, 300, log);
     left->onTouch = keeper("left");
     right->onTouch = keeper("right");
-    h->input().injectTouch("began", 100, 300, 1);
-    h->input().injectTouch("began", 800, 300, 2);
+    h->input().injectTouch(TouchPhase::Began, 100, 300, 1);
+    h->input().injectTouch(TouchPhase::Began, 800, 300, 2);
     h.step();
-    h->input().injectTouch("moved", 800, 300, 1);
-    h->input().injectTouch("moved", 100, 300, 2);
+    h->input().injectTouch(TouchPhase::Moved, 800, 300, 1);
+    h->input().injectTouch(TouchPhase::Moved, 100, 300, 2);
     h.step();
     right->removeSelf();
-    h->input().injectTouch("ended", 100, 300, 2);  // its owner is gone: hit testing again
-    h->input().injectTouch("ended", 800, 300, 1);
+    h->input().injectTouch(TouchPhase::Ended, 100, 300, 2);  // its owner is gone: hit testing again
+    h->input().injectTouch(TouchPhase::Ended, 800, 300, 1);
     h.step();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"left:began:1", "right:began:2", "left:moved:1",
                                                    "right:moved:2", "left:ended:2", "left:ended:1"}));
@@ -195,20 +196,21 @@ TEST(Touch, TakingAFingerOverCancelsItForThePreviousOwner) {
     auto list = square(*g, "list", 300, 300, log);
     auto button = square(*g, "button", 300, 300, log);
     list->onTouch = [&](const TouchEvent& e) {
-        log.lines.push_back("list:" + e.phase);
+        log.lines.push_back(std::string("list:") + toString(e.phase));
         return true;
     };
     button->onTouch = [&](const TouchEvent& e) {
-        log.lines.push_back("button:" + e.phase);
-        if (e.phase == "began") h->input().setFocus(e.target, e.finger);
-        if (e.phase == "cancelled") h->input().setFocus(nullptr, e.finger);  // lets go, as owners do
-        if (e.phase == "moved") h->input().setFocus(list.get(), e.finger);
+        log.lines.push_back(std::string("button:") + toString(e.phase));
+        if (e.phase == TouchPhase::Began) h->input().setFocus(e.target, e.finger);
+        if (e.phase == TouchPhase::Cancelled)
+            h->input().setFocus(nullptr, e.finger);  // lets go, as owners do
+        if (e.phase == TouchPhase::Moved) h->input().setFocus(list.get(), e.finger);
         return true;
     };
-    h.touch("began", 300, 300);
-    h.touch("moved", 300, 320);
-    h.touch("moved", 300, 340);
-    h.touch("ended", 300, 340);
+    h.touch(TouchPhase::Began, 300, 300);
+    h.touch(TouchPhase::Moved, 300, 320);
+    h.touch(TouchPhase::Moved, 300, 340);
+    h.touch(TouchPhase::Ended, 300, 340);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"button:began", "button:moved", "button:cancelled",
                                                    "list:moved", "list:ended"}));
 }
@@ -224,7 +226,8 @@ TEST(Touch, WindowEventsArriveInContentCoordinates) {
     target->setSize(20, 20);
     target->setPosition(-150, 10);  // in the left band
     target->onTouch = [&](const TouchEvent& e) {
-        got.push_back(e.phase + "@" + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)));
+        got.push_back(std::string(toString(e.phase)) + "@" + std::to_string(int(e.x)) + "," +
+                      std::to_string(int(e.y)));
         return true;
     };
     engine::newGroup()->insert(target);
@@ -280,13 +283,13 @@ TEST(Keys, ListenersConsumeOrLetTheKeyPassOn) {
     auto& input = h->input();
     int64_t first = 0;
     first = input.addKeyListener([&](const engine::KeyEvent& e) {
-        seen.push_back("first " + e.keyName + " " + e.phase);
+        seen.push_back("first " + e.keyName + " " + toString(e.phase));
         if (e.keyName == "x") input.removeKeyListener(first);  // removes itself while dispatching
         // Volume keys go on to the operating system.
         return !(e.keyName == "volumeUp" || e.keyName == "volumeDown") && e.keyName != "x";
     });
     input.addKeyListener([&](const engine::KeyEvent& e) {
-        seen.push_back("second " + e.keyName + " " + e.phase);
+        seen.push_back("second " + e.keyName + " " + toString(e.phase));
         return e.keyName == "x";
     });
     h.keyPress("back");
@@ -298,7 +301,7 @@ TEST(Keys, ListenersConsumeOrLetTheKeyPassOn) {
                                               "second x up", "second x down", "second x up"}));
     ASSERT_EQ(input.passedOnKeys().size(), 1u);
     EXPECT_EQ(input.passedOnKeys()[0].keyName, "volumeUp");
-    EXPECT_EQ(input.passedOnKeys()[0].phase, "down");
+    EXPECT_EQ(input.passedOnKeys()[0].phase, engine::KeyPhase::Down);
 }
 
 }  // namespace

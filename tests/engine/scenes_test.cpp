@@ -234,7 +234,7 @@ TEST_F(ScenesTest, TouchesTimersAndTransitionsGoOnDuringAnEffect) {
         o->setSize(100, 100);
         o->setPosition(200, 200);
         o->onTouch = [&count](const engine::TouchEvent& e) {
-            if (e.phase == "began") ++count;
+            if (e.phase == engine::TouchPhase::Began) ++count;
             return true;
         };
         view.insert(o);

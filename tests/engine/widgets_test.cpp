@@ -9,6 +9,7 @@
 #include "engine/widgets.h"
 
 using engine::Harness;
+using engine::TouchPhase;
 
 namespace {
 
@@ -25,7 +26,7 @@ engine::ButtonRef makeButton(engine::Group* parent, Pressed& p, double x, double
     o.label = "OK";
     o.onRelease = [&p](const engine::TouchEvent&) { ++p.releases; };
     o.onEvent = [&p](const engine::TouchEvent& e) {
-        p.events.push_back(e.phase + (e.target ? ":" + e.target->id : std::string()));
+        p.events.push_back(toString(e.phase) + (e.target ? ":" + e.target->id : std::string()));
     };
     auto b = engine::newButton(parent, std::move(o));
     b->setPosition(x, y);
@@ -54,10 +55,10 @@ TEST(Button, EndedOnlyWhenReleasedOverIt) {
         Harness h;
         Pressed p;
         auto button = makeButton(nullptr, p, 400, 300);
-        h.touch("began", 400, 300);
+        h.touch(TouchPhase::Began, 400, 300);
         EXPECT_TRUE(button->pressed()) << c.what;
-        for (auto [x, y] : c.moves) h.touch("moved", x, y);
-        h.touch("ended", c.endX, c.endY);
+        for (auto [x, y] : c.moves) h.touch(TouchPhase::Moved, x, y);
+        h.touch(TouchPhase::Ended, c.endX, c.endY);
         EXPECT_EQ(p.events, c.events) << c.what;
         EXPECT_EQ(p.releases, c.releases) << c.what;
         EXPECT_FALSE(button->pressed()) << c.what;
@@ -72,7 +73,7 @@ TEST(Button, AHiddenButtonLetsTheTouchThroughAndAReleaseFromElsewhereIsIgnored) 
     area->setPosition(480, 320);
     area->alpha = 0.01f;
     area->onTouch = [&](const engine::TouchEvent& e) {
-        if (e.phase == "began") ++below;
+        if (e.phase == TouchPhase::Began) ++below;
         return true;
     };
     auto button = makeButton(nullptr, p, 400, 300);
@@ -82,8 +83,8 @@ TEST(Button, AHiddenButtonLetsTheTouchThroughAndAReleaseFromElsewhereIsIgnored) 
     EXPECT_TRUE(p.events.empty());
 
     button->alpha = 1;
-    h.touch("began", 100, 100);  // begins on the area
-    h.touch("ended", 400, 300);  // ends on the button: not a press
+    h.touch(TouchPhase::Began, 100, 100);  // begins on the area
+    h.touch(TouchPhase::Ended, 400, 300);  // ends on the button: not a press
     EXPECT_EQ(p.releases, 0);
 }
 
@@ -112,11 +113,11 @@ TEST(ScrollView, ADragOfMoreThanTenPointsHandsTheTouchFromTheButtonToTheList) {
     Harness h;
     ListFixture list(h, true);
     // The first button sits at (200, 200) on the screen.
-    h.touch("began", 200, 200);
-    h.touch("moved", 192, 202);  // 8 points: still the button's
-    h.touch("moved", 170, 200);  // 30 points: the list takes it
-    h.touch("moved", 140, 200);
-    h.touch("ended", 140, 200);
+    h.touch(TouchPhase::Began, 200, 200);
+    h.touch(TouchPhase::Moved, 192, 202);  // 8 points: still the button's
+    h.touch(TouchPhase::Moved, 170, 200);  // 30 points: the list takes it
+    h.touch(TouchPhase::Moved, 140, 200);
+    h.touch(TouchPhase::Ended, 140, 200);
     EXPECT_EQ(list.pressed.events, (std::vector<std::string>{"began:ok", "moved:ok", "cancelled:ok"}));
     EXPECT_EQ(list.pressed.releases, 0);
     EXPECT_DOUBLE_EQ(list.view->scrollX(), -60);  // followed the finger from where it began
@@ -142,7 +143,7 @@ TEST(ScrollView, ScrollsOverItsWholeContentAndClipsTouches) {
     auto under = engine::newRect(nullptr, 200, 200);
     under->setPosition(600, 200);
     under->onTouch = [&](const engine::TouchEvent& e) {
-        if (e.phase == "began") ++outside;
+        if (e.phase == TouchPhase::Began) ++outside;
         return true;
     };
     h->belowLayer().insertAt(0, under);  // beneath the list

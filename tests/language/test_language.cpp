@@ -146,8 +146,8 @@ TEST(LanguageFlags, StandWhereTheyShouldWithTheirLabels) {
     const std::string before = checksFileText(*h);
     auto greek = h->find("greek");
     engine::Vec2 at = engine::Harness::centreOf(*greek);
-    h->touch("began", at.x, at.y);
-    h->touch("ended", at.x, 620);
+    h->touch(engine::TouchPhase::Began, at.x, at.y);
+    h->touch(engine::TouchPhase::Ended, at.x, 620);
     h->step(5);
     EXPECT_EQ(checksFileText(*h), before);
     EXPECT_EQ((*h)->scenes().currentName(), game::LanguageScene::kName);

@@ -36,7 +36,8 @@ BodyOptions heroBody() {
 }
 
 struct Recorded {
-    std::string phase, a, b;
+    CollisionPhase phase;
+    std::string a, b;
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -75,10 +76,10 @@ protected:
     // Records every event by the objects' names.
     int64_t record() {
         return physics.addCollisionListener([this](const CollisionEvent& e) {
-            events.push_back({std::string(e.phase), e.object1->name, e.object2->name});
+            events.push_back({e.phase, e.object1->name, e.object2->name});
         });
     }
-    int count(const std::string& phase, const std::string& name) const {
+    int count(CollisionPhase phase, const std::string& name) const {
         return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Recorded& r) {
             return r.phase == phase && (r.a == name || r.b == name);
         }));
@@ -189,13 +190,13 @@ TEST_F(PhysicsTest, SensorReportsBeganAndEndedToGlobalAndOwnListeners) {
     std::vector<std::string> own;
     sensor->body()->addCollisionListener([&](const CollisionEvent& e) {
         EXPECT_EQ(e.object1, sensor.get());  // an object's own listener sees itself first
-        own.push_back(std::string(e.phase) + " " + e.object2->name);
+        own.push_back(std::string(toString(e.phase)) + " " + e.object2->name);
     });
     steps(90);  // falls through the sensor
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].phase, "began");
-    EXPECT_EQ(events[1].phase, "ended");
-    EXPECT_EQ(count("began", "coin"), 1);
+    EXPECT_EQ(events[0].phase, CollisionPhase::Began);
+    EXPECT_EQ(events[1].phase, CollisionPhase::Ended);
+    EXPECT_EQ(count(CollisionPhase::Began, "coin"), 1);
     EXPECT_EQ(own, (std::vector<std::string>{"began player", "ended player"}));
     EXPECT_GT(faller->y(), 400);  // a sensor does not stop it
 }
@@ -228,8 +229,8 @@ TEST_F(PhysicsTest, RemovingAnObjectInsideBeganIsSafeAndRaisesNoEnded) {
     coin.reset();  // the layer held the other reference: the coin dies inside the handler
     steps(120);
     EXPECT_TRUE(weakCoin.expired());
-    EXPECT_EQ(count("began", "coin"), 1);
-    EXPECT_EQ(count("ended", "coin"), 0);
+    EXPECT_EQ(count(CollisionPhase::Began, "coin"), 1);
+    EXPECT_EQ(count(CollisionPhase::Ended, "coin"), 0);
     EXPECT_EQ(seenAfterRemoval, 0);  // the event stops once an object of it is removed
     EXPECT_EQ(physics.worldBodyCount(), before - 1);
     EXPECT_EQ(physics.bodyCount(), 2u);
@@ -292,7 +293,7 @@ TEST_F(PhysicsTest, BodyAddedBeforeTheWorldStartsWaitsThenTakesPart) {
     steps(120);
     EXPECT_NEAR(avatar->x(), 320, 0.01);
     EXPECT_NEAR(avatar->y(), 530, 1.0);
-    EXPECT_EQ(count("began", "player"), 1);
+    EXPECT_EQ(count(CollisionPhase::Began, "player"), 1);
 }
 
 TEST_F(PhysicsTest, FiltersDecideWhoCollides) {
@@ -385,7 +386,7 @@ TEST_F(PhysicsTest, PauseHoldsTheWorldAndStopEndsItsContactsWithoutEvents) {
     physics.addBody(*falling, box);
     record();
     steps(30);
-    ASSERT_EQ(count("began", "resting"), 1);
+    ASSERT_EQ(count(CollisionPhase::Began, "resting"), 1);
     falling->body()->setLinearVelocity(0, 0);
     falling->setY(100);
 
@@ -403,11 +404,11 @@ TEST_F(PhysicsTest, PauseHoldsTheWorldAndStopEndsItsContactsWithoutEvents) {
 
     // Stopped: the world goes, its contacts end without an "ended", the bodies wait unmoved.
     steps(60);
-    ASSERT_EQ(count("began", "falling"), 1);
+    ASSERT_EQ(count(CollisionPhase::Began, "falling"), 1);
     physics.stop();
     steps(30);
-    EXPECT_EQ(count("ended", "resting"), 0);
-    EXPECT_EQ(count("ended", "falling"), 0);
+    EXPECT_EQ(count(CollisionPhase::Ended, "resting"), 0);
+    EXPECT_EQ(count(CollisionPhase::Ended, "falling"), 0);
     EXPECT_FALSE(resting->body()->inWorld());
     EXPECT_NEAR(resting->y(), 530, 1.0);
 
@@ -417,9 +418,9 @@ TEST_F(PhysicsTest, PauseHoldsTheWorldAndStopEndsItsContactsWithoutEvents) {
     EXPECT_TRUE(resting->body()->inWorld());
     EXPECT_NEAR(resting->y(), 530, 1.0);
     EXPECT_NEAR(falling->y(), 530, 1.0);
-    EXPECT_EQ(count("began", "resting"), 2);
-    EXPECT_EQ(count("began", "falling"), 2);
-    EXPECT_EQ(count("ended", "resting"), 0);
+    EXPECT_EQ(count(CollisionPhase::Began, "resting"), 2);
+    EXPECT_EQ(count(CollisionPhase::Began, "falling"), 2);
+    EXPECT_EQ(count(CollisionPhase::Ended, "resting"), 0);
 }
 
 TEST_F(PhysicsTest, KinematicBodiesKeepTheirVelocityAndAnImpulseActsAtOnce) {
@@ -488,7 +489,7 @@ std::vector<std::string> play(const FarScene& scene, bool everythingTakesPart) {
     GroupRef layer = std::make_shared<Group>();
     std::vector<std::string> seen;
     physics.addCollisionListener([&](const CollisionEvent& e) {
-        seen.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " + e.object1->name +
+        seen.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " + e.object1->name +
                        " " + e.object2->name);
     });
     if (everythingTakesPart) {
@@ -641,7 +642,7 @@ WalkerPlay playWalkers(const WalkerScene& scene, bool rest) {
     engine.stage().insert(layer);
     WalkerPlay play;
     physics.addCollisionListener([&](const CollisionEvent& e) {
-        play.events.push_back(std::to_string(engine.frame()) + " " + std::string(e.phase) + " " +
+        play.events.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " +
                               e.object1->name + " " + e.object2->name);
     });
     addStatic(physics, *layer, "ground", 480, 650, 40000, 100);  // the floor strip the run wraps

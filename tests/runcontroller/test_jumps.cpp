@@ -81,11 +81,11 @@ public:
     // A tap whose "began" comes in the next frame; true when the hero jumped in it.
     bool tap() {
         const bool ground = standing();
-        run_.touchJump("began");
+        run_.touchJump(engine::TouchPhase::Began);
         step();
         const bool jumped = jumpSpeed_ ? std::abs(vy() - *jumpSpeed_) < 1e-3 : true;
         if (!jumpSpeed_) jumpSpeed_ = vy();
-        run_.touchJump("ended");
+        run_.touchJump(engine::TouchPhase::Ended);
         taps_.push_back({run_.frame(), ground, jumped});
         return jumped;
     }
@@ -225,10 +225,10 @@ TEST(Jump, TheThreeLayersShowOneFrameAndStayGluedThroughEveryJumpOfEveryHero) {
         };
         stepChecked(kFirstJump - 1 - static_cast<int>(run.frame()));
         // A single jump, with pictures of its first twelve frames.
-        run.touchJump("began");
+        run.touchJump(engine::TouchPhase::Began);
         for (int i = 0; i < 12; ++i) {
             stepChecked(1);
-            if (i == 0) run.touchJump("ended");
+            if (i == 0) run.touchJump(engine::TouchPhase::Ended);
             const std::string name =
                 "hero" + std::to_string(hero) + "_" + (i < 10 ? "0" : "") + std::to_string(i) + ".png";
             EXPECT_TRUE(run.harness().screenshot(shots / name));

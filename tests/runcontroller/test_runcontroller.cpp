@@ -296,9 +296,9 @@ double apex(std::vector<int> taps) {
     for (int i = 0; i < 150; ++i) {
         const int at = static_cast<int>(run.frame() - start);
         if (std::find(taps.begin(), taps.end(), at) != taps.end()) {
-            run.touchJump("began");
+            run.touchJump(engine::TouchPhase::Began);
             run.step(1);
-            run.touchJump("ended");
+            run.touchJump(engine::TouchPhase::Ended);
         } else {
             run.step(1);
         }
@@ -506,7 +506,7 @@ TEST(RunController, DestroyLeavesNothingOfTheRunAtEveryMoment) {
         {"with the second jump force pending", 5,
          [](RunSession& r) {
              r.step(kAutoRunFrame + 20);
-             r.touchJump("began");
+             r.touchJump(engine::TouchPhase::Began);
              r.step(3);
              EXPECT_TRUE(r.controller()->secondForcePending());
          }},

@@ -193,7 +193,7 @@ TEST_F(SettingsBoxTest, TheClickSoundsOnAFreeChannelOnlyWhileSoundsAreOn) {
 
 TEST_F(SettingsBoxTest, HandlersActOnEndedOnly) {
     open();
-    for (const char* phase : {"began", "moved", "cancelled"}) {
+    for (auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Cancelled}) {
         engine::TouchEvent e;
         e.phase = phase;
         box->stopMusic(e);

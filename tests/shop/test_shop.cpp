@@ -452,10 +452,10 @@ TEST_F(Shop, ADoubleTapBuysOnceAndWearsTheItem) {
     auto get = column(ShopColumn::head).get[1];
     engine::Vec2 p = engine::Harness::centreOf(*get);
     // Two quick taps on the same spot, one frame apart.
-    h_->touch("began", p.x, p.y);
-    h_->touch("ended", p.x, p.y);
-    h_->touch("began", p.x, p.y);
-    h_->touch("ended", p.x, p.y);
+    h_->touch(engine::TouchPhase::Began, p.x, p.y);
+    h_->touch(engine::TouchPhase::Ended, p.x, p.y);
+    h_->touch(engine::TouchPhase::Began, p.x, p.y);
+    h_->touch(engine::TouchPhase::Ended, p.x, p.y);
     h_->step(3);
     EXPECT_EQ(storedDiamonds(), 4000);
     EXPECT_EQ(storedChosen(ShopColumn::head, 1), 2);

@@ -177,18 +177,19 @@ TEST(StartUp, YesEndsTheGame) {
 // Through the engine's key input, as a device delivers them: only the volume keys' "down" goes
 // on to the system; a release of back opens the dialog.
 TEST(StartUp, TheKeyHandlerConsumesAllButVolumeDownEvents) {
+    using engine::KeyPhase;
     struct Case {
-        const char* phase;
+        KeyPhase phase;
         const char* key;
         bool passedOn;
         bool opensDialog;
     };
     const Case cases[] = {
-        {"up", "back", false, true},       {"down", "back", false, false},
-        {"up", "menu", false, false},      {"down", "menu", false, false},
-        {"down", "volumeUp", true, false}, {"down", "volumeDown", true, false},
-        {"up", "volumeUp", false, false},  {"up", "volumeDown", false, false},
-        {"down", "a", false, false},       {"up", "space", false, false},
+        {KeyPhase::Up, "back", false, true},       {KeyPhase::Down, "back", false, false},
+        {KeyPhase::Up, "menu", false, false},      {KeyPhase::Down, "menu", false, false},
+        {KeyPhase::Down, "volumeUp", true, false}, {KeyPhase::Down, "volumeDown", true, false},
+        {KeyPhase::Up, "volumeUp", false, false},  {KeyPhase::Up, "volumeDown", false, false},
+        {KeyPhase::Down, "a", false, false},       {KeyPhase::Up, "space", false, false},
     };
     auto h = launch::startGame();
     for (const Case& c : cases) {
@@ -196,9 +197,10 @@ TEST(StartUp, TheKeyHandlerConsumesAllButVolumeDownEvents) {
         const std::size_t alertsBefore = engine::dialogs::openAlerts();
         (*h)->input().injectKey(c.phase, c.key);
         h->step();
-        EXPECT_EQ((*h)->input().passedOnKeys().size(), c.passedOn ? 1u : 0u) << c.key << " " << c.phase;
+        EXPECT_EQ((*h)->input().passedOnKeys().size(), c.passedOn ? 1u : 0u)
+            << c.key << " " << toString(c.phase);
         EXPECT_EQ(engine::dialogs::openAlerts(), alertsBefore + (c.opensDialog ? 1 : 0))
-            << c.key << " " << c.phase;
+            << c.key << " " << toString(c.phase);
         EXPECT_EQ(game::keyConsumed({c.phase, c.key}), !c.passedOn);
     }
 }

@@ -254,7 +254,7 @@ bool RunSession::runUntil(const std::function<bool()>& pred, int maxFrames) {
     return pred();
 }
 
-void RunSession::touchJump(const std::string& phase) {
+void RunSession::touchJump(engine::TouchPhase phase) {
     auto& g = G();
     // The middle of the jump area, low on the screen, clear of every button.
     engine().input().injectTouch(phase, g.cx, g.bottom - 60);
@@ -263,12 +263,12 @@ void RunSession::touchJump(const std::string& phase) {
 void RunSession::tap() {
     const int before = G().countjumps;
     note("tap");
-    touchJump("began");
+    touchJump(engine::TouchPhase::Began);
     harness_->step(1);
     if (G().countjumps > before) note("jump", std::to_string(G().countjumps));
     else note("refused");
     observe();
-    touchJump("ended");
+    touchJump(engine::TouchPhase::Ended);
     step(1);
 }
 
@@ -276,9 +276,9 @@ void RunSession::pressStar() {
     auto& g = G();
     if (!g.starButton) return;
     note("press-star");
-    engine().input().injectTouch("began", g.starButton->x(), g.starButton->y());
+    engine().input().injectTouch(engine::TouchPhase::Began, g.starButton->x(), g.starButton->y());
     step(1);
-    engine().input().injectTouch("ended", g.starButton->x(), g.starButton->y());
+    engine().input().injectTouch(engine::TouchPhase::Ended, g.starButton->x(), g.starButton->y());
     step(1);
 }
 
@@ -292,9 +292,9 @@ void RunSession::pressContinue() {
     if (!continueShown()) return;
     const engine::Vec2 c = engine::Harness::centreOf(*g.continuegameBtn);
     note("press-continue");
-    engine().input().injectTouch("began", c.x, c.y);
+    engine().input().injectTouch(engine::TouchPhase::Began, c.x, c.y);
     step(1);
-    engine().input().injectTouch("ended", c.x, c.y);
+    engine().input().injectTouch(engine::TouchPhase::Ended, c.x, c.y);
     step(1);
     if (g.gameIsActive && !g.gameOverCalled) note("continue");
 }

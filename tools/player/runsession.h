@@ -85,10 +85,10 @@ public:
     void step(int frames = 1);
     // Steps until pred() holds or maxFrames pass, noting what happens; true when it held.
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
-    // A tap on the jump area: "began" in this frame, "ended" in the next (two frames stepped).
+    // A tap on the jump area: Began in this frame, Ended in the next (two frames stepped).
     void tap();
-    // Only the "began" of a tap (the caller steps and ends it).
-    void touchJump(const std::string& phase);
+    // Only the Began of a tap (the caller steps and ends it).
+    void touchJump(engine::TouchPhase phase);
     // A press of the star button (began, then ended).
     void pressStar();
     // A press of the lose overlay's continue button, where it is shown (the run scene's).

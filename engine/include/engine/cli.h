@@ -5,7 +5,7 @@
 //   --window WxH             window size in pixels (default 960x640)
 //   --documents DIR          documents folder (saves) instead of the per-user one
 //   --screenshot FRAME:FILE  save the screen as PNG at the end of that frame (repeatable)
-//   --tap FRAME:X,Y          a touch at content (X, Y): "began" in that frame, "ended" in the next
+//   --tap FRAME:X,Y          a touch at content (X, Y): Began in that frame, Ended in the next
 //   --key FRAME:NAME         a key ("back", "menu", "a", ...) pressed and released in that frame
 // Frames count from 1, the first frame the engine steps. With --frames, a screenshot, tap or key
 // frame past the last frame is refused: it would never happen.

@@ -49,9 +49,14 @@ struct Insets {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A finger's touch goes down (Began), moves, and is lifted (Ended) or taken away (Cancelled).
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+// The phase's name for logs and test notes: "began", "moved", "ended" or "cancelled".
+const char* toString(TouchPhase phase);
+
 // A touch as handlers see it, in content coordinates.
 struct TouchEvent {
-    std::string phase;  // "began", "moved", "ended", "cancelled"
+    TouchPhase phase = TouchPhase::Began;
     double x = 0, y = 0;
     double xStart = 0, yStart = 0;
     int finger = 0;

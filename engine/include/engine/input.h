@@ -9,7 +9,7 @@
 // A touch on an object goes to its handler, then to its ancestors' handlers, then on to the next
 // object underneath, until a handler returns true. A handler may keep a finger (setFocus): the
 // finger's later phases then go to that object only, wherever the finger is; when another object
-// takes the finger over, the previous owner gets "cancelled".
+// takes the finger over, the previous owner gets Cancelled.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -37,8 +37,12 @@ public:
     virtual bool alphaCountsForTouch() const { return true; }
 };
 
+enum class KeyPhase { Down, Up };
+// The phase's name for logs and test notes: "down" or "up".
+const char* toString(KeyPhase phase);
+
 struct KeyEvent {
-    std::string phase;    // "down", "up"
+    KeyPhase phase = KeyPhase::Down;
     std::string keyName;  // "back", "menu", "volumeUp", "volumeDown", "a", "1", "space", ...
 };
 // Returns true when the listener consumed the key.
@@ -56,14 +60,14 @@ public:
 
     // ---- touches
     // Queues a touch for the next input phase, at content coordinates.
-    void injectTouch(const std::string& phase, double x, double y, int finger = 0);
+    void injectTouch(TouchPhase phase, double x, double y, int finger = 0);
     // Dispatches a touch at once (from outside any handler). Returns true when it was consumed.
-    bool dispatchTouch(const std::string& phase, double x, double y, int finger = 0);
+    bool dispatchTouch(TouchPhase phase, double x, double y, int finger = 0);
     // Keeps a finger for `object` (nullptr releases it). Taking a finger from another object
-    // sends that object "cancelled".
+    // sends that object Cancelled.
     void setFocus(DisplayObject* object, int finger);
     DisplayObject* focus(int finger) const;
-    // Sends "cancelled" for every finger that is down (the window lost focus).
+    // Sends Cancelled for every finger that is down (the window lost focus).
     void cancelAllTouches();
     // The objects that would be offered a touch at this point, front to back (for tests).
     std::vector<ObjectRef> hitTest(double x, double y) const;
@@ -71,7 +75,7 @@ public:
     // ---- keys
     int64_t addKeyListener(KeyListener fn);
     void removeKeyListener(int64_t handle);
-    void injectKey(const std::string& phase, const std::string& keyName);
+    void injectKey(KeyPhase phase, const std::string& keyName);
     // Offers a key to the listeners in the order they were added, until one consumes it.
     bool dispatchKey(const KeyEvent& ev);
     // Keys that no listener consumed (the operating system would handle them), oldest first.
@@ -87,14 +91,15 @@ private:
     };
     struct Pending {
         bool isKey = false;
-        std::string phase;
+        TouchPhase touchPhase = TouchPhase::Began;
+        KeyPhase keyPhase = KeyPhase::Down;
         std::string key;
         double x = 0, y = 0;
         int finger = 0;
     };
     void handleSdlEvent(const SDL_Event& e);
     int fingerFor(int64_t touchId, int64_t fingerId, bool create);
-    bool deliver(const std::string& phase, double x, double y, int finger);
+    bool deliver(TouchPhase phase, double x, double y, int finger);
     bool callHandler(DisplayObject& obj, const TouchEvent& ev);
 
     Engine& engine_;

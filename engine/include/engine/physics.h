@@ -27,8 +27,8 @@
 // handler may change a body's type, sensor flag, density, velocity and position, add bodies and
 // remove objects. Removing an object (removeSelf) hides and detaches it at once; its body is
 // destroyed after the dispatch. Later events of a removed object are skipped, and contacts that
-// end because a body was destroyed or the world was stopped raise no "ended" event. A change of
-// body type makes Box2D drop the body's contacts: they end ("ended", reported after the next
+// end because a body was destroyed or the world was stopped raise no Ended event. A change of
+// body type makes Box2D drop the body's contacts: they end (Ended, reported after the next
 // step) and begin again at the next step if the bodies still touch.
 //
 // Resting static bodies. Box2D makes contacts only where a dynamic body is, so a static body that
@@ -61,7 +61,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/display.h"
@@ -124,16 +123,21 @@ struct BodyOptions {
     static BodyOptions rectangle(BodyType type);
 };
 
+// A contact begins when two bodies first touch and ends when they part.
+enum class CollisionPhase { Began, Ended };
+// The phase's name for logs and test notes: "began" or "ended".
+const char* toString(CollisionPhase phase);
+
 // One collision event. For a global listener object1 and object2 are the two objects in Box2D's
 // order; for an object's own listener object1 is that object and object2 the other one. Both stay
 // alive for the call; keep the weak handles, never the raw pointers.
 struct CollisionEvent {
-    std::string_view phase;  // "began" or "ended"
+    CollisionPhase phase = CollisionPhase::Began;
     DisplayObject* object1 = nullptr;
     DisplayObject* object2 = nullptr;
     WeakObject weak1, weak2;
-    bool began() const { return phase == "began"; }
-    bool ended() const { return phase == "ended"; }
+    bool began() const { return phase == CollisionPhase::Began; }
+    bool ended() const { return phase == CollisionPhase::Ended; }
 };
 using CollisionListener = std::function<void(const CollisionEvent&)>;
 
@@ -261,7 +265,7 @@ public:
     Physics& operator=(const Physics&) = delete;
 
     // start: makes the world (when none) and lets it step; waiting bodies join it.
-    // stop: destroys the world; its bodies wait for the next start. No "ended" events.
+    // stop: destroys the world; its bodies wait for the next start. No Ended events.
     // pause/resume: the world stays, but does not step while paused.
     void start();
     void stop();

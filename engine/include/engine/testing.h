@@ -4,17 +4,25 @@
 // phase and hit testing as real window events.
 //
 //   engine::Harness h;                 // 960 × 640, headless
-//   h.tap(480, 320);                   // "began" in one frame, "ended" in the next
+//   h.tap(480, 320);                   // Began in one frame, Ended in the next
 //   h.step(12);
 //   EXPECT_TRUE(h.find("startButton"));
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics.h"
 
 namespace engine {
+
+// Phases by name in test failure messages.
+inline void PrintTo(TouchPhase phase, std::ostream* os) { *os << toString(phase); }
+inline void PrintTo(KeyPhase phase, std::ostream* os) { *os << toString(phase); }
+inline void PrintTo(CollisionPhase phase, std::ostream* os) { *os << toString(phase); }
 
 class Harness {
 public:
@@ -45,7 +53,7 @@ public:
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
 
     // ---- touches at content coordinates; each queues the event and steps one frame
-    void touch(const std::string& phase, double x, double y, int finger = 0);
+    void touch(TouchPhase phase, double x, double y, int finger = 0);
     void tap(double x, double y, int finger = 0);  // began, then ended in the next frame
     // began at (x0, y0), `moves` moved events along the line, ended at (x1, y1); one frame each.
     void drag(double x0, double y0, double x1, double y1, int moves = 5, int finger = 0);

@@ -3,11 +3,11 @@
 // whole widget; a button at alpha 0 takes no touch).
 //
 // A button shows its default look, and its pressed look while a touch that began on it is over
-// it. It keeps the touch from "began". Its handlers see "began", "moved", "ended" and
-// "cancelled"; "ended" only when the finger is lifted over the button (lifted elsewhere it is
-// "cancelled"), so onRelease means a real press. Inside a scroll view, a drag of more than 10
-// points along the view's scrolling hands the touch to the view: the button gets "cancelled" and
-// the view scrolls with the finger from where the touch began.
+// it. It keeps the touch from Began. Its handlers see Began, Moved, Ended and Cancelled; Ended
+// only when the finger is lifted over the button (lifted elsewhere it is Cancelled), so
+// onRelease means a real press. Inside a scroll view, a drag of more than 10 points along the
+// view's scrolling hands the touch to the view: the button gets Cancelled and the view scrolls
+// with the finger from where the touch began.
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,8 +41,8 @@ struct ButtonOptions {
     Color labelColorDefault{0, 0, 0, 1}, labelColorOver{0, 0, 0, 0.5f};
     double labelXOffset = 0, labelYOffset = 0;
 
-    ButtonHandler onPress;    // "began"
-    ButtonHandler onRelease;  // "ended" over the button
+    ButtonHandler onPress;    // Began
+    ButtonHandler onRelease;  // Ended over the button
     ButtonHandler onEvent;    // every phase
 };
 
@@ -102,7 +102,7 @@ public:
     double scrollY() const;
     void scrollTo(double x, double y);  // clamped to the scrollable range
 
-    // Takes a finger over from a child (the child gets "cancelled"); the view then scrolls as if
+    // Takes a finger over from a child (the child gets Cancelled); the view then scrolls as if
     // the touch had begun on it at the touch's start.
     void takeFocus(const TouchEvent& e);
     // True when the touch has travelled more than `points` along the view's scrolling.
