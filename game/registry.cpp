@@ -6,6 +6,7 @@
 #include "data/prices.h"
 #include "data/records.h"
 #include "levelmakerscripts/catalogue.h"
+#include "levelmakerscripts/editorstate.h"
 #include "levelmakerscripts/loadlevel.h"
 #include "levelmakerscripts/removeitem.h"
 #include "libraries/ease.h"
@@ -67,6 +68,7 @@ void registerLevelEditor(engine::ModuleCache& cache) {
     editor::registerCatalogueScripts(cache);
     define<editor::LoadLevelScript>(cache);
     define<editor::RemoveItemScript>(cache);
+    define<editor::KeptLevelText>(cache);
     define<LevelMakerScene>(cache);
 }
 

@@ -27,29 +27,32 @@ double CatalogueScript::panelTop() { return G().cy - 20 - panelHeight() / 2; }
 
 CatalogueScript::CatalogueScript(Kind kind) : kind_(kind), files_(listCatalogue(kind)) {}
 
-void CatalogueScript::create(engine::Group& itemsGroup) {
-    Globals& g = G();
-    KindState st = state(kind_);
+void CatalogueScript::create(EditorState& state, engine::Group& itemsGroup) {
+    const Globals& g = G();
+    KindState& st = state.of(kind_);
     const Kind kind = kind_;
 
     // 1. The handlers of this call: placed items keep the drag handler they are given.
-    st.dragHandler = makeDragHandler(kind, false);
+    st.dragHandler = makeDragHandler(state, kind, false);
     auto items = std::static_pointer_cast<engine::Group>(itemsGroup.shared_from_this());
     std::weak_ptr<engine::Group> weakItems = items;
-    st.tapHandler = [kind, weakItems](const engine::TouchEvent& e) -> bool {
+    st.tapHandler = [kind, weakItems,
+                     weakState = state.weak_from_this()](const engine::TouchEvent& e) -> bool {
         if (e.phase != engine::TouchPhase::Ended || !e.target) return true;
         const std::string path = e.target->id;  // read before the thumbnail goes
         auto group = weakItems.lock();
-        closeCatalogue();
-        G().slideactive = true;
-        setColumnAlpha(1);
-        if (group && !group->removed()) CatalogueScript::place(kind, *group, path);
+        auto editor = weakState.lock();
+        if (!editor) return true;
+        closeCatalogue(*editor);
+        editor->slideactive = true;
+        setColumnAlpha(*editor, 1);
+        if (group && !group->removed()) CatalogueScript::place(*editor, kind, *group, path);
         return true;
     };
 
     // 2. The panel, on the screen above the world.
     engine::Group& screen = engine::Engine::get().aboveLayer();
-    closeCatalogue();
+    closeCatalogue(state);
     auto panel = engine::newRect(&screen, panelWidth(), panelHeight());
     panel->fill = {1, 1, 1, 1};
     panel->stroke = {0, 0, 0, 1};
@@ -86,26 +89,27 @@ void CatalogueScript::create(engine::Group& itemsGroup) {
         }
         thumb->xScale = thumb->yScale = scale;
         thumb->onTouch = st.tapHandler;
-        g.catalogueThumbnails.push_back(thumb);
+        state.catalogueThumbnails.push_back(thumb);
     }
 
     // 4. Choosing: the world and the column rest until a thumbnail is tapped.
-    g.slideactive = false;
-    setColumnAlpha(0);
+    state.slideactive = false;
+    setColumnAlpha(state, 0);
 }
 
-void CatalogueScript::place(Kind kind, engine::Group& itemsGroup, const std::string& path) {
-    Globals& g = G();
-    KindState st = state(kind);
+void CatalogueScript::place(EditorState& state, Kind kind, engine::Group& itemsGroup,
+                            const std::string& path) {
+    const Globals& g = G();
+    KindState& st = state.of(kind);
     const int number = st.entryCounter;
-    auto item = makeItem(itemsGroup, kind, path, g.acw / 2 - g.spawnitemposition, g.cy, false);
+    auto item = makeItem(itemsGroup, kind, path, g.acw / 2 - state.spawnitemposition, g.cy, false);
     item->num["numberI"] = number;
     if (kind == Kind::enemies) item->num["speed"] = freshSpeed(path);
     item->onTouch = st.dragHandler;
-    setPlaced(kind, st.listCounter, item);
-    setEntry(kind, number, entryTextOf(kind, *item));
-    joinEntries(kind);
-    rebuildLevelData(placeWriter(kind));
+    st.setPlaced(st.listCounter, item);
+    st.setEntry(number, entryTextOf(kind, *item));
+    st.joinEntries();
+    rebuildLevelData(state, placeWriter(kind));
     ++st.listCounter;
     ++st.entryCounter;
 }

@@ -17,8 +17,9 @@ class CatalogueScript : public engine::Module {
 public:
     explicit CatalogueScript(Kind kind);
 
-    // Opens the panel; a tapped thumbnail places its item into `itemsGroup`.
-    void create(engine::Group& itemsGroup);
+    // Opens the panel over the editor whose state is `state`; a tapped thumbnail places its item
+    // into `itemsGroup`.
+    void create(EditorState& state, engine::Group& itemsGroup);
 
     Kind kind() const { return kind_; }
     // The catalogue's image paths, in the order the thumbnails are laid out.
@@ -31,7 +32,7 @@ public:
     static double panelHeight();
 
     // What a tapped thumbnail does: places its image in the middle of the view as an item.
-    static void place(Kind kind, engine::Group& itemsGroup, const std::string& path);
+    static void place(EditorState& state, Kind kind, engine::Group& itemsGroup, const std::string& path);
 
 private:
     Kind kind_;

@@ -7,7 +7,6 @@
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "globals.h"
 
 namespace game::editor {
 namespace {
@@ -81,60 +80,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 const KindInfo& info(Kind kind) { return kInfo[static_cast<std::size_t>(kind)]; }
-
-KindState state(Kind kind) {
-    Globals& g = G();
-    switch (kind) {
-        case Kind::collectables:
-            return {g.coinz,
-                    g.coinznumber,
-                    g.sendtolevelfileCOLLECT,
-                    g.sendtolevelfileCOLLECTNum,
-                    g.allblocksforlevelCoins,
-                    g.onObjectTouchCoins,
-                    g.onObjectTouchCoins2,
-                    g.coinsBGrectangle};
-        case Kind::traps:
-            return {g.spikez,
-                    g.spikeznumber,
-                    g.sendtolevelfileTRAPS,
-                    g.sendtolevelfileTRAPSNum,
-                    g.allblocksforlevelTraps,
-                    g.onObjectTouchTraps,
-                    g.onObjectTouchTraps2,
-                    g.trapsBGrectangle};
-        case Kind::scenery:
-            return {g.enviromentz,
-                    g.enviromentznumber,
-                    g.sendtolevelfileenviroment,
-                    g.sendtolevelfileenviromentNum,
-                    g.allblocksforlevelenviroment,
-                    g.onObjectTouchenviroment,
-                    g.onObjectTouchenviroment2,
-                    g.enviromentBGrectangle};
-        case Kind::flags:
-            return {g.flagz,
-                    g.flagznumber,
-                    g.sendtolevelfileFLAG,
-                    g.sendtolevelfileFLAGNum,
-                    g.allblocksforlevelFlags,
-                    g.onObjectTouchFlags,
-                    g.onObjectTouchFlag2,
-                    g.flagsBGrectangle};
-        case Kind::enemies:
-            return {g.enemybee,
-                    g.enemybeenumber,
-                    g.sendtolevelfileENEMY,
-                    g.sendtolevelfileENEMYNum,
-                    g.allblocksforlevelEnemies,
-                    g.onObjectTouchEnemies,
-                    g.onObjectTouchEnemies2,
-                    g.enemiesBGrectangle};
-        case Kind::blocks: break;
-    }
-    return {g.leftup,        g.leftupnumber,   g.sendtolevelfile,  g.sendtolevelfileNum, g.allblocksforlevel,
-            g.onObjectTouch, g.onObjectTouch2, g.blocksBGrectangle};
-}
 
 std::optional<std::string> typeFor(Kind kind, const std::string& path) {
     if (kind == Kind::blocks) return std::string("plain");
@@ -219,49 +164,13 @@ std::string entryTextOf(Kind kind, const engine::DisplayObject& item) {
     return *text;
 }
 
-void setEntry(Kind kind, int number, const std::string& text) {
-    if (number < 1) return;
-    std::vector<std::string>& entries = state(kind).entries;
-    if (entries.size() < static_cast<std::size_t>(number)) entries.resize(number);
-    entries[number - 1] = text;
-}
-
-void setPlaced(Kind kind, int number, const engine::ObjectRef& item) {
-    if (number < 1) return;
-    std::vector<engine::ObjectRef>& placed = state(kind).placed;
-    if (placed.size() < static_cast<std::size_t>(number)) placed.resize(number);
-    placed[number - 1] = item;
-}
-
-void takeOut(Kind kind, int number) {
-    std::vector<engine::ObjectRef>& placed = state(kind).placed;
-    if (number < 1 || static_cast<std::size_t>(number) > placed.size()) return;
-    engine::ObjectRef& slot = placed[number - 1];
-    if (!slot) return;
-    slot->onTouch = nullptr;
-    slot->removeSelf();
-    slot.reset();
-}
-
-void forgetEmptySlots(Kind kind) {
-    KindState st = state(kind);
-    for (std::size_t i = 0; i < st.entries.size(); ++i)
-        if (i >= st.placed.size() || !st.placed[i]) st.entries[i].clear();
-}
-
-void joinEntries(Kind kind) {
-    KindState st = state(kind);
-    st.joined.clear();
-    for (const std::string& e : st.entries) st.joined += e;
-}
-
-void rebuildLevelData(Writer writer) {
-    Globals& g = G();
-    std::array<std::string, 6> joined = {g.allblocksforlevel,        g.allblocksforlevelCoins,
-                                         g.allblocksforlevelTraps,   g.allblocksforlevelenviroment,
-                                         g.allblocksforlevelEnemies, g.allblocksforlevelFlags};
-    g.levelData = levels::levelFrame(joined, g.levelsize, formOf(writer));
-    g.levelDataThisVisit = true;
+void rebuildLevelData(EditorState& state, Writer writer) {
+    // The level text lists enemies before flags.
+    std::array<std::string, 6> joined = {state.of(Kind::blocks).joined,  state.of(Kind::collectables).joined,
+                                         state.of(Kind::traps).joined,   state.of(Kind::scenery).joined,
+                                         state.of(Kind::enemies).joined, state.of(Kind::flags).joined};
+    state.levelData() = levels::levelFrame(joined, state.levelsize, formOf(writer));
+    state.levelDataThisVisit = true;
 }
 
 engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x, double y,
@@ -277,11 +186,12 @@ engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& pa
     return item;
 }
 
-engine::TouchHandler makeDragHandler(Kind kind, bool loaded) {
-    return [kind, loaded](const engine::TouchEvent& e) -> bool {
+engine::TouchHandler makeDragHandler(EditorState& state, Kind kind, bool loaded) {
+    return [weakState = state.weak_from_this(), kind, loaded](const engine::TouchEvent& e) -> bool {
         engine::DisplayObject* item = e.target;
-        if (!item || item->removed()) return true;
-        Globals& g = G();
+        const std::shared_ptr<EditorState> st = weakState.lock();
+        if (!item || item->removed() || !st) return true;
+        EditorState& g = *st;
         engine::Input& input = engine::Engine::get().input();
         if (e.phase == engine::TouchPhase::Began) {
             if (!g.slideactive) return true;
@@ -306,9 +216,10 @@ engine::TouchHandler makeDragHandler(Kind kind, bool loaded) {
             input.setFocus(nullptr, e.finger);
             item->num["isFocus"] = 0;
             const int number = static_cast<int>(item->getNum("numberI"));
-            setEntry(kind, number, entryTextOf(kind, *item));
-            joinEntries(kind);
-            rebuildLevelData(dragWriter(kind, loaded));
+            KindState& lists = g.of(kind);
+            lists.setEntry(number, entryTextOf(kind, *item));
+            lists.joinEntries();
+            rebuildLevelData(g, dragWriter(kind, loaded));
         }
         return true;
     };
@@ -333,28 +244,27 @@ std::vector<std::string> listCatalogue(Kind kind) {
     return paths;
 }
 
-void setColumnAlpha(float alpha) {
-    Globals& g = G();
+void setColumnAlpha(EditorState& state, float alpha) {
     for (engine::ObjectRef* b :
-         {&g.createLevelButton, &g.loadLevelButton, &g.repoSceneGroupButton, &g.showblocksButton,
-          &g.showenviromentButton, &g.showcoinsButton, &g.showspikesButton, &g.showenemiesButton,
-          &g.showflagsButton, &g.saveloadremoveButton, &g.removeitemButton}) {
+         {&state.createLevelButton, &state.loadLevelButton, &state.repoSceneGroupButton,
+          &state.showblocksButton, &state.showenviromentButton, &state.showcoinsButton,
+          &state.showspikesButton, &state.showenemiesButton, &state.showflagsButton,
+          &state.saveloadremoveButton, &state.removeitemButton}) {
         if (*b) (*b)->alpha = alpha;
     }
 }
 
-void closeCatalogue() {
-    Globals& g = G();
+void closeCatalogue(EditorState& state) {
     for (Kind kind : kEditorOrder) {
-        engine::ObjectRef& panel = state(kind).panel;
+        engine::ObjectRef& panel = state.of(kind).panel;
         if (panel) panel->removeSelf();
         panel.reset();
     }
-    for (const engine::ObjectRef& t : g.catalogueThumbnails) {
+    for (const engine::ObjectRef& t : state.catalogueThumbnails) {
         t->onTouch = nullptr;
         t->removeSelf();
     }
-    g.catalogueThumbnails.clear();
+    state.catalogueThumbnails.clear();
 }
 
 }  // namespace game::editor

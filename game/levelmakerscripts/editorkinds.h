@@ -1,14 +1,13 @@
 #pragma once
 // What the level editor's six kinds of items have in common and what they differ in: folders,
-// types by image, anchors, scales and turns, the editor state each kind keeps in the globals,
-// and the steps every writer of the level text takes (write one entry text, join the kind's
-// entry texts, rebuild the level text in the writer's form).
+// types by image, anchors, scales and turns, and the steps every writer of the level text takes
+// (write one entry text, join the kind's entry texts, rebuild the level text in the writer's
+// form). Each kind's lists are in the editor state (`editorstate.h`).
 //
 // A placed item is an image in the editor's items group carrying `id` (its image path),
 // num["numberI"] (its entry number) and, for enemies, num["speed"]; while it is dragged also
 // num["isFocus"], num["finger"], num["markX"] and num["markY"].
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,13 +15,9 @@
 #include "engine/display.h"
 #include "engine/image.h"
 #include "levelformat/levelfile.h"
+#include "levelmakerscripts/editorstate.h"
 
 namespace game::editor {
-
-enum class Kind { blocks, collectables, traps, scenery, flags, enemies };
-// The order in which LOAD places the kinds and REMOVE looks for an item's kind.
-inline constexpr std::array<Kind, 6> kEditorOrder = {Kind::blocks,  Kind::collectables, Kind::traps,
-                                                     Kind::scenery, Kind::flags,        Kind::enemies};
 
 struct KindInfo {
     Kind kind;
@@ -37,19 +32,6 @@ struct KindInfo {
     double thumbScale;      // catalogue thumbnails (enemies: at most this)
 };
 const KindInfo& info(Kind kind);
-
-// The kind's editor state, in the globals.
-struct KindState {
-    std::vector<engine::ObjectRef>& placed;
-    int& listCounter;
-    std::vector<std::string>& entries;
-    int& entryCounter;
-    std::string& joined;
-    std::function<bool(const engine::TouchEvent&)>& tapHandler;
-    std::function<bool(const engine::TouchEvent&)>& dragHandler;
-    engine::ObjectRef& panel;
-};
-KindState state(Kind kind);
 
 // The type an image of the kind is written with: "plain" for any block, otherwise by the kind's
 // table of images (full path); nothing for an image the table does not name.
@@ -93,26 +75,15 @@ inline double displayValue(double v) { return static_cast<double>(static_cast<fl
 // The entry text of a placed item at its current position: "" when its image has no type, or
 // when it cannot be written so that it reads back (a log line says so).
 std::string entryTextOf(Kind kind, const engine::DisplayObject& item);
-// Writes entry text `number` (from 1) of the kind, growing the list as needed.
-void setEntry(Kind kind, int number, const std::string& text);
-// Empties the kind's joined text and joins its entry texts afresh, in entry order.
-void joinEntries(Kind kind);
 // Builds the level text from the six joined texts in the writer's form.
-void rebuildLevelData(Writer writer);
-
-// Puts an item into slot `number` of the kind's placed list, growing the list as needed.
-void setPlaced(Kind kind, int number, const engine::ObjectRef& item);
-// Takes the item in slot `number` (from 1) out of the world with its touch listener and empties
-// the slot; nothing when the slot is empty. Its entry number is never given out again.
-void takeOut(Kind kind, int number);
-// Empties the entry text of every emptied slot of the kind's placed list.
-void forgetEmptySlots(Kind kind);
+void rebuildLevelData(EditorState& state, Writer writer);
 
 // Makes the image of an item in `group` at world (x, y) with the kind's anchor, scale and turn.
 engine::ImageRef makeItem(engine::Group& group, Kind kind, const std::string& path, double x, double y,
                           bool loaded);
-// The drag handler of a kind's placed items: freshly placed ones or those LOAD placed.
-engine::TouchHandler makeDragHandler(Kind kind, bool loaded);
+// The drag handler of a kind's placed items: freshly placed ones or those LOAD placed. It does
+// nothing once the editor state is gone.
+engine::TouchHandler makeDragHandler(EditorState& state, Kind kind, bool loaded);
 
 // The catalogue of a kind: its folder's image files (".png") as full resource paths, in the
 // listing's order, leaving out anything that is not a plain resource path.
@@ -121,8 +92,8 @@ std::vector<std::string> listCatalogue(Kind kind);
 std::vector<std::string> listFolder(Kind kind);
 
 // The eleven column buttons' alpha (0 while a catalogue panel is open).
-void setColumnAlpha(float alpha);
+void setColumnAlpha(EditorState& state, float alpha);
 // Removes an open catalogue panel with its thumbnails and their touch listeners.
-void closeCatalogue();
+void closeCatalogue(EditorState& state);
 
 }  // namespace game::editor

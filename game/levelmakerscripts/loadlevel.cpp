@@ -5,7 +5,6 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
-#include "globals.h"
 #include "levelformat/levelcache.h"
 #include "levelmakerscripts/editorkinds.h"
 
@@ -41,26 +40,26 @@ std::shared_ptr<const levels::Level> readStoredLevel(LoadReport& report) {
 
 }  // namespace
 
-LoadReport LoadLevelScript::create(engine::Group& itemsGroup) {
+LoadReport LoadLevelScript::create(EditorState& state, engine::Group& itemsGroup) {
     LoadReport report;
     level_ = readStoredLevel(report);
     // The drag handlers of loaded items, defined afresh on every LOAD.
-    for (Kind kind : kEditorOrder) state(kind).dragHandler = makeDragHandler(kind, true);
+    for (Kind kind : kEditorOrder) state.of(kind).dragHandler = makeDragHandler(state, kind, true);
     if (!level_) return report;
     for (Kind kind : kEditorOrder) {
-        KindState st = state(kind);
+        KindState& st = state.of(kind);
         // The items of the stored level that an earlier LOAD or SAVE left give way to it.
         bool changed = false;
         for (std::size_t slot = 1; slot <= st.placed.size(); ++slot) {
             const engine::ObjectRef& item = st.placed[slot - 1];
             if (!item || !isStored(*item)) continue;
-            takeOut(kind, static_cast<int>(slot));
+            st.takeOut(static_cast<int>(slot));
             changed = true;
         }
         if (changed) {
-            forgetEmptySlots(kind);
-            joinEntries(kind);
-            rebuildLevelData(loadWriter(kind));
+            st.forgetEmptySlots();
+            st.joinEntries();
+            rebuildLevelData(state, loadWriter(kind));
         }
         for (const levels::LevelItem& li : level_->list(info(kind).list)) {
             // The next free slot and entry number (1, 2, ... in a visit where nothing of the kind
@@ -71,10 +70,10 @@ LoadReport LoadLevelScript::create(engine::Group& itemsGroup) {
             if (kind == Kind::enemies) item->num["speed"] = kLoadedSpeed;
             markStored(*item);
             item->onTouch = st.dragHandler;
-            setPlaced(kind, st.listCounter, item);
-            setEntry(kind, number, entryTextOf(kind, *item));
-            joinEntries(kind);
-            rebuildLevelData(loadWriter(kind));
+            st.setPlaced(st.listCounter, item);
+            st.setEntry(number, entryTextOf(kind, *item));
+            st.joinEntries();
+            rebuildLevelData(state, loadWriter(kind));
             ++st.listCounter;
             st.entryCounter = number + 1;
         }

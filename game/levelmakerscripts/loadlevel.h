@@ -16,6 +16,7 @@
 #include "engine/display.h"
 #include "engine/modules.h"
 #include "levelformat/levelfile.h"
+#include "levelmakerscripts/editorstate.h"
 
 namespace game::editor {
 
@@ -32,9 +33,9 @@ class LoadLevelScript : public engine::Module {
 public:
     static constexpr const char* kName = "levelmakerscripts.loadlevel";
 
-    // Reads the stored level and places every item into `itemsGroup`, kinds in the order blocks,
-    // collectables, traps, scenery, flags, enemies.
-    LoadReport create(engine::Group& itemsGroup);
+    // Reads the stored level and places every item into `itemsGroup` and the editor's `state`,
+    // kinds in the order blocks, collectables, traps, scenery, flags, enemies.
+    LoadReport create(EditorState& state, engine::Group& itemsGroup);
 
     // The level the last LOAD placed (nullptr: none yet, or none could be read).
     const std::shared_ptr<const levels::Level>& level() const { return level_; }

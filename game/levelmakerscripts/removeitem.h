@@ -6,6 +6,7 @@
 // never given out again.
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "levelmakerscripts/editorstate.h"
 
 namespace game::editor {
 
@@ -13,9 +14,9 @@ class RemoveItemScript : public engine::Module {
 public:
     static constexpr const char* kName = "levelmakerscripts.removeitem";
 
-    // Removes the item `anyitemNumber` of the kind `anyitemKind`; the group is not used.
-    // Nothing happens before a placed item has been touched.
-    void create(engine::Group& itemsGroup);
+    // Removes the item `anyitemNumber` of the kind `anyitemKind` of the editor's `state`; the
+    // group is not used. Nothing happens before a placed item has been touched.
+    void create(EditorState& state, engine::Group& itemsGroup);
 };
 
 }  // namespace game::editor

@@ -37,21 +37,21 @@ struct ColumnButton {
     const char* id;  // "" for the caption
     double labelSize;
     double height;
-    engine::ObjectRef Globals::*global;
+    engine::ObjectRef editor::EditorState::*button;
 };
 // Place 10 holds both the caption and REMOVE, REMOVE in front.
 const ColumnButton kColumn[] = {
-    {"SAVE", "createlevel", 30, 50, &Globals::createLevelButton},
-    {"LOAD", "loadlevel", 30, 45, &Globals::loadLevelButton},
-    {"REPOSITION", "positionscenegroup", 20, 45, &Globals::repoSceneGroupButton},
-    {"BLOCKS", "showblocks", 30, 45, &Globals::showblocksButton},
-    {"ENVIROMENT", "showenviroment", 18, 45, &Globals::showenviromentButton},
-    {"COLLECTABLES", "showcoins", 18, 45, &Globals::showcoinsButton},
-    {"TRAPS", "showspikes", 30, 45, &Globals::showspikesButton},
-    {"ENEMIES", "showenemies", 30, 45, &Globals::showenemiesButton},
-    {"FLAGS", "showflags", 30, 45, &Globals::showflagsButton},
-    {"SAVE / LOAD TO\n ENABLE REMOVE", "", 16, 45, &Globals::saveloadremoveButton},
-    {"REMOVE", "removeanitem", 30, 45, &Globals::removeitemButton},
+    {"SAVE", "createlevel", 30, 50, &editor::EditorState::createLevelButton},
+    {"LOAD", "loadlevel", 30, 45, &editor::EditorState::loadLevelButton},
+    {"REPOSITION", "positionscenegroup", 20, 45, &editor::EditorState::repoSceneGroupButton},
+    {"BLOCKS", "showblocks", 30, 45, &editor::EditorState::showblocksButton},
+    {"ENVIROMENT", "showenviroment", 18, 45, &editor::EditorState::showenviromentButton},
+    {"COLLECTABLES", "showcoins", 18, 45, &editor::EditorState::showcoinsButton},
+    {"TRAPS", "showspikes", 30, 45, &editor::EditorState::showspikesButton},
+    {"ENEMIES", "showenemies", 30, 45, &editor::EditorState::showenemiesButton},
+    {"FLAGS", "showflags", 30, 45, &editor::EditorState::showflagsButton},
+    {"SAVE / LOAD TO\n ENABLE REMOVE", "", 16, 45, &editor::EditorState::saveloadremoveButton},
+    {"REMOVE", "removeanitem", 30, 45, &editor::EditorState::removeitemButton},
 };
 
 std::optional<Kind> catalogueOf(const std::string& id) {
@@ -92,32 +92,16 @@ const char* failureKey(const std::string& platformError) {
 void LevelMakerScene::setFileWriter(FileWriter writer) { fileWriter() = std::move(writer); }
 
 LevelMakerScene::LevelMakerScene() {
-    // The editor's state starts afresh on every visit; the last text built and the catalogues'
+    // The editor's state starts afresh on every visit (so an item touched in an earlier visit is
+    // not in this one: REMOVE waits for a new touch); the last text built and the catalogues'
     // folder listings are kept.
-    Globals& g = G();
-    g.slideactive = true;
-    g.spawnitemposition = 0;
-    for (Kind kind : editor::kEditorOrder) {
-        editor::KindState st = editor::state(kind);
-        st.placed.clear();
-        st.listCounter = 1;
-        st.entries.clear();
-        st.entryCounter = 1;
-        st.joined.clear();
-    }
-    g.gridsize = 64;
-    g.levelsize = 20000;
-    g.levelDataThisVisit = false;
-    // An item touched in an earlier visit is not in this one: REMOVE waits for a new touch.
-    g.anyitemNumber = 0;
-    g.anyitemId.clear();
-    g.anyitemKind = -1;
-    g.removeAnyItem = [](const engine::DisplayObject& item, int& numberI, std::string& id) {
+    auto& cache = engine::Engine::get().modules();
+    state_ = editor::EditorState::create(cache.require<editor::KeptLevelText>(editor::KeptLevelText::kName));
+    state_->removeAnyItem = [](const engine::DisplayObject& item, int& numberI, std::string& id) {
         numberI = static_cast<int>(item.getNum("numberI"));
         id = item.id;
     };
 
-    auto& cache = engine::Engine::get().modules();
     texts_ = texts::pickTable(cache);
     cache.require(editor::LoadLevelScript::kName);
     for (Kind kind : editor::kEditorOrder) cache.require(editor::info(kind).script);
@@ -158,7 +142,7 @@ void LevelMakerScene::create(const engine::SceneEvent&) {
         grid->name = layer == 0 ? "gridOutlined" : "grid";
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) {
-                auto sq = engine::newRect(grid.get(), g.gridsize, g.gridsize);
+                auto sq = engine::newRect(grid.get(), state_->gridsize, state_->gridsize);
                 sq->anchorX = sq->anchorY = 0;
                 sq->fill = {1, 1, 1, 1};
                 sq->alpha = 0.2f;
@@ -166,7 +150,7 @@ void LevelMakerScene::create(const engine::SceneEvent&) {
                     sq->stroke = {0, 0, 0, 1};
                     sq->strokeWidth = 1;
                 }
-                sq->setPosition(g.left + g.gridsize * col, g.top - 18 + g.gridsize * row);
+                sq->setPosition(g.left + state_->gridsize * col, g.top - 18 + state_->gridsize * row);
             }
         }
     }
@@ -199,7 +183,7 @@ void LevelMakerScene::create(const engine::SceneEvent&) {
 }
 
 void LevelMakerScene::buildColumn() {
-    Globals& g = G();
+    const Globals& g = G();
     engine::Group& screen = engine::Engine::get().aboveLayer();
     double y = g.top + 40, previousHeight = 0;
     for (std::size_t i = 0; i < std::size(kColumn); ++i) {
@@ -226,23 +210,22 @@ void LevelMakerScene::buildColumn() {
         button->name = id.empty() ? "saveloadremove" : id;
         button->setPosition(g.left + 100, y);
         if (auto* t = button->labelText()) t->setAlign(engine::TextAlign::Center);
-        g.*(c.global) = button;
+        (*state_).*(c.button) = button;
         previousHeight = c.height;
     }
 }
 
 engine::ButtonRef LevelMakerScene::columnButton(const std::string& id) const {
-    const Globals& g = G();
     for (const ColumnButton& c : kColumn) {
         if (id == c.id || (id == "saveloadremove" && *c.id == '\0'))
-            return std::dynamic_pointer_cast<engine::Button>(g.*(c.global));
+            return std::dynamic_pointer_cast<engine::Button>((*state_).*(c.button));
     }
     return nullptr;
 }
 
 void LevelMakerScene::columnRelease(const std::string& id) {
-    Globals& g = G();
-    if (!g.slideactive || !items_) return;
+    editor::EditorState& st = *state_;
+    if (!st.slideactive || !items_) return;
     auto& cache = engine::Engine::get().modules();
     if (id == "createlevel") {
         save();
@@ -254,24 +237,25 @@ void LevelMakerScene::columnRelease(const std::string& id) {
         view().setPosition(startX_, startY_);
     } else if (id == "removeanitem") {
         if (auto s = cache.require<editor::RemoveItemScript>(editor::RemoveItemScript::kName))
-            s->create(*items_);
+            s->create(st, *items_);
     } else if (std::optional<Kind> kind = catalogueOf(id)) {
-        if (auto s = cache.require<editor::CatalogueScript>(editor::info(*kind).script)) s->create(*items_);
-        if (g.removeitemButton) g.removeitemButton->isVisible = false;
+        if (auto s = cache.require<editor::CatalogueScript>(editor::info(*kind).script))
+            s->create(st, *items_);
+        if (st.removeitemButton) st.removeitemButton->isVisible = false;
     }
 }
 
 void LevelMakerScene::save() {
-    const Globals& g = G();
+    const editor::EditorState& st = *state_;
     const std::string notSaved = texts_->text("editornotsaved");
-    if (!g.levelDataThisVisit) {
+    if (!st.levelDataThisVisit) {
         // Nothing placed, moved, loaded or removed yet in this visit: the stored level stays.
         engine::log("level editor: nothing to save yet; the stored level is left as it was");
         showNotice(notSaved + texts_->text("editornothingtosave"));
         return;
     }
     // A level the game could not read back would be lost at the next LOAD.
-    if (levels::ReadResult back = levels::readLevelText(g.levelData); !back) {
+    if (levels::ReadResult back = levels::readLevelText(st.levelData()); !back) {
         engine::log("level editor: the level text does not read back (" + back.error.describe() +
                     "); nothing is written");
         showNotice(notSaved + texts_->text("editornotreadable"));
@@ -280,7 +264,7 @@ void LevelMakerScene::save() {
     std::string error;
     const FileWriter& writer = fileWriter();
     const bool written =
-        writer ? writer(saveFile(), g.levelData, error) : writeWhole(saveFile(), g.levelData, error);
+        writer ? writer(saveFile(), st.levelData(), error) : writeWhole(saveFile(), st.levelData(), error);
     if (!written) {
         engine::log("File error: " + error);
         showNotice(notSaved + texts_->text(failureKey(error)));
@@ -289,9 +273,9 @@ void LevelMakerScene::save() {
     // The items just written are the stored level now: the next LOAD puts the file's in their
     // place. An item without an entry text is not in the file and stays as placed.
     for (Kind kind : editor::kEditorOrder) {
-        const editor::KindState st = editor::state(kind);
-        for (std::size_t i = 0; i < st.placed.size() && i < st.entries.size(); ++i)
-            if (st.placed[i] && !st.entries[i].empty()) editor::markStored(*st.placed[i]);
+        const editor::KindState& lists = st.of(kind);
+        for (std::size_t i = 0; i < lists.placed.size() && i < lists.entries.size(); ++i)
+            if (lists.placed[i] && !lists.entries[i].empty()) editor::markStored(*lists.placed[i]);
     }
     showNotice(texts_->text("editorsaved"));
 }
@@ -300,7 +284,7 @@ void LevelMakerScene::load() {
     auto s = engine::Engine::get().modules().require<editor::LoadLevelScript>(editor::LoadLevelScript::kName);
     if (!s) return;
     using From = editor::LoadReport::From;
-    const editor::LoadReport report = s->create(*items_);
+    const editor::LoadReport report = s->create(*state_, *items_);
     const std::string nothing = texts_->text("editorloadnothing");
     if (report.savedUnreadable) {
         showNotice(texts_->text("editorloadunreadable") +
@@ -349,7 +333,7 @@ engine::TextRef LevelMakerScene::notice() const {
 }
 
 bool LevelMakerScene::scroll(const engine::TouchEvent& e) {
-    Globals& g = G();
+    editor::EditorState& g = *state_;
     engine::Input& input = engine::Engine::get().input();
     engine::Group& v = view();
     if (e.phase == engine::TouchPhase::Began) {
@@ -374,15 +358,16 @@ bool LevelMakerScene::scroll(const engine::TouchEvent& e) {
 }
 
 void LevelMakerScene::hide(const engine::SceneEvent& e) {
-    Globals& g = G();
+    editor::EditorState& st = *state_;
     if (e.phase == engine::ScenePhase::will) {
         leaving_ = true;
         // A panel left open goes with the editor.
-        editor::closeCatalogue();
-        g.slideactive = true;
+        editor::closeCatalogue(st);
+        st.slideactive = true;
         for (const ColumnButton& c : kColumn) {
-            if (g.*(c.global)) (g.*(c.global))->removeSelf();
-            (g.*(c.global)).reset();
+            engine::ObjectRef& button = st.*(c.button);
+            if (button) button->removeSelf();
+            button.reset();
         }
         if (menu_) menu_->removeSelf();
         menu_.reset();

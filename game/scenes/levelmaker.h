@@ -4,10 +4,11 @@
 // the left saves the level text, loads the stored level back, puts the view back at the start,
 // opens the six catalogues and removes the last touched item; "Menu" leads back to the menu.
 //
-// Every visit starts with empty lists (the scene module loads afresh each time); the catalogue,
-// LOAD and REMOVE scripts stay loaded until the game ends. SAVE, and a LOAD that had to pass
-// over the saved level, tell the person what happened in a notice at the top of the screen, in
-// their language.
+// Every visit starts with empty lists (the scene module loads afresh each time, and with it the
+// editor state it owns); only the level text SAVE writes is kept between visits. The catalogue,
+// LOAD and REMOVE scripts stay loaded until the game ends and work on the state they are handed.
+// SAVE, and a LOAD that had to pass over the saved level, tell the person what happened in a
+// notice at the top of the screen, in their language.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "engine/scenes.h"
 #include "engine/text.h"
 #include "engine/widgets.h"
+#include "levelmakerscripts/editorstate.h"
 #include "texts/texts.h"
 
 namespace game {
@@ -51,6 +53,8 @@ public:
     static constexpr int64_t kNoticeMs = 3000;
 
     // ---- for tests and tools
+    // This visit's editor state (held after the visit, it shows what the editor left in it).
+    const std::shared_ptr<editor::EditorState>& editorState() const { return state_; }
     const engine::GroupRef& backLayer() const { return back_; }
     const engine::GroupRef& itemsGroup() const { return items_; }
     const engine::GroupRef& frontLayer() const { return front_; }
@@ -69,6 +73,7 @@ private:
     void showNotice(const std::string& message);
     void removeNotice();
 
+    std::shared_ptr<editor::EditorState> state_;
     std::shared_ptr<const texts::TextTable> texts_;
     engine::GroupRef notice_;
 

@@ -158,7 +158,7 @@ protected:
     // Opens the kind's catalogue and taps the thumbnail of `path`.
     void place(Kind kind, const std::string& path) {
         press(game::editor::info(kind).buttonId);
-        for (const auto& t : G().catalogueThumbnails) {
+        for (const auto& t : editor()->editorState()->catalogueThumbnails) {
             if (t->id == path) {
                 tapObject(*t);
                 return;
@@ -176,7 +176,7 @@ protected:
         EXPECT_EQ(item->y(), s.y) << s.path;
     }
     engine::ObjectRef last(Kind kind) {
-        auto& placed = game::editor::state(kind).placed;
+        auto& placed = editor()->editorState()->of(kind).placed;
         return placed.empty() ? nullptr : placed.back();
     }
     // Drags an item by (dx, dy) from a point inside it.
@@ -189,7 +189,7 @@ protected:
     // The kind's placed items still in the world, each in the slot of its entry number.
     std::vector<engine::ObjectRef> onScreen(Kind kind) {
         std::vector<engine::ObjectRef> out;
-        const auto& placed = game::editor::state(kind).placed;
+        const auto& placed = editor()->editorState()->of(kind).placed;
         for (std::size_t i = 0; i < placed.size(); ++i) {
             if (!placed[i]) continue;
             EXPECT_FALSE(placed[i]->removed());
@@ -199,8 +199,9 @@ protected:
         return out;
     }
     levels::Level readBack() {
-        levels::ReadResult r = levels::readLevelText(G().levelData);
-        EXPECT_TRUE(r.ok()) << r.error.describe() << "\n" << G().levelData;
+        const std::string& text = editor()->editorState()->levelData();
+        levels::ReadResult r = levels::readLevelText(text);
+        EXPECT_TRUE(r.ok()) << r.error.describe() << "\n" << text;
         return r.ok() ? *r.level : levels::Level{};
     }
 
@@ -259,15 +260,39 @@ TEST_F(Editor, TheColumnStandsAtTheLeftWithRemoveOverItsCaption) {
     EXPECT_EQ(h->engine().input().hitTest(100, 540).front().get(),
               editor()->columnButton("saveloadremove").get());
     // The next visit starts with it shown, and with empty lists.
+    const auto visit = editor()->editorState();
     tapObject(*editor()->menuButton());
     h->step(30);
     EXPECT_EQ(h->engine().scenes().currentName(), "scenes.menu");
-    EXPECT_FALSE(G().createLevelButton) << "the column went with the editor";
+    EXPECT_FALSE(visit->createLevelButton) << "the column went with the editor";
     enter();
     EXPECT_TRUE(editor()->columnButton("removeanitem")->isVisible);
-    EXPECT_TRUE(G().flagz.empty());
-    EXPECT_EQ(G().flagznumber, 1);
-    EXPECT_EQ(G().allblocksforlevelFlags, "");
+    const game::editor::KindState& flags = editor()->editorState()->of(Kind::flags);
+    EXPECT_TRUE(flags.placed.empty());
+    EXPECT_EQ(flags.listCounter, 1);
+    EXPECT_EQ(flags.joined, "");
+}
+
+// The level text outlives the visit that built it, while the rest of the editor starts afresh:
+// SAVE in the next visit still waits for a change of that visit and leaves the stored level alone.
+TEST_F(Editor, TheLevelTextIsKeptBetweenVisitsAndSaveWaitsForTheVisitsOwnChange) {
+    enter();
+    place(Kind::flags, kFlag);
+    const std::string text = editor()->editorState()->levelData();
+    ASSERT_NE(text.find("flag.png"), std::string::npos);
+    leave();
+    enter();
+    const game::editor::EditorState& state = *editor()->editorState();
+    EXPECT_EQ(state.levelData(), text);
+    EXPECT_FALSE(state.levelDataThisVisit);
+    EXPECT_TRUE(state.of(Kind::flags).placed.empty());
+    press("createlevel");
+    EXPECT_FALSE(fs::exists(game::LevelMakerScene::saveFile()));
+    EXPECT_EQ(notice(), "Not saved: nothing has been placed, moved or loaded yet.");
+    // A new start of the game begins without one.
+    freshStart();
+    enter();
+    EXPECT_EQ(editor()->editorState()->levelData(), "");
 }
 
 TEST_F(Editor, ATappedThumbnailPlacesItsItemInTheMiddleOfTheView) {
@@ -311,14 +336,15 @@ TEST_F(Editor, ATappedThumbnailPlacesItsItemInTheMiddleOfTheView) {
          "local M = {}"},
     };
     enter();
+    const game::editor::EditorState& state = *editor()->editorState();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto st = game::editor::state(c.kind);
+        const game::editor::KindState& st = state.of(c.kind);
         const int number = st.entryCounter;
         place(c.kind, c.path);
-        EXPECT_TRUE(G().slideactive);
-        EXPECT_EQ(G().createLevelButton->alpha, 1.0f);
-        EXPECT_TRUE(G().catalogueThumbnails.empty());
+        EXPECT_TRUE(state.slideactive);
+        EXPECT_EQ(state.createLevelButton->alpha, 1.0f);
+        EXPECT_TRUE(state.catalogueThumbnails.empty());
         auto item = last(c.kind);
         ASSERT_TRUE(item);
         EXPECT_EQ(item->parent(), editor()->itemsGroup().get());
@@ -332,7 +358,7 @@ TEST_F(Editor, ATappedThumbnailPlacesItsItemInTheMiddleOfTheView) {
         EXPECT_EQ(st.entries.at(number - 1), c.entry);
         EXPECT_EQ(st.entryCounter, number + 1);
         EXPECT_EQ(st.listCounter, number + 1);
-        EXPECT_EQ(G().levelData.rfind(c.textBegins, 0), 0u) << G().levelData;
+        EXPECT_EQ(state.levelData().rfind(c.textBegins, 0), 0u) << state.levelData();
         // Out of the way of the next one.
         dragItem(*item, 0, -120);
         EXPECT_EQ(item->y(), 200);
@@ -340,24 +366,25 @@ TEST_F(Editor, ATappedThumbnailPlacesItsItemInTheMiddleOfTheView) {
     // Scenery writes its blank before "enviroment"; a later drag writes the form without it.
     enter();
     place(Kind::scenery, "graphics/levelsgfx/enviroment/treeone.png");
-    EXPECT_NE(G().levelData.find("}, enviroment = {"), std::string::npos);
+    EXPECT_NE(state.levelData().find("}, enviroment = {"), std::string::npos);
     dragItem(*last(Kind::scenery), 10, 0);
-    EXPECT_NE(G().levelData.find("},enviroment = {"), std::string::npos);
-    EXPECT_EQ(G().levelData.rfind("--[[begin always]]local M = {}", 0), 0u);
+    EXPECT_NE(state.levelData().find("},enviroment = {"), std::string::npos);
+    EXPECT_EQ(state.levelData().rfind("--[[begin always]]local M = {}", 0), 0u);
 }
 
 TEST_F(Editor, AScrolledViewPlacesTheNextItemWhereTheScreenShowsItsMiddle) {
     enter();
+    const game::editor::EditorState& state = *editor()->editorState();
     scrollBy(-1000);
     EXPECT_EQ(editor()->view().x(), -1000);
-    EXPECT_EQ(G().spawnitemposition, -1000);
+    EXPECT_EQ(state.spawnitemposition, -1000);
     place(Kind::collectables, kCoin);
     auto coin = last(Kind::collectables);
     EXPECT_EQ(coin->x(), 480 + 1000);
     EXPECT_EQ(coin->y(), 320);
     EXPECT_EQ(coin->xScale, 0.5);
     EXPECT_EQ(
-        G().sendtolevelfileCOLLECT.at(0),
+        state.of(Kind::collectables).entries.at(0),
         "{filename = 'graphics/levelsgfx/collectables/coin.png',type = 'coin',position ={ 1480 , 320 },},");
     EXPECT_NEAR(engine::Harness::centreOf(*coin).x, 480, 1e-9) << "on screen: the middle";
 
@@ -371,20 +398,20 @@ TEST_F(Editor, AScrolledViewPlacesTheNextItemWhereTheScreenShowsItsMiddle) {
     h->touch(engine::TouchPhase::Moved, 700, 150);
     h->touch(engine::TouchPhase::Ended, 700, 150);
     EXPECT_EQ(editor()->view().x(), -1000);
-    EXPECT_EQ(G().spawnitemposition, -1000);
+    EXPECT_EQ(state.spawnitemposition, -1000);
 
     // REPOSITION shows the start of the world again but leaves spawnitemposition: until the next
     // scroll an item lands at the same world x as just before, now off the screen.
     press("positionscenegroup");
     EXPECT_EQ(editor()->view().x(), 0);
     EXPECT_EQ(editor()->view().y(), 0);
-    EXPECT_EQ(G().spawnitemposition, -1000);
+    EXPECT_EQ(state.spawnitemposition, -1000);
     place(Kind::collectables, kCoin);
     EXPECT_EQ(last(Kind::collectables)->x(), 480 + 1000);
     EXPECT_EQ(engine::Harness::centreOf(*last(Kind::collectables)).x, 1480);
     // The next scroll sets it afresh.
     scrollBy(-200);
-    EXPECT_EQ(G().spawnitemposition, -200);
+    EXPECT_EQ(state.spawnitemposition, -200);
     place(Kind::collectables, kCoin);
     EXPECT_EQ(last(Kind::collectables)->x(), 680);
 }
@@ -400,10 +427,10 @@ TEST_F(Editor, OneFingerScrollsTheWorldWhileAnotherDragsAnItem) {
     h->touch(engine::TouchPhase::Ended, 500, 280, 1);
     h->touch(engine::TouchPhase::Ended, 600, 150, 2);
     EXPECT_EQ(editor()->view().x(), -100);
-    EXPECT_EQ(G().spawnitemposition, -100);
+    EXPECT_EQ(editor()->editorState()->spawnitemposition, -100);
     EXPECT_EQ(crate->x(), 500);
     EXPECT_EQ(crate->y(), 300);
-    EXPECT_EQ(G().sendtolevelfile[0],
+    EXPECT_EQ(editor()->editorState()->of(Kind::blocks).entries[0],
               "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 500 , 300 },},");
 }
 
@@ -414,31 +441,32 @@ TEST_F(Editor, DraggingRewritesOnlyTheDraggedEntryAndKeepsEntryOrder) {
     place(Kind::blocks, kCrate);
     place(Kind::blocks, kCrate);
     dragItem(*last(Kind::blocks), 300, 0);
-    auto& g = G();
-    ASSERT_EQ(g.leftup.size(), 3u);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(g.leftup[i - 1]->getNum("numberI"), i);
-    const std::string first = g.sendtolevelfile[0], third = g.sendtolevelfile[2];
-    dragItem(*g.leftup[1], 0, -100);
-    EXPECT_EQ(g.sendtolevelfile[0], first);
-    EXPECT_EQ(g.sendtolevelfile[2], third);
-    EXPECT_EQ(g.sendtolevelfile[1],
+    const game::editor::EditorState& state = *editor()->editorState();
+    const game::editor::KindState& blocks = state.of(Kind::blocks);
+    ASSERT_EQ(blocks.placed.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(blocks.placed[i - 1]->getNum("numberI"), i);
+    const std::string first = blocks.entries[0], third = blocks.entries[2];
+    dragItem(*blocks.placed[1], 0, -100);
+    EXPECT_EQ(blocks.entries[0], first);
+    EXPECT_EQ(blocks.entries[2], third);
+    EXPECT_EQ(blocks.entries[1],
               "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 480 , 220 },},");
     // The first dragged last is still written first.
-    dragItem(*g.leftup[0], 0, 10);
+    dragItem(*blocks.placed[0], 0, 10);
     const levels::Level lv = readBack();
     ASSERT_EQ(lv.blocks.size(), 3u);
     EXPECT_EQ(lv.blocks[0].position, (levels::Position{180, 330}));
     EXPECT_EQ(lv.blocks[1].position, (levels::Position{480, 220}));
     EXPECT_EQ(lv.blocks[2].position, (levels::Position{780, 320}));
-    EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {} M = { {blocks = {", 0), 0u);
+    EXPECT_EQ(state.levelData().rfind("--[[begin always]]M = {} M = { {blocks = {", 0), 0u);
     // Let go where it began: rewritten, same place.
-    h->tap(engine::Harness::centreOf(*g.leftup[2]).x, engine::Harness::centreOf(*g.leftup[2]).y);
-    EXPECT_EQ(g.sendtolevelfile[2], third);
-    EXPECT_EQ(g.anyitemNumber, 3);
-    EXPECT_EQ(g.anyitemId, kCrate);
+    h->tap(engine::Harness::centreOf(*blocks.placed[2]).x, engine::Harness::centreOf(*blocks.placed[2]).y);
+    EXPECT_EQ(blocks.entries[2], third);
+    EXPECT_EQ(state.anyitemNumber, 3);
+    EXPECT_EQ(state.anyitemId, kCrate);
     // A fractional drag is written as the display keeps it, in single precision.
     h->drag(780, 300, 780.3, 300, 1);
-    EXPECT_EQ(g.sendtolevelfile[2],
+    EXPECT_EQ(blocks.entries[2],
               "{filename = 'graphics/levelsgfx/forest/crate.png',type = "
               "'plain',position ={ 780.29998779297 , 320 },},");
 }
@@ -447,7 +475,7 @@ TEST_F(Editor, OneFlagDraggedTo500And320GivesExactlyThisLevelText) {
     enter();
     place(Kind::flags, kFlag);
     dragItem(*last(Kind::flags), 20, 0);
-    EXPECT_EQ(G().levelData,
+    EXPECT_EQ(editor()->editorState()->levelData(),
               "--[[begin always]]local M = {} M = { {blocks = {},coins = {}, spikes = {},enviroment = {}, "
               "enemies = {}, flags = {{filename = 'graphics/levelsgfx/flags/flag.png',type = 'flag',"
               "position ={ 500 , 320 },},}, }} --[[end always]]M.screenBounds = {0,20000} return M");
@@ -463,6 +491,7 @@ TEST_F(Editor, OneFlagDraggedTo500And320GivesExactlyThisLevelText) {
 
 TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveLeavesTheFileWhole) {
     enter();
+    const game::editor::EditorState& state = *editor()->editorState();
     const fs::path file = game::LevelMakerScene::saveFile();
     // Before the first change of a visit there is nothing to save: the stored level stays.
     press("createlevel");
@@ -476,7 +505,7 @@ TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveLeavesTheFileWhole) {
     press("createlevel");
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(notice(), "Level saved.");
-    EXPECT_EQ(readFile(file), G().levelData) << "nothing before or after the level text";
+    EXPECT_EQ(readFile(file), state.levelData()) << "nothing before or after the level text";
     const levels::ReadResult r = levels::readLevelText(readFile(file));
     ASSERT_TRUE(r.ok()) << r.error.describe();
     ASSERT_EQ(r.level->blocks.size(), 1u);
@@ -496,7 +525,7 @@ TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveLeavesTheFileWhole) {
     // whole, the notice says why, one "File error: " line, the editor as it was.
     const std::string saved = readFile(file);
     place(Kind::flags, kFlag);
-    const std::string text = G().levelData;
+    const std::string text = state.levelData();
     struct Failure {
         int error;
         const char* notice;
@@ -519,9 +548,9 @@ TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveLeavesTheFileWhole) {
         EXPECT_EQ(notice(), f.notice);
         ASSERT_FALSE(logLines.empty());
         EXPECT_EQ(logLines.back(), std::string("File error: ") + std::strerror(f.error));
-        EXPECT_EQ(G().levelData, text);
+        EXPECT_EQ(state.levelData(), text);
         EXPECT_EQ(editor()->itemsGroup()->numChildren(), 4u);
-        EXPECT_TRUE(G().slideactive);
+        EXPECT_TRUE(state.slideactive);
     }
     game::LevelMakerScene::setFileWriter(nullptr);
 
@@ -545,34 +574,38 @@ TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
     enter();
     scrollBy(-500);  // the view's scroll does not shift loaded items
     press("loadlevel");
-    auto& g = G();
-    ASSERT_EQ(g.leftup.size(), 2u);
-    ASSERT_EQ(g.coinz.size(), 4u);
-    ASSERT_EQ(g.enemybee.size(), 2u);
-    ASSERT_EQ(g.flagz.size(), 2u);
-    EXPECT_EQ(g.leftup[1]->x(), static_cast<double>(-57.173309326171875f));
-    EXPECT_EQ(g.leftup[0]->x(), 300);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(g.coinz[i - 1]->getNum("numberI"), i);
-    EXPECT_EQ(g.coinznumber, 5);
-    EXPECT_EQ(g.sendtolevelfileCOLLECTNum, 5);
-    EXPECT_EQ(g.coinz[1]->xScale, 0.5);
-    EXPECT_EQ(g.enemybee[0]->rotation, 0) << "a loaded bird is not turned";
-    EXPECT_EQ(g.enemybee[1]->xScale, 0.2) << "a loaded boar shows at 0.2";
-    EXPECT_TRUE(g.removeitemButton->isVisible) << "LOAD changes no button";
-    EXPECT_EQ(g.anyitemNumber, 0);
+    const game::editor::EditorState& state = *editor()->editorState();
+    const game::editor::KindState& blocks = state.of(Kind::blocks);
+    const game::editor::KindState& coins = state.of(Kind::collectables);
+    const game::editor::KindState& enemies = state.of(Kind::enemies);
+    const game::editor::KindState& flags = state.of(Kind::flags);
+    ASSERT_EQ(blocks.placed.size(), 2u);
+    ASSERT_EQ(coins.placed.size(), 4u);
+    ASSERT_EQ(enemies.placed.size(), 2u);
+    ASSERT_EQ(flags.placed.size(), 2u);
+    EXPECT_EQ(blocks.placed[1]->x(), static_cast<double>(-57.173309326171875f));
+    EXPECT_EQ(blocks.placed[0]->x(), 300);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(coins.placed[i - 1]->getNum("numberI"), i);
+    EXPECT_EQ(coins.listCounter, 5);
+    EXPECT_EQ(coins.entryCounter, 5);
+    EXPECT_EQ(coins.placed[1]->xScale, 0.5);
+    EXPECT_EQ(enemies.placed[0]->rotation, 0) << "a loaded bird is not turned";
+    EXPECT_EQ(enemies.placed[1]->xScale, 0.2) << "a loaded boar shows at 0.2";
+    EXPECT_TRUE(state.removeitemButton->isVisible) << "LOAD changes no button";
+    EXPECT_EQ(state.anyitemNumber, 0);
 
-    EXPECT_EQ(g.sendtolevelfile[0],
+    EXPECT_EQ(blocks.entries[0],
               "{filename = 'graphics/levelsgfx/forest/crate.png',type = 'plain',position ={ 300 , 512 },},");
-    EXPECT_EQ(g.sendtolevelfile[1],
+    EXPECT_EQ(blocks.entries[1],
               "{filename = 'graphics/levelsgfx/forest/5x2blocks.png',type = "
               "'plain',position ={ -57.173309326172 , 520 },},");
-    EXPECT_EQ(g.sendtolevelfileCOLLECT[1],
+    EXPECT_EQ(coins.entries[1],
               "{filename = 'graphics/levelsgfx/collectables/star.png',type = "
               "'star',position ={ 700 , 300 },},");
-    EXPECT_EQ(g.sendtolevelfileENEMY[0],
+    EXPECT_EQ(enemies.entries[0],
               "{filename = 'graphics/spritesheets/enemies/bird.png',type = "
               "'enemybee',position ={ 1300 , 320 },allowedMovement = 180,speed = -2},");
-    EXPECT_EQ(g.levelData.rfind("local M = {} M = { {blocks = {", 0), 0u) << "enemies come last";
+    EXPECT_EQ(state.levelData().rfind("local M = {} M = { {blocks = {", 0), 0u) << "enemies come last";
 
     const levels::Level lv = readBack();
     EXPECT_EQ(lv.blocks[0].type, "plain");
@@ -583,15 +616,15 @@ TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
     EXPECT_EQ(lv.spikes[0].type, "roundtrap");
 
     // A loaded collectable dragged and let go keeps its own type.
-    auto thrower = g.coinz[3];
+    auto thrower = coins.placed[3];
     const engine::Vec2 p = engine::Harness::centreOf(*thrower);
     h->drag(p.x, p.y, p.x + 10, p.y + 10, 2);
     EXPECT_EQ(thrower->x(), 910);
-    EXPECT_EQ(g.sendtolevelfileCOLLECT[3],
+    EXPECT_EQ(coins.entries[3],
               "{filename = 'graphics/levelsgfx/collectables/throwed.png',"
               "type = 'thrower',position ={ 910 , 310 },},");
     EXPECT_EQ(editor()->view().x(), -500) << "a drag on an item does not scroll";
-    EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {}", 0), 0u);
+    EXPECT_EQ(state.levelData().rfind("--[[begin always]]M = {}", 0), 0u);
 }
 
 // SAVE, leave, come back, LOAD, SAVE: LOAD reads the level as it is on disk now, so the person's
@@ -650,13 +683,13 @@ TEST_F(Editor, WithoutASavedCopyLoadPlacesTheShippedLevelAsTheCacheHoldsIt) {
         EXPECT_EQ(editor()->itemsGroup()->numChildren(), 0u);
         return;
     }
-    auto& g = G();
-    EXPECT_EQ(g.leftup.size(), shipped->blocks.size());
-    EXPECT_EQ(g.coinz.size(), shipped->coins.size());
-    EXPECT_EQ(g.spikez.size(), shipped->spikes.size());
-    EXPECT_EQ(g.enviromentz.size(), shipped->enviroment.size());
-    EXPECT_EQ(g.flagz.size(), shipped->flags.size());
-    EXPECT_EQ(g.enemybee.size(), shipped->enemies.size());
+    const game::editor::EditorState& state = *editor()->editorState();
+    EXPECT_EQ(state.of(Kind::blocks).placed.size(), shipped->blocks.size());
+    EXPECT_EQ(state.of(Kind::collectables).placed.size(), shipped->coins.size());
+    EXPECT_EQ(state.of(Kind::traps).placed.size(), shipped->spikes.size());
+    EXPECT_EQ(state.of(Kind::scenery).placed.size(), shipped->enviroment.size());
+    EXPECT_EQ(state.of(Kind::flags).placed.size(), shipped->flags.size());
+    EXPECT_EQ(state.of(Kind::enemies).placed.size(), shipped->enemies.size());
     const levels::Level lv = readBack();
     ASSERT_EQ(lv.blocks.size(), shipped->blocks.size());
     for (std::size_t i = 0; i < lv.blocks.size(); ++i) {
@@ -677,13 +710,14 @@ TEST_F(Editor, LoadOfALevelWithoutEnemiesLeavesTheBeginMarker) {
         "M.screenBounds = {0,20000} return M");
     enter();
     press("loadlevel");
-    EXPECT_EQ(G().levelData.rfind("--[[begin always]]local M = {} M = { {blocks = {", 0), 0u);
-    EXPECT_NE(G().levelData.find("type = 'flag'"), std::string::npos);
+    const game::editor::EditorState& state = *editor()->editorState();
+    EXPECT_EQ(state.levelData().rfind("--[[begin always]]local M = {} M = { {blocks = {", 0), 0u);
+    EXPECT_NE(state.levelData().find("type = 'flag'"), std::string::npos);
     // A collectable whose image the collectables do not name is placed and numbered, unwritten.
-    ASSERT_EQ(G().coinz.size(), 1u);
-    EXPECT_EQ(G().coinz[0]->id, "graphics/levelsgfx/traps/spikes.png");
-    EXPECT_EQ(G().coinznumber, 2);
-    EXPECT_EQ(G().sendtolevelfileCOLLECT.at(0), "");
+    ASSERT_EQ(state.of(Kind::collectables).placed.size(), 1u);
+    EXPECT_EQ(state.of(Kind::collectables).placed[0]->id, "graphics/levelsgfx/traps/spikes.png");
+    EXPECT_EQ(state.of(Kind::collectables).listCounter, 2);
+    EXPECT_EQ(state.of(Kind::collectables).entries.at(0), "");
     EXPECT_TRUE(readBack().coins.empty());
 }
 
@@ -726,68 +760,71 @@ TEST_F(Editor, LoadsSavesAndPlacementsInAnyOrderLeaveEveryItemOnce) {
 TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
     storeLevel(kStoredLevel);
     enter();
+    const game::editor::EditorState& state = *editor()->editorState();
+    const game::editor::KindState& blocks = state.of(Kind::blocks);
+    const game::editor::KindState& coins = state.of(Kind::collectables);
+    const game::editor::KindState& enemies = state.of(Kind::enemies);
+    const game::editor::KindState& flags = state.of(Kind::flags);
     // Nothing touched yet: nothing changes.
     press("loadlevel");
-    const std::string before = G().levelData;
+    const std::string before = state.levelData();
     press("removeanitem");
-    EXPECT_EQ(G().levelData, before);
+    EXPECT_EQ(state.levelData(), before);
     EXPECT_EQ(editor()->itemsGroup()->numChildren(), 12u);
 
-    auto& g = G();
-    auto star = g.coinz[1];
+    auto star = coins.placed[1];
     tapObject(*star);
-    EXPECT_EQ(g.anyitemNumber, 2);
-    EXPECT_EQ(g.anyitemId, kStar);
+    EXPECT_EQ(state.anyitemNumber, 2);
+    EXPECT_EQ(state.anyitemId, kStar);
     press("removeanitem");
     EXPECT_TRUE(star->removed());
-    EXPECT_FALSE(g.coinz[1]);
-    EXPECT_EQ(g.sendtolevelfileCOLLECT[1], "");
-    EXPECT_EQ(g.allblocksforlevelCoins,
-              g.sendtolevelfileCOLLECT[0] + g.sendtolevelfileCOLLECT[2] + g.sendtolevelfileCOLLECT[3]);
-    EXPECT_NE(g.allblocksforlevelCoins.find("'heart'"), std::string::npos);
-    EXPECT_NE(g.allblocksforlevelCoins.find("'thrower'"), std::string::npos);
-    EXPECT_EQ(g.levelData.rfind("local M = {} M = { {blocks = {", 0), 0u);
-    EXPECT_NE(g.levelData.find("}, }} M.screenBounds = {0,20000} return M"), std::string::npos);
-    EXPECT_NE(g.levelData.find("}, enviroment = {"), std::string::npos);
-    const std::string once = g.levelData;
+    EXPECT_FALSE(coins.placed[1]);
+    EXPECT_EQ(coins.entries[1], "");
+    EXPECT_EQ(coins.joined, coins.entries[0] + coins.entries[2] + coins.entries[3]);
+    EXPECT_NE(coins.joined.find("'heart'"), std::string::npos);
+    EXPECT_NE(coins.joined.find("'thrower'"), std::string::npos);
+    EXPECT_EQ(state.levelData().rfind("local M = {} M = { {blocks = {", 0), 0u);
+    EXPECT_NE(state.levelData().find("}, }} M.screenBounds = {0,20000} return M"), std::string::npos);
+    EXPECT_NE(state.levelData().find("}, enviroment = {"), std::string::npos);
+    const std::string once = state.levelData();
     press("removeanitem");
-    EXPECT_EQ(g.levelData, once) << "a second REMOVE removes nothing more";
+    EXPECT_EQ(state.levelData(), once) << "a second REMOVE removes nothing more";
     EXPECT_EQ(editor()->itemsGroup()->numChildren(), 11u);
 
     // Another enemy and the sensor keep their entries when the bird and the flag go.
-    const std::string boar = g.sendtolevelfileENEMY[1];
+    const std::string boar = enemies.entries[1];
     ASSERT_EQ(boar,
               "{filename = 'graphics/spritesheets/enemies/boar.png',type = 'boar',position ={ 1500 , "
               "512 },allowedMovement = 180,speed = -2},");
-    tapObject(*g.enemybee[0]);
+    tapObject(*enemies.placed[0]);
     press("removeanitem");
-    EXPECT_TRUE(g.enemybee[1] && !g.enemybee[1]->removed());
-    EXPECT_EQ(g.sendtolevelfileENEMY[0], "");
-    EXPECT_EQ(g.sendtolevelfileENEMY[1], boar) << "type, allowedMovement and speed as they were";
-    EXPECT_EQ(g.allblocksforlevelEnemies, boar);
-    tapObject(*g.flagz[0]);
+    EXPECT_TRUE(enemies.placed[1] && !enemies.placed[1]->removed());
+    EXPECT_EQ(enemies.entries[0], "");
+    EXPECT_EQ(enemies.entries[1], boar) << "type, allowedMovement and speed as they were";
+    EXPECT_EQ(enemies.joined, boar);
+    tapObject(*flags.placed[0]);
     press("removeanitem");
-    EXPECT_EQ(g.sendtolevelfileFLAG[0], "");
-    EXPECT_NE(g.sendtolevelfileFLAG[1].find("'collsensor'"), std::string::npos);
+    EXPECT_EQ(flags.entries[0], "");
+    EXPECT_NE(flags.entries[1].find("'collsensor'"), std::string::npos);
     // A block's removal writes the form with every switch on.
-    tapObject(*g.leftup[0]);
+    tapObject(*blocks.placed[0]);
     press("removeanitem");
-    EXPECT_EQ(g.levelData.rfind("--[[begin always]]local M = {}", 0), 0u);
-    EXPECT_NE(g.levelData.find("}, enviroment = {"), std::string::npos);
-    EXPECT_NE(g.levelData.find("--[[end always]]M.screenBounds"), std::string::npos);
+    EXPECT_EQ(state.levelData().rfind("--[[begin always]]local M = {}", 0), 0u);
+    EXPECT_NE(state.levelData().find("}, enviroment = {"), std::string::npos);
+    EXPECT_NE(state.levelData().find("--[[end always]]M.screenBounds"), std::string::npos);
 
     // A drag of another collectable joins without the removed one; a fresh one takes slot 5.
-    dragItem(*g.coinz[0], 5, 0);
+    dragItem(*coins.placed[0], 5, 0);
     EXPECT_EQ(readBack().coins.size(), 3u);
     place(Kind::collectables, kCoin);
     EXPECT_EQ(last(Kind::collectables)->getNum("numberI"), 5);
-    EXPECT_EQ(g.coinz.size(), 5u);
+    EXPECT_EQ(coins.placed.size(), 5u);
     EXPECT_EQ(readBack().coins.size(), 4u);
-    // Each item keeps the handler it was given, though the catalogue has defined the global anew.
-    dragItem(*g.coinz[0], 5, 0);
-    EXPECT_EQ(g.levelData.rfind("--[[begin always]]M = {}", 0), 0u) << "a loaded coin's drag";
+    // Each item keeps the handler it was given, though the catalogue has defined its handler anew.
+    dragItem(*coins.placed[0], 5, 0);
+    EXPECT_EQ(state.levelData().rfind("--[[begin always]]M = {}", 0), 0u) << "a loaded coin's drag";
     dragItem(*last(Kind::collectables), 0, 50);
-    EXPECT_EQ(g.levelData.rfind("--[[begin always]]local M = {}", 0), 0u) << "a fresh coin's drag";
+    EXPECT_EQ(state.levelData().rfind("--[[begin always]]local M = {}", 0), 0u) << "a fresh coin's drag";
 }
 
 // A hand-made level may list an item under another kind than the folder of its image (a block
@@ -822,21 +859,22 @@ TEST_F(Editor, RemoveOfAMislabelledItemRemovesTheTouchedItemOnly) {
         storeLevel(kMislabelledLevel);
         enter();
         press("loadlevel");
-        const game::editor::KindState st = game::editor::state(c.kind);
+        const game::editor::EditorState& state = *editor()->editorState();
+        const game::editor::KindState& st = state.of(c.kind);
         const engine::ObjectRef touched = st.placed.at(c.slot - 1);
         const std::vector<engine::ObjectRef> others = onScreen(c.imageKind);
-        const std::vector<std::string> otherEntries = game::editor::state(c.imageKind).entries;
-        const std::string otherJoined = game::editor::state(c.imageKind).joined;
+        const std::vector<std::string> otherEntries = state.of(c.imageKind).entries;
+        const std::string otherJoined = state.of(c.imageKind).joined;
         tapObject(*touched);
-        ASSERT_EQ(G().anyitemNumber, static_cast<int>(c.slot));
+        ASSERT_EQ(state.anyitemNumber, static_cast<int>(c.slot));
         press("removeanitem");
         EXPECT_TRUE(touched->removed());
         EXPECT_FALSE(st.placed[c.slot - 1]);
         EXPECT_EQ(st.entries.at(c.slot - 1), "");
         EXPECT_EQ(onScreen(c.kind).size(), 1u) << "the other item of its own kind stays";
         EXPECT_EQ(onScreen(c.imageKind), others);
-        EXPECT_EQ(game::editor::state(c.imageKind).entries, otherEntries);
-        EXPECT_EQ(game::editor::state(c.imageKind).joined, otherJoined);
+        EXPECT_EQ(state.of(c.imageKind).entries, otherEntries);
+        EXPECT_EQ(state.of(c.imageKind).joined, otherJoined);
         EXPECT_EQ(editor()->itemsGroup()->numChildren(), 5u);
     }
 }
@@ -966,33 +1004,34 @@ TEST_F(Editor, NoticesFitTheScreenInBothLanguages) {
 
 TEST_F(Editor, WhileAPanelIsOpenOnlyItsThumbnailsAndMenuAct) {
     enter();
+    const auto state = editor()->editorState();  // held after the visit, to see what it left
     place(Kind::blocks, kCrate);
     auto crate = last(Kind::blocks);
-    G().anyitemNumber = 0;
-    G().anyitemId.clear();
+    state->anyitemNumber = 0;
+    state->anyitemId.clear();
     press("showflags");
-    EXPECT_FALSE(G().slideactive);
-    EXPECT_TRUE(G().flagsBGrectangle);
-    EXPECT_EQ(G().createLevelButton->alpha, 0.0f);
-    EXPECT_EQ(G().saveloadremoveButton->alpha, 0.0f);
+    EXPECT_FALSE(state->slideactive);
+    EXPECT_TRUE(state->of(Kind::flags).panel);
+    EXPECT_EQ(state->createLevelButton->alpha, 0.0f);
+    EXPECT_EQ(state->saveloadremoveButton->alpha, 0.0f);
     // The crate lies under the panel: touches there reach neither it nor the world.
-    const std::string text = G().levelData;
+    const std::string text = state->levelData();
     h->drag(480, 300, 380, 300, 4);
     EXPECT_EQ(crate->x(), 480);
-    EXPECT_EQ(G().anyitemNumber, 0);
+    EXPECT_EQ(state->anyitemNumber, 0);
     EXPECT_EQ(editor()->view().x(), 0);
-    G().createLevelButton->alpha = 1;  // even a visible column does nothing now
+    state->createLevelButton->alpha = 1;  // even a visible column does nothing now
     editor()->columnRelease("showblocks");
-    EXPECT_TRUE(G().flagsBGrectangle);
-    EXPECT_FALSE(G().blocksBGrectangle);
-    G().createLevelButton->alpha = 0;
-    EXPECT_EQ(G().levelData, text);
+    EXPECT_TRUE(state->of(Kind::flags).panel);
+    EXPECT_FALSE(state->of(Kind::blocks).panel);
+    state->createLevelButton->alpha = 0;
+    EXPECT_EQ(state->levelData(), text);
     // Menu leaves, and the panel goes with the editor.
     tapObject(*editor()->menuButton());
     h->step(30);
     EXPECT_EQ(h->engine().scenes().currentName(), "scenes.menu");
-    EXPECT_FALSE(G().flagsBGrectangle);
-    EXPECT_TRUE(G().catalogueThumbnails.empty());
+    EXPECT_FALSE(state->of(Kind::flags).panel);
+    EXPECT_TRUE(state->catalogueThumbnails.empty());
     EXPECT_EQ(h->engine().aboveLayer().numChildren(), 0u);
 }
 
@@ -1007,7 +1046,7 @@ TEST_F(Editor, CataloguesListOnlyImagesAndFitThePanel) {
         for (const std::string& p : script->catalogue()) EXPECT_EQ(p.substr(p.size() - 4), ".png") << p;
         press(game::editor::info(kind).buttonId);
         using S = game::editor::CatalogueScript;
-        for (const auto& t : G().catalogueThumbnails) {
+        for (const auto& t : editor()->editorState()->catalogueThumbnails) {
             const engine::Vec2 c = engine::Harness::centreOf(*t);
             const double w = t->width() * t->xScale, hgt = t->height() * t->yScale;
             EXPECT_GE(c.x - w / 2, S::panelLeft()) << t->id;
@@ -1015,7 +1054,7 @@ TEST_F(Editor, CataloguesListOnlyImagesAndFitThePanel) {
             EXPECT_GE(c.y - hgt / 2, S::panelTop()) << t->id;
             EXPECT_LE(c.y + hgt / 2, S::panelTop() + S::panelHeight()) << t->id;
         }
-        tapObject(*G().catalogueThumbnails.front());
+        tapObject(*editor()->editorState()->catalogueThumbnails.front());
         dragItem(*last(kind), 0, -150);  // out of the way of the next one
     }
     // A few items spread over the world, for a look at the editor.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geom.h"
+#include "wardrobeitems.h"
 
 #include <string>
 #include <vector>
@@ -24,50 +25,10 @@ enum class Layer { Top, Head, Legs };
 // In frame order: frames 1-13 lose, 14-26 idle, 27-39 jump, 40-52 run.
 enum class Action { Lose, Idle, Jump, Run };
 
-enum class Kind {
-    TShirt,
-    Hoody,
-    Blouse,  // tops
-    Shorts,
-    Trousers,
-    SkirtOne,
-    SkirtTwo,  // legs
-    Hair,
-    Hat,
-    Beard,
-    Band,
-    Tiara  // head items
-};
-
-// Hair cuts, hats and beards (the style of a head item).
-enum Style {
-    Spiky,
-    Quiff,
-    Mop,
-    HighTop,
-    Curls,
-    Crew,
-    Mohawk,
-    ManBun,
-    Ponytail,
-    Bob,
-    Shoulder,
-    LongCurls,
-    TopBun,
-    Braid,
-    Cap,
-    Beanie,
-    Bucket,
-    BackCap,
-    Fedora,
-    WoolCap,
-    FlatCap,
-    Bowler,
-    TopHat,
-    Bandana,
-    FullBeard,
-    PointBeard,
-};
+// Wardrobe item kinds and the styles of head items, shared with the shop's pictures.
+using wardrobeitems::Kind;
+using wardrobeitems::Style;
+using enum wardrobeitems::Style;
 
 struct Item {
     std::string name;

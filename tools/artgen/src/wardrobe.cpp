@@ -5,52 +5,15 @@
 
 #include <cmath>
 
+#include "wardrobeitems.h"
+
 namespace artgen {
 
 namespace {
 
-enum class Kind {
-    TShirt,
-    Hoody,
-    Blouse,
-    Shorts,
-    Trousers,
-    SkirtOne,
-    SkirtTwo,
-    Hair,
-    Hat,
-    Beard,
-    Band,
-    Tiara
-};
-enum Style {
-    Spiky,
-    Quiff,
-    Mop,
-    HighTop,
-    Curls,
-    Crew,
-    Mohawk,
-    ManBun,
-    Ponytail,
-    Bob,
-    Shoulder,
-    LongCurls,
-    TopBun,
-    Braid,
-    Cap,
-    Beanie,
-    Bucket,
-    BackCap,
-    Fedora,
-    WoolCap,
-    FlatCap,
-    Bowler,
-    TopHat,
-    Bandana,
-    FullBeard,
-    PointBeard,
-};
+using wardrobeitems::Kind;
+using wardrobeitems::Style;
+using enum wardrobeitems::Style;
 
 struct Item {
     const char* name;
