@@ -9,7 +9,8 @@
 // The run scene calls create() as the first step of its own create and destroy() when it hides:
 //
 //   auto run = cache.require<game::ControllerModule>(game::ControllerModule::kName);
-//   run->create();     // groups, hero, world, camera, jump area, star button, timers, rules
+//   run->create(state); // on the scene's RunState: groups, hero, world, camera, jump area, star
+//                       // button, timers, rules
 //   ...                // frames: the auto-run starts 2000 ms later (10 ms on level 3)
 //   run->destroy();    // before physics stops; then drop the module from the cache
 //
@@ -31,6 +32,7 @@
 #include "engine/timers.h"
 #include "levelformat/levelcache.h"
 #include "modules/starpower.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -40,12 +42,13 @@ class LevelBuilder;
 class CameraModule;
 class BulletBuilder;
 
-// Sequence `name` on the three hero layers (`hero`, `heroh`, `herol`), at frame `frame`, playing.
-void selectOnLayers(const std::string& name, int frame = 1);
+// Sequence `name` on the run's three hero layers (`hero`, `heroh`, `herol`), at frame `frame`,
+// playing.
+void selectOnLayers(const RunState& run, const std::string& name, int frame = 1);
 // Hides the run scene's hint: hand and text to alpha 0 (when they exist).
-void hideTutorialHint();
+void hideTutorialHint(RunState& run);
 // True while the hint hand exists and its alpha is not 0.
-bool tutorialHintShown();
+bool tutorialHintShown(const RunState& run);
 
 class ControllerModule : public engine::Module, public std::enable_shared_from_this<ControllerModule> {
 public:
@@ -66,7 +69,8 @@ public:
     explicit ControllerModule(levels::LevelLoad level);
     ~ControllerModule() override;
 
-    void create();
+    // Builds the run on `run`, which must outlive destroy().
+    void create(RunState& run);
     void destroy();
 
     // One tick of the scroll loop (what `moveAll` runs).
@@ -82,6 +86,8 @@ public:
     bool secondForcePending() const { return secondForce_.active(); }
     const engine::GroupRef& controllerGroup() const { return controllerGroup_; }
     bool created() const { return created_; }
+    // The run state create() was given (nullptr before).
+    RunState* run() const { return run_; }
     bool destroyed() const { return destroyed_; }
 
 private:
@@ -100,6 +106,7 @@ private:
     long long starsAtLoad_ = 0;
     double legsOffset_ = 5;
 
+    RunState* run_ = nullptr;
     engine::GroupRef controllerGroup_;
     std::shared_ptr<HeroBuilder> top_;
     std::shared_ptr<LayerBuilder> head_, legs_;

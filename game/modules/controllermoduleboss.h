@@ -2,7 +2,7 @@
 // `modules.controllermoduleboss`: the arena and the controls of the boss stage.
 //
 //   auto c = cache.require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
-//   c->create();    // play groups, hero, floor and backdrop, the level's enemies and traps,
+//   c->create(run); // on the scene's RunState: play groups, hero, floor and backdrop, the level's enemies and traps,
 //                   // arrows with their steering sensor, jump, throw, star, collision rules
 //   ...
 //   c->destroy();   // everything above gone, every timer of it cancelled, modules dropped
@@ -18,6 +18,7 @@
 #include "engine/modules.h"
 #include "engine/timers.h"
 #include "engine/transitions.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -37,7 +38,8 @@ public:
     ControllerModuleBoss();
     ~ControllerModuleBoss() override;
 
-    void create();
+    // Builds the arena on `run`, which must outlive destroy().
+    void create(RunState& run);
     void destroy();
 
     void moveAll();
@@ -50,6 +52,7 @@ public:
     int starCountdown() const { return countdown_; }
     bool throwLocked() const { return throwLock_; }
     bool created() const { return created_; }
+    RunState* run() const { return run_; }  // the run state create() was given (nullptr before)
     bool destroyed() const { return destroyed_; }
     const engine::GroupRef& controllerGroup() const { return group_; }
     // The controls: the throw button, the two arrows and the steering sensor across them.
@@ -65,6 +68,7 @@ private:
     void stopBlinking();
 
     int currentlevel_ = 1;
+    RunState* run_ = nullptr;
     engine::GroupRef group_;
     engine::ObjectRef actionButton_, leftButton_, rightButton_, leftrightButtonSensor_;
     std::shared_ptr<HeroBuilder> top_;
