@@ -15,41 +15,16 @@
 #include "engine/transitions.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
-#include "modules/bgbuilder.h"
 #include "modules/bulletbuilder.h"
 #include "modules/cameramodule.h"
-#include "modules/enemiesbuilder.h"
-#include "modules/extrabuilder.h"
-#include "modules/floorbuilder.h"
 #include "modules/herobuilder.h"
-#include "modules/herobuilderh.h"
-#include "modules/herobuilderl.h"
 #include "modules/levelbuilder.h"
-#include "modules/trapsbuilder.h"
 
 #include "modules/collisionmodule.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kCollisionModule = CollisionModule::kName;
-
-// The run's modules in the order of loading, and of dropping at the end.
-constexpr const char* kRunModules[] = {
-    HeroBuilder::kName,  HeroBuilderH::kName, HeroBuilderL::kName, LevelBuilder::kName,
-    FloorBuilder::kName, BgBuilder::kName,    ExtraBuilder::kName, EnemiesBuilder::kName,
-    TrapsBuilder::kName, CameraModule::kName, kCollisionModule,    BulletBuilder::kName,
-};
-
-void createCollisionRules(const std::shared_ptr<engine::Module>& m, RunState& run,
-                          const engine::ObjectRef& hero) {
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->create(run, hero);
-}
-
-void removeCollisionRules(const std::shared_ptr<engine::Module>& m) {
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->removecollision();
-}
 
 void moveBy(const engine::ObjectRef& o, double dx) {
     if (o && !o->removed()) o->setX(o->x() + dx);
@@ -108,37 +83,18 @@ ControllerModule::ControllerModule(levels::LevelLoad level) : level_(std::move(l
 }
 
 void ControllerModule::load() {
-    auto& engine = engine::Engine::get();
-    // The controller group: on the stage above the scenes, in no scene's view.
-    controllerGroup_ = std::make_shared<engine::Group>();
-    controllerGroup_->name = "controllerGroup";
-    engine.aboveLayer().insertAt(0, controllerGroup_);
-
     const data::Record gameRecord = data::read(data::RecordId::game);
     playerschosen_ = static_cast<int>(data::wholeField(data::RecordId::game, gameRecord, "playerschosen"));
     starsAtLoad_ = data::wholeField(data::RecordId::game, gameRecord, "stars");
     if (level_) levelLength_ = level_->levelLength();
-
-    auto& cache = engine.modules();
-    top_ = cache.require<HeroBuilder>(HeroBuilder::kName);
-    head_ = cache.require<HeroBuilderH>(HeroBuilderH::kName);
-    legs_ = cache.require<HeroBuilderL>(HeroBuilderL::kName);
-    levelBuilder_ = cache.require<LevelBuilder>(LevelBuilder::kName);
-    floor_ = cache.require(FloorBuilder::kName);
-    bg_ = cache.require(BgBuilder::kName);
-    extra_ = cache.require(ExtraBuilder::kName);
-    enemies_ = cache.require(EnemiesBuilder::kName);
-    traps_ = cache.require(TrapsBuilder::kName);
-    camera_ = cache.require<CameraModule>(CameraModule::kName);
-    collision_ = cache.require(kCollisionModule);
-    bullets_ = cache.require<BulletBuilder>(BulletBuilder::kName);
+    // The play field with the run's level builder; the camera loads before the rules.
+    field_.load("controllerGroup", PlayField::kWithLevel, {CameraModule::kName});
+    camera_ = engine::Engine::get().modules().require<CameraModule>(CameraModule::kName);
     // Star power starts idle (its countdown value is 21).
 }
 
 ControllerModule::~ControllerModule() {
     if (created_ && !destroyed_ && engine::Engine::exists()) destroy();
-    if (controllerGroup_ && !controllerGroup_->removed() && engine::Engine::exists())
-        controllerGroup_->removeSelf();
 }
 
 // ---- create ----------------------------------------------------------------------------------
@@ -149,59 +105,18 @@ void ControllerModule::create(RunState& run) {
     run_ = &run;
     const Globals& g = G();
     auto& engine = engine::Engine::get();
-    auto& transitions = engine.transitions();
     std::weak_ptr<ControllerModule> self = weak_from_this();
 
     // 1. The eight play groups, back to front.
-    for (engine::GroupRef* grp :
-         {&run.background1Group, &run.extraitemsGroup, &run.levelgfxGroup, &run.floorGroup, &run.heroGroup,
-          &run.trapsGroup, &run.enemyGroup, &run.buttonsGroup})
-        *grp = engine::newGroup(controllerGroup_.get());
+    field_.makeGroups(run);
 
-    // 2. The hero's layers: top, head, legs, each invisible; drawn legs, top, head.
-    engine::SpriteRef top = top_ ? top_->create(run.heroGroup.get()) : nullptr;
-    if (top) top->alpha = 0;
-    engine::SpriteRef head = head_ ? head_->create(run.heroGroup.get()) : nullptr;
-    if (head) head->alpha = 0;
-    engine::SpriteRef legs = legs_ ? legs_->create(run.heroGroup.get()) : nullptr;
-    if (legs) {
-        if (top) legs->setY(top->y() + 5);
-        legs->alpha = 0;
-    }
-    run.hero = top;
-    run.heroh = head;
-    run.herol = legs;
-    for (const engine::SpriteRef& s : {legs, top, head})
-        if (s) run.heroGroup->insert(s);
-
-    // 3. The legs offset of the chosen hero.
+    // 2-5. The hero's layers (legs 5 points below the top at first), glued with the legs offset of
+    // the chosen hero, fading in.
     legsOffset_ = legsOffsetFor(playerschosen_);
+    engine::SpriteRef top = field_.buildAvatar(run, legsOffset_, 5);
 
-    // 4. The glue: head on the top layer, legs that much lower, every frame.
-    {
-        std::weak_ptr<engine::Sprite> wt = top, wh = head, wl = legs;
-        const double offset = legsOffset_;
-        run.keepHeroPiecesCM = [wt, wh, wl, offset] {
-            auto t = wt.lock();
-            if (!t || t->removed()) return;
-            if (auto h = wh.lock(); h && !h->removed()) h->setPosition(t->x(), t->y());
-            if (auto l = wl.lock(); l && !l->removed()) l->setPosition(t->x(), t->y() + offset);
-        };
-        auto glue = run.keepHeroPiecesCM;
-        glue_ = engine.addFrameListener([glue](const engine::FrameEvent&) { glue(); });
-    }
-
-    // 5. The layers fade in.
-    for (const engine::SpriteRef& s : {top, head, legs})
-        if (s) transitions.to(s, engine::TransitionSpec().toAlpha(1).over(500).after(500));
-
-    // 6. The world: the floor before the background and the extra strips, which stand on it.
-    if (levelBuilder_) levelBuilder_->create(run, *run.levelgfxGroup);
-    if (auto b = std::dynamic_pointer_cast<FloorBuilder>(floor_)) b->create(run, *run.floorGroup);
-    if (auto b = std::dynamic_pointer_cast<BgBuilder>(bg_)) b->create(run, *run.background1Group);
-    if (auto b = std::dynamic_pointer_cast<ExtraBuilder>(extra_)) b->create(run, *run.extraitemsGroup);
-    if (auto b = std::dynamic_pointer_cast<EnemiesBuilder>(enemies_)) b->create(*run.enemyGroup);
-    if (auto b = std::dynamic_pointer_cast<TrapsBuilder>(traps_)) b->create(run, *run.trapsGroup);
+    // 6. The world.
+    field_.buildWorld(run);
 
     // 7. The camera.
     if (camera_ && top) camera_->create(run);
@@ -266,7 +181,7 @@ void ControllerModule::create(RunState& run) {
     }
 
     // 13. The collision rules, last.
-    if (top) createCollisionRules(collision_, run, top);
+    if (top) field_.startRules(run, top);
 }
 
 // ---- the scroll loop -------------------------------------------------------------------------
@@ -346,7 +261,7 @@ bool ControllerModule::jumpTouch(const engine::TouchEvent& e) {
     }
     if (e.phase == "began") {
         input.setFocus(area, e.finger);
-        auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
+        CollisionModule* rules = field_.rules();
         if (rules) rules->settleLanding();  // a landing of the last frames counts before the tap
         if (!run_->singleJump || run_->countjumps <= 1) {
             acceptJump();
@@ -410,12 +325,9 @@ void ControllerModule::delayBeforeAutoRun() {
 void ControllerModule::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    auto& engine = engine::Engine::get();
 
-    // The collision listener goes first, so no rule runs on a world that is being taken down.
-    removeCollisionRules(collision_);
-    // 1. The controller group with every play group and everything in them.
-    if (controllerGroup_ && !controllerGroup_->removed()) controllerGroup_->removeSelf();
+    // 1. The rules, the controller group with every play group and everything in them, the glue.
+    field_.stopRules();
     // 2. The run's timers (and the jump's pending second force).
     delayBeforeAutoRunTimer_.cancel();
     autoJumpAfterDelayTimer_.cancel();
@@ -423,46 +335,12 @@ void ControllerModule::destroy() {
     secondForce_.cancel();
     // 3.
     if (run_) run_->moveSide = "center";
-    // 4. The glue.
-    if (glue_ != 0) engine.removeFrameListener(glue_);
-    glue_ = 0;
-    // 5, 6. Star power: the blinking and its countdown.
+    // 4. Star power: the blinking and its countdown.
     star_.teardown();
-    // 7.
+    // 5. The camera, then the field's builders and modules and what the run state held of them.
     if (camera_) camera_->destroy();
-    if (levelBuilder_) levelBuilder_->destroy();
-    if (bullets_) bullets_->removebullets();
-    // 8. The run's modules, so the next run reads the records afresh.
-    for (const char* name : kRunModules) engine.modules().drop(name);
-    top_.reset();
-    head_.reset();
-    legs_.reset();
-    levelBuilder_.reset();
-    floor_.reset();
-    bg_.reset();
-    extra_.reset();
-    enemies_.reset();
-    traps_.reset();
     camera_.reset();
-    collision_.reset();
-    bullets_.reset();
-    // What the run state still held of the removed world.
-    if (!run_) return;
-    run_->hero.reset();
-    run_->heroh.reset();
-    run_->herol.reset();
-    run_->jumpButton.reset();
-    run_->starButton.reset();
-    run_->starnmbr.reset();
-    run_->showtime.reset();
-    run_->ground1.clear();
-    run_->bg1.clear();
-    run_->bg2.clear();
-    run_->extra1.clear();
-    for (engine::GroupRef* grp :
-         {&run_->background1Group, &run_->extraitemsGroup, &run_->levelgfxGroup, &run_->floorGroup,
-          &run_->heroGroup, &run_->trapsGroup, &run_->enemyGroup, &run_->buttonsGroup})
-        grp->reset();
+    field_.finish(run_);
 }
 
 // ---- registry --------------------------------------------------------------------------------

@@ -31,16 +31,13 @@
 #include "engine/modules.h"
 #include "engine/timers.h"
 #include "levelformat/levelcache.h"
+#include "modules/playfield.h"
 #include "modules/starpower.h"
 #include "runstate.h"
 
 namespace game {
 
-class HeroBuilder;
-class LayerBuilder;
-class LevelBuilder;
 class CameraModule;
-class BulletBuilder;
 
 // Sequence `name` on the run's three hero layers (`hero`, `heroh`, `herol`), at frame `frame`,
 // playing.
@@ -84,7 +81,7 @@ public:
     int countdown() const { return star_.countdown(); }
     const StarPower& starPower() const { return star_; }
     bool secondForcePending() const { return secondForce_.active(); }
-    const engine::GroupRef& controllerGroup() const { return controllerGroup_; }
+    const engine::GroupRef& controllerGroup() const { return field_.group(); }
     bool created() const { return created_; }
     // The run state create() was given (nullptr before).
     RunState* run() const { return run_; }
@@ -107,20 +104,13 @@ private:
     double legsOffset_ = 5;
 
     RunState* run_ = nullptr;
-    engine::GroupRef controllerGroup_;
-    std::shared_ptr<HeroBuilder> top_;
-    std::shared_ptr<LayerBuilder> head_, legs_;
-    std::shared_ptr<LevelBuilder> levelBuilder_;
-    std::shared_ptr<engine::Module> floor_, bg_, extra_, enemies_, traps_;
+    PlayField field_;
     std::shared_ptr<CameraModule> camera_;
-    std::shared_ptr<engine::Module> collision_;
-    std::shared_ptr<BulletBuilder> bullets_;
 
     StarPower star_;
     engine::TimerHandle secondForce_;
     engine::TimerHandle delayBeforeAutoRunTimer_;  // 2000 ms (10 ms on level 3) after create
     engine::TimerHandle autoJumpAfterDelayTimer_;  // level 2: hides the hint 8000 ms after create
-    int64_t glue_ = 0;
     bool created_ = false, destroyed_ = false;
 };
 

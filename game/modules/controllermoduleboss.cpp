@@ -17,33 +17,20 @@
 #include "libraries/textfit.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
-#include "modules/bgbuilder.h"
+#include "modules/avatarglue.h"
 #include "modules/bossbuilder.h"
 #include "modules/bulletbuilder.h"
 #include "modules/collisionmodule.h"
 #include "modules/controllermodule.h"
-#include "modules/enemiesbuilder.h"
-#include "modules/extrabuilder.h"
-#include "modules/floorbuilder.h"
 #include "modules/herobuilder.h"
-#include "modules/herobuilderh.h"
-#include "modules/herobuilderl.h"
 #include "modules/levelbuilder.h"
 #include "modules/starpower.h"
-#include "modules/trapsbuilder.h"
 
 namespace game {
 
 namespace {
 
 engine::Engine& eng() { return engine::Engine::get(); }
-
-// The stage's modules in the order of loading, and of dropping at the end.
-constexpr const char* kStageModules[] = {
-    HeroBuilder::kName,     HeroBuilderH::kName,  HeroBuilderL::kName,   FloorBuilder::kName,
-    BgBuilder::kName,       ExtraBuilder::kName,  EnemiesBuilder::kName, TrapsBuilder::kName,
-    CollisionModule::kName, BulletBuilder::kName,
-};
 
 bool alive(const engine::ObjectRef& o) { return o && !o->removed(); }
 
@@ -71,31 +58,17 @@ void fadeInControl(const engine::ObjectRef& o, float rest) {
 // ---- load ------------------------------------------------------------------------------------
 
 ControllerModuleBoss::ControllerModuleBoss() {
-    group_ = std::make_shared<engine::Group>();
-    group_->name = "controllerGroupBoss";
-    eng().aboveLayer().insertAt(0, group_);
     (void)data::read(data::RecordId::game);
     currentlevel_ = readCurrentLevel();
     // The level whose enemies and traps stand in the arena (the builders take it from the cache).
     if (auto lv = levels::levelCache().requireLevel(currentlevel_); !lv)
         engine::log("boss stage: level " + std::to_string(currentlevel_) + ": " + lv.error);
-    auto& cache = eng().modules();
-    top_ = cache.require<HeroBuilder>(HeroBuilder::kName);
-    head_ = cache.require<HeroBuilderH>(HeroBuilderH::kName);
-    legs_ = cache.require<HeroBuilderL>(HeroBuilderL::kName);
-    floor_ = cache.require(FloorBuilder::kName);
-    bg_ = cache.require(BgBuilder::kName);
-    extra_ = cache.require(ExtraBuilder::kName);
-    enemies_ = cache.require(EnemiesBuilder::kName);
-    traps_ = cache.require(TrapsBuilder::kName);
-    collision_ = cache.require(CollisionModule::kName);
-    bullets_ = cache.require<BulletBuilder>(BulletBuilder::kName);
+    field_.load("controllerGroupBoss", PlayField::kArena);
 }
 
 ControllerModuleBoss::~ControllerModuleBoss() {
     if (!engine::Engine::exists()) return;
     if (created_ && !destroyed_) destroy();
-    if (alive(group_)) group_->removeSelf();
 }
 
 // ---- create ----------------------------------------------------------------------------------
@@ -108,46 +81,14 @@ void ControllerModuleBoss::create(RunState& run) {
     std::weak_ptr<ControllerModuleBoss> self = weak_from_this();
 
     // 1. The eight play groups, back to front.
-    for (engine::GroupRef* grp :
-         {&run.background1Group, &run.extraitemsGroup, &run.levelgfxGroup, &run.floorGroup, &run.heroGroup,
-          &run.trapsGroup, &run.enemyGroup, &run.buttonsGroup})
-        *grp = engine::newGroup(group_.get());
+    field_.makeGroups(run);
 
-    // 2. The avatar, invisible at first, drawn legs, top, head.
-    engine::SpriteRef top = top_ ? top_->create(run.heroGroup.get(), g.cx - 350, g.cy - 100) : nullptr;
-    engine::SpriteRef head = head_ ? head_->create(run.heroGroup.get(), g.cx - 350, g.cy - 100) : nullptr;
-    engine::SpriteRef legs = legs_ ? legs_->create(run.heroGroup.get(), g.cx - 350, g.cy - 100) : nullptr;
-    run.hero = top;
-    run.heroh = head;
-    run.herol = legs;
-    for (const engine::SpriteRef& s : {legs, top, head})
-        if (s) {
-            s->alpha = 0;
-            run.heroGroup->insert(s);
-        }
-
-    // 3. The glue: head and legs on the top layer every frame (no legs offset here).
-    {
-        std::weak_ptr<engine::Sprite> wt = top, wh = head, wl = legs;
-        run.keepHeroPiecesCM = [wt, wh, wl] {
-            auto t = wt.lock();
-            if (!t || t->removed()) return;
-            if (auto h = wh.lock(); h && !h->removed()) h->setPosition(t->x(), t->y());
-            if (auto l = wl.lock(); l && !l->removed()) l->setPosition(t->x(), t->y());
-        };
-        auto glue = run.keepHeroPiecesCM;
-        glue_ = eng().addFrameListener([glue](const engine::FrameEvent&) { glue(); });
-    }
-    // 4. The layers fade in.
-    for (const engine::SpriteRef& s : {top, head, legs})
-        if (s) eng().transitions().to(s, engine::TransitionSpec().toAlpha(1).over(500).after(500));
+    // 2-4. The avatar, invisible at first, drawn legs, top, head, glued with no legs offset,
+    // fading in.
+    engine::SpriteRef top = field_.buildAvatar(run, kBossLegsOffset, std::nullopt);
 
     // 5. The world: floor first (the backdrop stands on it), then the level's enemies and traps.
-    if (auto b = std::dynamic_pointer_cast<FloorBuilder>(floor_)) b->create(run, *run.floorGroup);
-    if (auto b = std::dynamic_pointer_cast<BgBuilder>(bg_)) b->create(run, *run.background1Group);
-    if (auto b = std::dynamic_pointer_cast<ExtraBuilder>(extra_)) b->create(run, *run.extraitemsGroup);
-    if (auto b = std::dynamic_pointer_cast<EnemiesBuilder>(enemies_)) b->create(*run.enemyGroup);
-    if (auto b = std::dynamic_pointer_cast<TrapsBuilder>(traps_)) b->create(run, *run.trapsGroup);
+    field_.buildWorld(run);
 
     // 6. The movement tick and the arrows' handler.
     run.moveAll = [self] {
@@ -247,8 +188,7 @@ void ControllerModuleBoss::create(RunState& run) {
     leftrightButtonSensor_ = sensor;
 
     // 8. The collision rules, last.
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_))
-        rules->create(run, top, leftArrow, rightArrow);
+    field_.startRules(run, top, leftArrow, rightArrow);
 }
 
 // ---- steering --------------------------------------------------------------------------------
@@ -322,7 +262,7 @@ bool ControllerModuleBoss::jumpTouch(const engine::TouchEvent& e) {
     if (e.phase == "began") {
         input.setFocus(button, e.finger);
         if (button) button->alpha = 1;
-        auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
+        CollisionModule* rules = field_.rules();
         if (rules) rules->settleLanding();  // a landing of the last frames counts before the tap
         if (!run_->singleJump || run_->countjumps <= 1) {
             if (rules) rules->jumped();
@@ -380,9 +320,9 @@ bool ControllerModuleBoss::throwTouch(const engine::TouchEvent& e) {
             if (alive(run_->througherz) && alive(run_->througherznmbr))
                 run_->througherznmbr->setX(
                     CollisionModule::throwCountX(*run_->througherz, left, run_->througherznmbr->x()));
-            if (bullets_ && alive(run_->hero) && run_->heroGroup) {
+            if (auto* bullets = field_.bullets(); bullets && alive(run_->hero) && run_->heroGroup) {
                 const double dx = run_->moveSide == "left" ? -50 : 50;
-                bullets_->create(*run_, *run_->heroGroup, run_->hero->x() + dx, run_->hero->y() - 50);
+                bullets->create(*run_, *run_->heroGroup, run_->hero->x() + dx, run_->hero->y() - 50);
             }
             if (g.audiomodule) g.audiomodule->fap();
             std::weak_ptr<ControllerModuleBoss> self = weak_from_this();
@@ -489,17 +429,13 @@ void ControllerModuleBoss::destroy() {
         return;
     }
     destroyed_ = true;
-    // The rules go first, so none acts on a world that is being taken down.
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_)) rules->removecollision();
-    // 1. The controller group and all it holds.
-    if (alive(group_)) group_->removeSelf();
-    // 2. The glue.
-    if (glue_ != 0) eng().removeFrameListener(glue_);
-    glue_ = 0;
-    // 3. The blinking.
+    // 1. The rules (so none acts on a world that is being taken down), the controller group and
+    // all it holds, the glue.
+    field_.stopRules();
+    // 2. The blinking.
     blinking_ = false;
     for (auto& t : blinkFade_) t.cancel();
-    // 4. Every timer of the controller, the round traps' and the bird's.
+    // 3. Every timer of the controller, the round traps' and the bird's.
     run_->countdownFunctionTimer.cancel();
     run_->moveTimer.cancel();
     run_->moveTimer = {};
@@ -509,37 +445,15 @@ void ControllerModuleBoss::destroy() {
         run_->moveRoundTrapTimer[static_cast<std::size_t>(i)].cancel();
     run_->turnBirdToDynamicTimer.cancel();
     run_->herostar = false;
-    // 5.
-    if (bullets_) bullets_->removebullets();
-    // 6. The stage's modules, so the next fight reads the records afresh.
-    for (const char* name : kStageModules) eng().modules().drop(name);
-    top_.reset();
-    head_.reset();
-    legs_.reset();
-    floor_.reset();
-    bg_.reset();
-    extra_.reset();
-    enemies_.reset();
-    traps_.reset();
-    collision_.reset();
-    bullets_.reset();
-    // What the run state still held of the removed arena.
-    for (engine::ObjectRef* o :
-         {&run_->hero, &run_->heroh, &run_->herol, &run_->jumpButton, &run_->starButton, &run_->starnmbr,
-          &run_->showtime, &actionButton_, &leftButton_, &rightButton_, &leftrightButtonSensor_})
+    // 4. The projectiles, the stage's modules (so the next fight reads the records afresh) and
+    // what the run state still held of the removed arena.
+    field_.finish(run_);
+    for (engine::ObjectRef* o : {&actionButton_, &leftButton_, &rightButton_, &leftrightButtonSensor_})
         o->reset();
     run_->moveAll = nullptr;
     run_->moveButton = nullptr;
     run_->keepHeroPiecesCM = nullptr;
     run_->countdownFunction = nullptr;
-    run_->ground1.clear();
-    run_->bg1.clear();
-    run_->bg2.clear();
-    run_->extra1.clear();
-    for (engine::GroupRef* grp :
-         {&run_->background1Group, &run_->extraitemsGroup, &run_->levelgfxGroup, &run_->floorGroup,
-          &run_->heroGroup, &run_->trapsGroup, &run_->enemyGroup, &run_->buttonsGroup})
-        grp->reset();
 }
 
 }  // namespace game

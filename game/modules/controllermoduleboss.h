@@ -18,13 +18,10 @@
 #include "engine/modules.h"
 #include "engine/timers.h"
 #include "engine/transitions.h"
+#include "modules/playfield.h"
 #include "runstate.h"
 
 namespace game {
-
-class HeroBuilder;
-class LayerBuilder;
-class BulletBuilder;
 
 class ControllerModuleBoss : public engine::Module,
                              public std::enable_shared_from_this<ControllerModuleBoss> {
@@ -54,7 +51,7 @@ public:
     bool created() const { return created_; }
     RunState* run() const { return run_; }  // the run state create() was given (nullptr before)
     bool destroyed() const { return destroyed_; }
-    const engine::GroupRef& controllerGroup() const { return group_; }
+    const engine::GroupRef& controllerGroup() const { return field_.group(); }
     // The controls: the throw button, the two arrows and the steering sensor across them.
     const engine::ObjectRef& actionButton() const { return actionButton_; }
     const engine::ObjectRef& leftButton() const { return leftButton_; }
@@ -69,12 +66,8 @@ private:
 
     int currentlevel_ = 1;
     RunState* run_ = nullptr;
-    engine::GroupRef group_;
+    PlayField field_;
     engine::ObjectRef actionButton_, leftButton_, rightButton_, leftrightButtonSensor_;
-    std::shared_ptr<HeroBuilder> top_;
-    std::shared_ptr<LayerBuilder> head_, legs_;
-    std::shared_ptr<engine::Module> floor_, bg_, extra_, enemies_, traps_, collision_;
-    std::shared_ptr<BulletBuilder> bullets_;
     bool throwLock_ = false;
     int countdown_ = kStarIdle;
     bool rightStart_ = true, leftStart_ = true;
@@ -82,7 +75,6 @@ private:
     engine::TimerHandle hitEndstimer_;  // re-arms the throw 200 ms after a throw
     bool blinking_ = false;
     engine::TransitionHandle blinkFade_[3];
-    int64_t glue_ = 0;
     bool created_ = false, destroyed_ = false;
 };
 
