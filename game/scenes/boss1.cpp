@@ -82,17 +82,7 @@ void Boss1Scene::buildHud() {
         scope_.to(o, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
     };
     const double rowY = g.top + 25;
-    for (int i = 0; i < 3; ++i) {
-        auto heart = engine::newImageRect(hud, "graphics/ui/heart.png", 40, 35);
-        heart->name = "heart" + std::to_string(i + 1);
-        heart->setPosition(g.left + 30 + 45 * i, rowY);
-        fadeIn(heart);
-        run_.hartslives.push_back(heart);
-    }
-    auto coinIcon = engine::newImageRect(hud, "graphics/ui/coin.png", 40, 35);
-    coinIcon->name = "coinicon";
-    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
-    fadeIn(coinIcon);
+    const engine::ObjectRef coinIcon = newHeartsAndCoinIcon(run_, *hud, fadeIn);
     const long long coins = data::wholeField(data::RecordId::game, game_, "playerscoins");
     auto coinText = engine::newText(hud, "x" + std::to_string(coins), fonts::kBoldItalic, 30, kBlack);
     coinText->name = "coincount";
@@ -205,9 +195,7 @@ void Boss1Scene::patrol() {
 
 void Boss1Scene::gameOver() {
     if (auto* a = sounds()) a->aretrompeta();
-    run_.gameIsActive = false;
-    run_.gameOverCalled = true;
-    run_.movementAllowed = false;
+    closeRun(run_);
     run_.moveTimer.cancel();
     run_.moveTimer = {};
     auto started = std::make_shared<bool>(false);
@@ -233,9 +221,7 @@ void Boss1Scene::gameOver() {
 
 void Boss1Scene::gameWon() {
     if (auto* a = sounds()) a->aplafapvoice();
-    run_.gameIsActive = false;
-    run_.gameOverCalled = true;
-    run_.movementAllowed = false;
+    closeRun(run_);
     run_.moveTimer.cancel();
     run_.moveTimer = {};
     for (const engine::ObjectRef& layer : {run_.hero, run_.heroh, run_.herol})

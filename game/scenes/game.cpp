@@ -93,6 +93,30 @@ void defineSceneEndings(RunState& run, const engine::TimerScope& scope, std::fun
     run.gameWon = scope.guard(std::move(won));
 }
 
+engine::ObjectRef newHeartsAndCoinIcon(RunState& run, engine::Group& hud,
+                                       const std::function<void(const engine::ObjectRef&)>& fadeIn) {
+    const Globals& g = G();
+    const double rowY = g.top + 25;
+    for (int i = 0; i < 3; ++i) {
+        auto heart = engine::newImageRect(&hud, "graphics/ui/heart.png", kHeartW, kHeartH);
+        heart->name = "heart" + std::to_string(i + 1);
+        heart->setPosition(g.left + 30 + 45 * i, rowY);
+        fadeIn(heart);
+        run.hartslives.push_back(heart);
+    }
+    auto coinIcon = engine::newImageRect(&hud, "graphics/ui/coin.png", kHeartW, kHeartH);
+    coinIcon->name = "coinicon";
+    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
+    fadeIn(coinIcon);
+    return coinIcon;
+}
+
+void closeRun(RunState& run) {
+    run.gameIsActive = false;
+    run.gameOverCalled = true;
+    run.movementAllowed = false;
+}
+
 engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,
                                           std::function<void()> onRelease) {
     engine::ButtonOptions so;
@@ -183,17 +207,7 @@ void GameScene::buildHud() {
     };
 
     const double rowY = g.top + 25;
-    for (int i = 0; i < 3; ++i) {
-        auto heart = engine::newImageRect(hud, "graphics/ui/heart.png", kHeartW, kHeartH);
-        heart->name = "heart" + std::to_string(i + 1);
-        heart->setPosition(g.left + 30 + 45 * i, rowY);
-        fadeIn(heart);
-        run_.hartslives.push_back(heart);
-    }
-    auto coinIcon = engine::newImageRect(hud, "graphics/ui/coin.png", kHeartW, kHeartH);
-    coinIcon->name = "coinicon";
-    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
-    fadeIn(coinIcon);
+    const engine::ObjectRef coinIcon = newHeartsAndCoinIcon(run_, *hud, fadeIn);
     const int64_t coinCount = data::wholeField(data::RecordId::game, game_, "playerscoins");
     auto coins = engine::newText(hud, "x" + std::to_string(coinCount), fonts::kBoldItalic, 30);
     coins->name = "coincount";
@@ -374,9 +388,7 @@ void GameScene::gameOver() {
     if (auto* a = sounds()) a->heroouch();
     Globals& g = G();
     g.gameActive = false;
-    run_.gameIsActive = false;
-    run_.gameOverCalled = true;
-    run_.movementAllowed = false;
+    closeRun(run_);
     ++losses_;
     forEachLayer(run_, [](engine::Sprite& s) {
         s.setSequence("herolose");
@@ -453,9 +465,7 @@ void GameScene::gameWon() {
     if (auto* a = sounds()) a->herowin();
     Globals& g = G();
     won_ = true;
-    run_.gameIsActive = false;
-    run_.gameOverCalled = true;
-    run_.movementAllowed = false;
+    closeRun(run_);
     run_.moveTimer.cancel();
     run_.moveTimer = {};
     if (auto* top = dynamic_cast<engine::Sprite*>(run_.hero.get())) {

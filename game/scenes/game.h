@@ -117,6 +117,14 @@ engine::TextRef newMemoryText(engine::Group& view);
 // the scope has ended or been cancelled (the scene has hidden or is gone) they do nothing.
 void defineSceneEndings(RunState& run, const engine::TimerScope& scope, std::function<void()> over,
                         std::function<void()> won);
+// ---- what the run scene and the boss scene share
+// The heads-up display's three hearts (`heart1` to `heart3`, left to right, into the run's
+// `hartslives`) and the coin icon right of them along the top of `hud`, each handed to `fadeIn`.
+// Returns the coin icon; the count beside it is the caller's.
+engine::ObjectRef newHeartsAndCoinIcon(RunState& run, engine::Group& hud,
+                                       const std::function<void(const engine::ObjectRef&)>& fadeIn);
+// A loss or a win: the rules' "began" steps close and the controls stop.
+void closeRun(RunState& run);
 // The "Settings" button of the run, won and lost screens, created fully transparent (it is never
 // shown, yet takes no touch while at alpha 0). `font` empty: the default face.
 engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,
