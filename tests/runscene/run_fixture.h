@@ -195,8 +195,7 @@ struct RunFixture {
 
     std::vector<float> hearts() const {
         std::vector<float> out;
-        for (const auto& heart : runfixture::showingRun().hartslives)
-            out.push_back(heart ? heart->alpha : -1);
+        for (const auto& heart : showingRun().hartslives) out.push_back(heart ? heart->alpha : -1);
         return out;
     }
     int heartsLost() const {
