@@ -121,14 +121,10 @@ void setScreenGlobals(const engine::ScreenMetrics& s) {
 void setGameStateGlobals() {
     Globals& g = G();
     g.gameActive = true;
-    g.levelspeed = 0;
     g.runSpeed = g.acw / 250;
     g.memhide = false;
-    g.playerontheground = true;
     g.bossstage = false;
     g.bossdefeated = false;
-    g.herostar = false;
-    g.bosshitson = 0;
     g.sendfromsettings = false;
     g.introison = true;
     g.introheronumber = 1;

@@ -48,25 +48,32 @@ LevelLoad parse(const std::string& text) {
     return cache.require("levels.level7");
 }
 
+// The run state the world is built on.
+game::RunState& world() {
+    static game::RunState run;
+    return run;
+}
+
 // The six builders, in the run controller's order, into groups under one controller group.
 engine::GroupRef buildWorld(const LevelLoad& level) {
-    auto& g = game::G();
+    game::RunState& g = world();
     auto controller = engine::newGroup(&harness()->stage());
     for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
                                   &g.trapsGroup, &g.enemyGroup})
         *grp = engine::newGroup(controller.get());
-    game::LevelBuilder(7, level).create(*g.levelgfxGroup);
-    game::FloorBuilder(7).create(*g.floorGroup);
-    game::BgBuilder(7).create(*g.background1Group);
-    game::ExtraBuilder().create(*g.extraitemsGroup);
+    game::LevelBuilder(7, level).create(g, *g.levelgfxGroup);
+    game::FloorBuilder(7).create(g, *g.floorGroup);
+    game::BgBuilder(7).create(g, *g.background1Group);
+    game::ExtraBuilder().create(g, *g.extraitemsGroup);
     game::EnemiesBuilder(7, level).create(*g.enemyGroup);
-    game::TrapsBuilder(7, level).create(*g.trapsGroup);
+    game::TrapsBuilder(7, level).create(g, *g.trapsGroup);
     return controller;
 }
 
 void tearDown(engine::GroupRef& controller) {
     controller->removeSelf();
-    game::LevelBuilder(7, LevelLoad{}).destroy();
+    for (engine::TimerHandle& t : world().moveRoundTrapTimer) t.cancel();  // as the level builder's destroy
+    world() = game::RunState{};
     game::resetGlobals();
     harness().step();  // the removed bodies are destroyed after the step
 }

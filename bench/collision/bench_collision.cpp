@@ -29,14 +29,14 @@ std::unique_ptr<RunFixture> runningLevel(bool inMemory = false) {
     }
     f->levels[5] = RunFixture::level();
     f->enterRun(5);
-    f->framesUntil([] { return G().moving && G().levelspeed <= -G().runSpeed; }, 400);
+    f->framesUntil([] { return showingRun().moving && showingRun().levelspeed <= -G().runSpeed; }, 400);
     return f;
 }
 
 void BM_RunningFrame(benchmark::State& state) {
     auto f = runningLevel();
     for (auto _ : state) f->h->step(1);
-    state.counters["distance"] = G().distChange;
+    state.counters["distance"] = showingRun().distChange;
 }
 BENCHMARK(BM_RunningFrame)->Unit(benchmark::kMicrosecond);
 
@@ -46,9 +46,9 @@ void BM_CoinPickupFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // A coin on the hero: its contact begins in the next step.
-        auto coin = engine::newCircle(G().levelgfxGroup.get(), 20);
+        auto coin = engine::newCircle(showingRun().levelgfxGroup.get(), 20);
         coin->name = "coin";
-        coin->setPosition(G().hero->x(), G().hero->y() - 60);
+        coin->setPosition(showingRun().hero->x(), showingRun().hero->y() - 60);
         engine::BodyOptions o;
         o.isSensor = true;
         engine::addBody(*coin, o);

@@ -75,7 +75,7 @@ int main() {
     o.runScene = true;
     player::RunSession run(o);
     // The hero floats through everything, so the run goes on over the whole level.
-    if (auto* b = game::G().hero ? game::G().hero->body() : nullptr) {
+    if (auto* b = run.state().hero ? run.state().hero->body() : nullptr) {
         b->setGravityScale(0);
         b->setSensor(true);
     }

@@ -85,7 +85,7 @@ void frame(benchmark::State& state, Level (*make)(), bool drawn) {
     o.renderEveryFrame = drawn;
     player::RunSession run(o);
     run.step(115);  // the hero stands on the floor, just before the auto-run start
-    if (auto* b = game::G().hero ? game::G().hero->body() : nullptr) {
+    if (auto* b = run.state().hero ? run.state().hero->body() : nullptr) {
         engine::CollisionFilter none;
         none.maskBits = 0;
         b->setFilter(none);
@@ -94,15 +94,15 @@ void frame(benchmark::State& state, Level (*make)(), bool drawn) {
     }
     run.step(15);  // past the auto-run start and the speed ramp
     std::size_t objects = 0;
-    for (const auto& g : {game::G().levelgfxGroup, game::G().trapsGroup, game::G().enemyGroup})
+    for (const auto& g : {run.state().levelgfxGroup, run.state().trapsGroup, run.state().enemyGroup})
         objects += g ? g->numChildren() : 0;
-    const double scrolledBefore = game::G().distChange;
+    const double scrolledBefore = run.state().distChange;
     for (auto _ : state) run.engine().step();
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["bodies"] = static_cast<double>(run.engine().physics().bodyCount());
     // 3.84 when every measured frame was a full scroll tick.
     state.counters["scroll/frame"] =
-        (game::G().distChange - scrolledBefore) / static_cast<double>(state.iterations());
+        (run.state().distChange - scrolledBefore) / static_cast<double>(state.iterations());
 }
 
 // Prints each case's cost over its group's baseline once all have run.

@@ -10,10 +10,10 @@ namespace game {
 BgBuilder::BgBuilder() : currentlevel_(readCurrentLevel()) {}
 BgBuilder::BgBuilder(int currentlevel) : currentlevel_(currentlevel) {}
 
-void BgBuilder::create(engine::Group& group) {
-    Globals& g = G();
+void BgBuilder::create(RunState& run, engine::Group& group) {
+    const Globals& g = G();
     const ThemeImages& images = themeImages(runTheme(currentlevel_, g.bossstage));
-    const double y = floorTop(kName) - kTileHeight / 2;
+    const double y = floorTop(run, kName) - kTileHeight / 2;
     auto row = [&](const char* path, double firstX, std::vector<engine::ObjectRef>& tiles) {
         tiles.clear();
         for (int i = 0; i < 3; ++i) {
@@ -22,8 +22,8 @@ void BgBuilder::create(engine::Group& group) {
             tiles.push_back(tile);
         }
     };
-    row(images.row1, g.left - kTileWidth / 2, g.bg1);
-    row(images.row2, g.left + kTileWidth / 2, g.bg2);
+    row(images.row1, g.left - kTileWidth / 2, run.bg1);
+    row(images.row2, g.left + kTileWidth / 2, run.bg2);
 }
 
 }  // namespace game

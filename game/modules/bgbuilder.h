@@ -5,6 +5,7 @@
 // there. Needs the floor builder's tile 1 (`ground1` entry 1).
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "runstate.h"
 #include "modules/leveltheme.h"
 
 namespace game {
@@ -17,8 +18,8 @@ public:
     BgBuilder();  // reads `currentlevel` from the level record
     explicit BgBuilder(int currentlevel);
 
-    // Builds both rows into the group (the run passes `background1Group`) and sets `bg1`, `bg2`.
-    void create(engine::Group& group);
+    // Builds both rows into the group (the run passes `background1Group`) and sets the run's `bg1`, `bg2`.
+    void create(RunState& run, engine::Group& group);
 
     int currentlevel() const { return currentlevel_; }
 

@@ -119,8 +119,9 @@ const data::BossEntry& BossBuilder::entry() const {
 
 // ---- create ----------------------------------------------------------------------------------
 
-engine::SpriteRef BossBuilder::create(engine::Group& group, double, double) {
+engine::SpriteRef BossBuilder::create(RunState& run, engine::Group& group, double, double) {
     Globals& g = G();
+    run_ = &run;
     const data::BossEntry& e = entry();
     group_ = group.shared_from_this();
 
@@ -167,14 +168,14 @@ engine::SpriteRef BossBuilder::create(engine::Group& group, double, double) {
     health->name = "bosshealth";
     health->anchorY = 1;
     health->alpha = 0;
-    g.bosshealth = health;
+    run_->bosshealth = health;
     // 7. The bar: as wide as the hits at `healthbarsize` points each.
-    g.healthbarsize = healthBarSizeFor(bossNumber_);
-    auto bar = engine::newRect(&group, g.healthbarsize * e.hits, 20);
+    run_->healthbarsize = healthBarSizeFor(bossNumber_);
+    auto bar = engine::newRect(&group, run_->healthbarsize * e.hits, 20);
     bar->name = "bosshealthbar";
     bar->fill = kRed;
     bar->anchorY = 1;
-    g.bosshealthbar = bar;
+    run_->bosshealthbar = bar;
     placeBar();
     (void)h;
     // 8, 9. The body from the hit-shape table.
@@ -189,16 +190,15 @@ engine::SpriteRef BossBuilder::create(engine::Group& group, double, double) {
 }
 
 void BossBuilder::placeBar() {
-    if (!alive(boss_)) return;
-    Globals& g = G();
+    if (!alive(boss_) || !run_) return;
     const double bossTop = boss_->y() - boss_->height();
-    if (alive(g.bosshealth)) {
-        const double th = g.bosshealth->height();
-        g.bosshealth->setPosition(boss_->x(), bossTop - (th / 2 + 10));
-        if (alive(g.bosshealthbar))
-            g.bosshealthbar->setPosition(g.bosshealth->x(), g.bosshealth->y() + th / 2);
-    } else if (alive(g.bosshealthbar)) {
-        g.bosshealthbar->setPosition(boss_->x(), bossTop - 10);
+    if (alive(run_->bosshealth)) {
+        const double th = run_->bosshealth->height();
+        run_->bosshealth->setPosition(boss_->x(), bossTop - (th / 2 + 10));
+        if (alive(run_->bosshealthbar))
+            run_->bosshealthbar->setPosition(run_->bosshealth->x(), run_->bosshealth->y() + th / 2);
+    } else if (alive(run_->bosshealthbar)) {
+        run_->bosshealthbar->setPosition(boss_->x(), bossTop - 10);
     }
 }
 
@@ -429,20 +429,21 @@ void BossBuilder::shoot() {
 // ---- the end ---------------------------------------------------------------------------------
 
 void BossBuilder::removebossgtm() {
-    Globals& g = G();
     walkTicker_.cancel();
     secondTicker_.cancel();
     moveBulletTimer_.cancel();
     moveBulletTimer_ = {};
     removeIfAlive(nameText_);
     nameText_.reset();
-    removeIfAlive(g.bosshealth);
-    g.bosshealth.reset();
-    removeIfAlive(g.bosshealthbar);
-    g.bosshealthbar.reset();
+    if (run_) {
+        removeIfAlive(run_->bosshealth);
+        run_->bosshealth.reset();
+        removeIfAlive(run_->bosshealthbar);
+        run_->bosshealthbar.reset();
+    }
     removeIfAlive(guide_);
     guide_.reset();
-    // The sprite and a projectile in flight went with their group; the globals let go of them.
+    // The sprite and a projectile in flight went with their group; the run state lets go of them.
     bossbullet_.reset();
     bossBulletMaker_ = nullptr;
     moveBoss1_ = moveBoss2_ = bossReady_ = nullptr;
@@ -492,13 +493,14 @@ bool BossBuilder::isdefeated() {
 }
 
 void BossBuilder::removeboss() {
-    Globals& g = G();
     walkTicker_.cancel();
     secondTicker_.cancel();
     moveBulletTimer_.cancel();
     removeIfAlive(nameText_);
-    removeIfAlive(g.bosshealth);
-    g.bosshealth.reset();
+    if (run_) {
+        removeIfAlive(run_->bosshealth);
+        run_->bosshealth.reset();
+    }
     removeIfAlive(boss_);
     removeIfAlive(guide_);
 }

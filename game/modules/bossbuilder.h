@@ -4,7 +4,7 @@
 // `data.bossesinfo`; a level without a boss of its own fights boss 1 (with a log line).
 //
 //   auto boss = cache.require<game::BossBuilder>(game::BossBuilder::kName);
-//   boss->create(*G().buttonsGroup, G().cx, G().cy);  // sprite, name, health text and bar
+//   boss->create(run, *run.buttonsGroup, G().cx, G().cy);  // sprite, name, health text and bar
 //   boss->bossAI();                                    // walking (and flying, hopping, shooting)
 //   ...
 //   boss->removebossgtm();                             // tickers off, texts gone, roster dropped
@@ -22,6 +22,7 @@
 #include "engine/modules.h"
 #include "engine/sprite.h"
 #include "engine/timers.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -60,8 +61,9 @@ public:
     explicit BossBuilder(int currentlevel);
     ~BossBuilder() override;
 
-    // The boss of the current entry in `group`; x and y are not used.
-    engine::SpriteRef create(engine::Group& group, double x = 0, double y = 0);
+    // The boss of the current entry in `group`, its health text and bar in `run`; x and y are
+    // not used. `run` must outlive removebossgtm.
+    engine::SpriteRef create(RunState& run, engine::Group& group, double x = 0, double y = 0);
     bool bossAI();
     void removebossgtm();
 
@@ -99,6 +101,7 @@ private:
     engine::ObjectRef makeBullet();
     engine::TimerHandle every(int ms, void (BossBuilder::*fn)());
 
+    RunState* run_ = nullptr;  // the fight of the latest create
     std::shared_ptr<data::BossesInfo> roster_;
     int chosen_ = 1, bossNumber_ = 1;
     BossMoves moves_;

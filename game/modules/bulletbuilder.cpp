@@ -5,7 +5,6 @@
 #include "engine/image.h"
 #include "engine/physics.h"
 #include "engine/shapes.h"
-#include "globals.h"
 #include "modules/herobuilder.h"
 
 namespace game {
@@ -17,7 +16,7 @@ BulletBuilder::BulletBuilder() {
     if (!weapons_) weapons_ = std::make_shared<data::WeaponStats>();
 }
 
-void BulletBuilder::create(engine::Group& group, double x, double y) {
+void BulletBuilder::create(const RunState& run, engine::Group& group, double x, double y) {
     const data::WeaponProfile* shotgun = weapons_->profile("shotgun");
     auto meat = engine::newImageRect(&group, kImage, kSize, kSize);
     meat->setPosition(x, y);
@@ -32,7 +31,7 @@ void BulletBuilder::create(engine::Group& group, double x, double y) {
     meat->name = "bullet";
     meat->num["damage"] = shotgun ? shotgun->damage : 1;
     meat->num["penetration"] = shotgun ? shotgun->penetration : 1;
-    const double vx = G().moveSide == "left" ? -kSpeedX : kSpeedX;
+    const double vx = run.moveSide == "left" ? -kSpeedX : kSpeedX;
     if (meat->body()) meat->body()->setLinearVelocity(vx, kSpeedY);
     bullets_.push_back(meat);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -26,8 +27,8 @@ public:
 
     BulletBuilder();  // loads the top layer builder and the weapon profiles
 
-    // One projectile at (x, y) in the group, launched to the side of `moveSide`.
-    void create(engine::Group& group, double x, double y);
+    // One projectile at (x, y) in the group, launched to the side of the run's `moveSide`.
+    void create(const RunState& run, engine::Group& group, double x, double y);
     // Removes the projectiles this module still holds. Never fails.
     void removebullets();
 

@@ -9,14 +9,11 @@ CameraModule::CameraModule() : referenceLine_(G().ach / 1.2) {}
 
 CameraModule::~CameraModule() { destroy(); }
 
-void CameraModule::create(const engine::ObjectRef& hero, const engine::GroupRef& background,
-                          const engine::GroupRef& extra, const engine::GroupRef& floor,
-                          const engine::GroupRef& levelgfx, const engine::GroupRef& traps,
-                          const engine::GroupRef& enemies) {
+void CameraModule::create(const RunState& run) {
     destroy();
-    Globals& g = G();
-    hero_ = hero;
-    groups_ = {background, extra, floor, levelgfx, g.heroGroup, enemies, traps};
+    hero_ = run.hero;
+    groups_ = {run.background1Group, run.extraitemsGroup, run.floorGroup, run.levelgfxGroup,
+               run.heroGroup,        run.enemyGroup,      run.trapsGroup};
     cameraPositionX_ = SmoothedValue{0, 0};
     cameraPositionY_ = SmoothedValue{0, 0};
     // The module outlives its listener (destroy removes it, and so does the destructor).

@@ -9,6 +9,7 @@
 #include "engine/display.h"
 #include "engine/modules.h"
 #include "libraries/ease.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -21,12 +22,10 @@ public:
     CameraModule();
     ~CameraModule() override;
 
-    // The hero's top layer, then background1Group, extraitemsGroup, floorGroup, levelgfxGroup,
-    // trapsGroup, enemyGroup. Puts the camera's position at rest on 0 and installs the follow.
-    void create(const engine::ObjectRef& hero, const engine::GroupRef& background,
-                const engine::GroupRef& extra, const engine::GroupRef& floor,
-                const engine::GroupRef& levelgfx, const engine::GroupRef& traps,
-                const engine::GroupRef& enemies);
+    // Follows the run's `hero` and moves its background1Group, extraitemsGroup, floorGroup,
+    // levelgfxGroup, heroGroup, enemyGroup and trapsGroup (as they are now). Puts the camera's
+    // position at rest on 0 and installs the follow.
+    void create(const RunState& run);
     // Removes the per-frame listener; the groups keep their last offset. Harmless twice.
     void destroy();
 

@@ -65,10 +65,11 @@ CollisionModule::CollisionModule() {
 
 CollisionModule::~CollisionModule() { removecollision(); }
 
-void CollisionModule::create(const engine::ObjectRef& hero, const engine::ObjectRef&,
+void CollisionModule::create(RunState& run, const engine::ObjectRef& hero, const engine::ObjectRef&,
                              const engine::ObjectRef&) {
     auto& physics = engine::Engine::get().physics();
     if (listener_ != 0) physics.removeCollisionListener(listener_);
+    run_ = &run;
     hero_ = hero;
     std::weak_ptr<CollisionModule> self = weak_from_this();
     listener_ = physics.addCollisionListener([self](const engine::CollisionEvent& e) {
@@ -102,7 +103,7 @@ void CollisionModule::onCollision(const engine::CollisionEvent& e) {
         return;  // two bodies neither of which is the hero
     }
     if (e.began()) {
-        if (G().gameIsActive && !G().gameOverCalled) began(*other, otherRef);
+        if (run_->gameIsActive && !run_->gameOverCalled) began(*other, otherRef);
     } else {
         ended(*other);
     }
@@ -139,13 +140,12 @@ void CollisionModule::began(engine::DisplayObject& other, const engine::WeakObje
 }
 
 void CollisionModule::blockSensor(engine::DisplayObject& sensor) {
-    Globals& g = G();
     auto hero = hero_.lock();
-    g.stopMovement = true;
-    if (hero->x() < sensor.x() - 0.2 * sensor.width()) g.leftcollision = true;
-    else if (hero->x() > sensor.x() + 0.2 * sensor.width()) g.rightcollision = true;
+    run_->stopMovement = true;
+    if (hero->x() < sensor.x() - 0.2 * sensor.width()) run_->leftcollision = true;
+    else if (hero->x() > sensor.x() + 0.2 * sensor.width()) run_->rightcollision = true;
     pose("stand");
-    if (hero->y() + kHeroHeight / 2 <= sensor.y() - sensor.height() / 2) g.countjumps = 0;
+    if (hero->y() + kHeroHeight / 2 <= sensor.y() - sensor.height() / 2) run_->countjumps = 0;
 }
 
 void CollisionModule::blockLanding(engine::DisplayObject& block) {
@@ -153,12 +153,12 @@ void CollisionModule::blockLanding(engine::DisplayObject& block) {
     if (hero->y() + kHeroHeight / 2 - 130 > block.y() - block.height() / 2) return;  // its side
     const int64_t now = engine::Engine::get().frame();
     if (voided(now)) return;  // a tap of this frame has already sent the hero up again
-    G().countjumps = 0;
+    run_->countjumps = 0;
     landing_ = {now, {}, false, true};
     steps_.after(kStepMs, [this, now] {
         if (landing_.frame == now) landing_.open = false;
         if (voided(now)) return;
-        G().singleJump = false;
+        run_->singleJump = false;
         landingPose(false);
     });
 }
@@ -176,11 +176,11 @@ void CollisionModule::floorStep(const engine::WeakObject& floorRef) {
         }
         steps_.after(kStepMs, [this, now] {
             if (landing_.frame == now) landing_.open = false;
-            if (!voided(now)) G().singleJump = false;
+            if (!voided(now)) run_->singleJump = false;
         });
         if (heroStandsOn(*floor)) {
             landingPose(true);
-            G().countjumps = 0;
+            run_->countjumps = 0;
         }
     });
 }
@@ -196,8 +196,8 @@ void CollisionModule::settleLanding() {
         auto floor = landing_.floor.lock();
         if (!floor || floor->removed() || !heroStandsOn(*floor)) return;
     }
-    G().countjumps = 0;
-    G().singleJump = false;
+    run_->countjumps = 0;
+    run_->singleJump = false;
 }
 
 void CollisionModule::jumped() {
@@ -205,14 +205,13 @@ void CollisionModule::jumped() {
 }
 
 void CollisionModule::landingPose(bool onFloor) const {
-    const Globals& g = G();
-    if (!g.moving) {
+    if (!run_->moving) {
         pose("stand");
         return;
     }
-    const bool side = g.leftcollision || g.rightcollision;
+    const bool side = run_->leftcollision || run_->rightcollision;
     if (onFloor) {
-        const bool hint = g.tutorialGesture && g.tutorialGesture->alpha != 0;
+        const bool hint = run_->tutorialGesture && run_->tutorialGesture->alpha != 0;
         pose(!side && !hint ? "run" : "stand");
     } else if (!side) {
         pose("run");
@@ -222,8 +221,7 @@ void CollisionModule::landingPose(bool onFloor) const {
 }
 
 void CollisionModule::pose(const std::string& sequence, int frame) const {
-    const Globals& g = G();
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+    for (const engine::ObjectRef& layer : {run_->hero, run_->heroh, run_->herol}) {
         auto* s = dynamic_cast<engine::Sprite*>(layer.get());
         if (!s || s->removed()) continue;
         if (!sequence.empty()) s->setSequence(sequence);
@@ -241,13 +239,12 @@ void CollisionModule::coin(engine::DisplayObject& coin) {
     data::update(data::RecordId::game, r, [](data::Record& rec) {
         rec["playerscoins"] = data::wholeField(data::RecordId::game, rec, "playerscoins") + 1;
     });
-    const Globals& g = G();
-    if (g.herolives.size() < 2 || !g.herolives[0] || !g.herolives[1]) return;
-    auto& text = *g.herolives[1];
-    setCountText(g.herolives[1],
+    if (run_->herolives.size() < 2 || !run_->herolives[0] || !run_->herolives[1]) return;
+    auto& text = *run_->herolives[1];
+    setCountText(run_->herolives[1],
                  "x" + std::to_string(data::wholeField(data::RecordId::game, r, "playerscoins")));
-    const double heartW = !g.hartslives.empty() && g.hartslives[0] ? g.hartslives[0]->width() : 0;
-    text.setX(g.herolives[0]->x() + heartW / 2 + text.width() / 2);
+    const double heartW = !run_->hartslives.empty() && run_->hartslives[0] ? run_->hartslives[0]->width() : 0;
+    text.setX(run_->herolives[0]->x() + heartW / 2 + text.width() / 2);
 }
 
 double CollisionModule::throwCountX(const engine::DisplayObject& icon, long long n, double currentX) {
@@ -268,11 +265,10 @@ void CollisionModule::thrower(engine::DisplayObject& item) {
     data::update(data::RecordId::game, r, [](data::Record& rec) {
         rec["throwed"] = data::wholeField(data::RecordId::game, rec, "throwed") + 1;
     });
-    const Globals& g = G();
-    if (!g.througherz || !g.througherznmbr) return;  // only the boss stage shows a throw count
+    if (!run_->througherz || !run_->througherznmbr) return;  // only the boss stage shows a throw count
     const long long n = data::wholeField(data::RecordId::game, r, "throwed");
-    setCountText(g.througherznmbr, "x" + std::to_string(n));
-    g.througherznmbr->setX(throwCountX(*g.througherz, n, g.througherznmbr->x()));
+    setCountText(run_->througherznmbr, "x" + std::to_string(n));
+    run_->througherznmbr->setX(throwCountX(*run_->througherz, n, run_->througherznmbr->x()));
 }
 
 void CollisionModule::star(engine::DisplayObject& item) {
@@ -282,44 +278,42 @@ void CollisionModule::star(engine::DisplayObject& item) {
     data::update(data::RecordId::game, r, [](data::Record& rec) {
         rec["stars"] = data::wholeField(data::RecordId::game, rec, "stars") + 1;
     });
-    const Globals& g = G();
-    if (!g.starnmbr) return;
+    if (!run_->starnmbr) return;
     const long long n = data::wholeField(data::RecordId::game, r, "stars");
-    setCountText(g.starnmbr, "x" + std::to_string(n));
-    if (g.starButton)
-        g.starnmbr->setX(
-            starCountX(n, g.starButton->x(), g.starButton->width(), g.starnmbr->width(), g.starnmbr->x()));
+    setCountText(run_->starnmbr, "x" + std::to_string(n));
+    if (run_->starButton)
+        run_->starnmbr->setX(starCountX(n, run_->starButton->x(), run_->starButton->width(),
+                                        run_->starnmbr->width(), run_->starnmbr->x()));
 }
 
 // ---- hazards
 
 void CollisionModule::trap(engine::DisplayObject& trap) {
     Globals& g = G();
-    if (g.herostar || !g.gameActive) return;  // nothing hurts a paused hero
-    if (trap.getNum(kSpent) != 0) return;     // a hidden round trap that has already killed
+    if (run_->herostar || !g.gameActive) return;  // nothing hurts a paused hero
+    if (trap.getNum(kSpent) != 0) return;         // a hidden round trap that has already killed
     endSafe();
-    for (const engine::ObjectRef& h : g.hartslives) dimHeart(h);
+    for (const engine::ObjectRef& h : run_->hartslives) dimHeart(h);
     if (trap.name == "spike") {
         trap.removeSelf();
     } else {
         trap.alpha = 0;  // a round trap keeps its body and its circling, hidden
         trap.num[kSpent] = 1;
     }
-    if (g.gameOver) g.gameOver();
+    if (run_->gameOver) run_->gameOver();
 }
 
 void CollisionModule::levelEnd() {
     pose("stand");
-    if (G().gameWon) G().gameWon();
+    if (run_->gameWon) run_->gameWon();
 }
 
 void CollisionModule::loseHeart() {
-    Globals& g = G();
-    for (int i = static_cast<int>(g.hartslives.size()) - 1; i >= 0; --i) {
-        const engine::ObjectRef& h = g.hartslives[static_cast<std::size_t>(i)];
+    for (int i = static_cast<int>(run_->hartslives.size()) - 1; i >= 0; --i) {
+        const engine::ObjectRef& h = run_->hartslives[static_cast<std::size_t>(i)];
         if (!h || h->getNum(kLost) != 0) continue;
         dimHeart(h);
-        if (i == 0 && g.gameOver) g.gameOver();
+        if (i == 0 && run_->gameOver) run_->gameOver();
         return;
     }
 }
@@ -333,7 +327,7 @@ bool CollisionModule::safe() const {
 void CollisionModule::hurt() {
     if (safe()) return;
     loseHeart();
-    if (G().gameOverCalled) return;  // the last heart: the loss takes over the layers
+    if (run_->gameOverCalled) return;  // the last heart: the loss takes over the layers
     safeUntil_ = engine::Engine::get().timeMs() + kSafeMs;
     safeEnd_.cancel();
     safeEnd_ = steps_.after(kSafeMs, [this] { endSafe(); });
@@ -342,14 +336,13 @@ void CollisionModule::hurt() {
 
 // The blinking of star power: fully opaque, out over 250 ms, in over 250 ms, again.
 void CollisionModule::blinkSafe(bool out) {
-    const Globals& g = G();
     for (auto& t : safeBlink_) t.cancel();
     safeBlink_.clear();
     // Star power's own blinking or a loss's fade own the layers from then on.
-    if (!safe() || g.herostar || g.gameOverCalled) return;
+    if (!safe() || run_->herostar || run_->gameOverCalled) return;
     std::weak_ptr<CollisionModule> self = weak_from_this();
     bool first = true;
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+    for (const engine::ObjectRef& layer : {run_->hero, run_->heroh, run_->herol}) {
         if (!layer || layer->removed()) continue;
         if (out) layer->alpha = 1;
         auto spec = engine::TransitionSpec().toAlpha(out ? 0 : 1).over(kBlinkHalfMs);
@@ -368,23 +361,21 @@ void CollisionModule::endSafe() {
     safeEnd_.cancel();
     for (auto& t : safeBlink_) t.cancel();
     safeBlink_.clear();
-    const Globals& g = G();
-    if (!wasSafe || g.herostar || g.gameOverCalled) return;
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+    if (!wasSafe || run_->herostar || run_->gameOverCalled) return;
+    for (const engine::ObjectRef& layer : {run_->hero, run_->heroh, run_->herol})
         if (layer && !layer->removed()) layer->alpha = 1;
 }
 
 void CollisionModule::pushBack(engine::DisplayObject& from, double speed) {
-    Globals& g = G();
     auto hero = hero_.lock();
-    g.pushbackIs = hero->x() < from.x() ? -speed : speed;
+    run_->pushbackIs = hero->x() < from.x() ? -speed : speed;
     engine::WeakObject heroRef = hero_;
     steps_.after(kPushStopMs, [heroRef] {
         auto h = heroRef.lock();
         if (h && !h->removed() && h->body()) h->body()->setLinearVelocity(0, 0);
     });
     if (auto* a = sounds()) a->heroouch();
-    if (hero->body()) hero->body()->setLinearVelocity(g.pushbackIs, 0);
+    if (hero->body()) hero->body()->setLinearVelocity(run_->pushbackIs, 0);
 }
 
 void CollisionModule::scheduleRemoval(const engine::WeakObject& enemyRef) {
@@ -402,7 +393,7 @@ void CollisionModule::throwOff(engine::DisplayObject& enemy, const engine::WeakO
     if (!f) return;
     enemy.type += "d";
     if (f->bird) {
-        G().turnBirdToDynamicTimer = steps_.after(kStepMs, [ref] {
+        run_->turnBirdToDynamicTimer = steps_.after(kStepMs, [ref] {
             auto e = ref.lock();
             if (!e || e->removed() || !e->body()) return;
             e->body()->setType(engine::BodyType::Dynamic);
@@ -441,7 +432,7 @@ void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObje
     if (!g.gameActive) return;  // nothing hurts a paused hero
     const std::string type = enemy.type;
     const FlyOff* f = flyOffOf(type);
-    if (!g.herostar) {
+    if (!run_->herostar) {
         if (f) {
             throwOff(enemy, enemyRef, false);
             pushBack(enemy, kEnemyPush);
@@ -470,23 +461,23 @@ void CollisionModule::boss(engine::DisplayObject& boss) {
         if (auto* a = sounds()) a->enemyhitsound();
         if (hero->body()) hero->body()->setLinearVelocity(0, kBounce);
         const int hits = bosses_ ? bosses_->current().hits : 0;
-        steps_.after(kStepMs, [hits] {
+        steps_.after(kStepMs, [this, hits] {
             Globals& gg = G();
             // A stomp that begins again after the winning one does not win twice.
-            if (gg.bosshitson < hits || gg.gameOverCalled) return;
+            if (run_->bosshitson < hits || run_->gameOverCalled) return;
             gg.bossstage = true;
             gg.bossdefeated = true;
-            if (gg.gameWon) gg.gameWon();
+            if (run_->gameWon) run_->gameWon();
         });
-        ++g.bosshitson;
-        setCountText(g.bosshealth, std::to_string(g.bosshitson) + " / " + std::to_string(hits));
-        if (g.bosshealthbar)
-            g.bosshealthbar->setSize(std::max(0.0, g.bosshealthbar->width() - g.healthbarsize),
-                                     g.bosshealthbar->height());
+        ++run_->bosshitson;
+        setCountText(run_->bosshealth, std::to_string(run_->bosshitson) + " / " + std::to_string(hits));
+        if (run_->bosshealthbar)
+            run_->bosshealthbar->setSize(std::max(0.0, run_->bosshealthbar->width() - run_->healthbarsize),
+                                         run_->bosshealthbar->height());
         return;
     }
     if (!g.gameActive) return;  // nothing hurts a paused hero
-    if (!g.herostar) hurt();
+    if (!run_->herostar) hurt();
     pushBack(boss, kBossPush);
 }
 
@@ -496,9 +487,8 @@ void CollisionModule::ended(engine::DisplayObject& other) {
     if (other.name != "block" && other.name != "floorc") return;
     pose("jump", 4);
     if (other.name == "block") {
-        Globals& g = G();
-        g.leftcollision = g.rightcollision = false;
-        g.stopMovement = false;
+        run_->leftcollision = run_->rightcollision = false;
+        run_->stopMovement = false;
     }
 }
 

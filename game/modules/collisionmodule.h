@@ -3,10 +3,10 @@
 // collision name every body carries: it lands the hero on the floor and on blocks, collects
 // coins, throwables and stars into the game record, kills the hero on traps, lets the hero stomp
 // enemies (or be hurt by them), counts stomps on the boss and ends the level at a flag. Losing and
-// winning go to the global `gameOver` and `gameWon` of the scene that showed last.
+// winning go to the run's `gameOver` and `gameWon`, which the showing scene defines.
 //
 //   auto rules = cache.require<game::CollisionModule>(game::CollisionModule::kName);
-//   rules->create(G().hero);     // the controller's last create step
+//   rules->create(run, run.hero);  // the controller's last create step
 //   ...
 //   rules->removecollision();    // the controller's destroy
 //
@@ -40,6 +40,7 @@
 #include "engine/timers.h"
 #include "engine/timerscope.h"
 #include "engine/transitions.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -63,9 +64,10 @@ public:
     CollisionModule();
     ~CollisionModule() override;
 
-    // Installs the listener for the hero's top layer; further arguments are ignored (the boss
-    // stage passes its two arrow controls). Installing again replaces the first listener.
-    void create(const engine::ObjectRef& hero, const engine::ObjectRef& = nullptr,
+    // Installs the listener for the hero's top layer, playing on `run` (which must outlive
+    // removecollision); further arguments are ignored (the boss stage passes its two arrow
+    // controls). Installing again replaces the first listener.
+    void create(RunState& run, const engine::ObjectRef& hero, const engine::ObjectRef& = nullptr,
                 const engine::ObjectRef& = nullptr);
     // Removes the listener and cancels every step the rules still have pending. Harmless twice.
     void removecollision();
@@ -131,6 +133,7 @@ private:
     void landingPose(bool onFloor) const;
 
     std::shared_ptr<data::BossesInfo> bosses_;
+    RunState* run_ = nullptr;
     engine::WeakObject hero_;
     int64_t listener_ = 0;
     // The rules' delayed steps; removecollision (or the module's end) cancels them all.

@@ -15,40 +15,16 @@
 #include "engine/transitions.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
-#include "modules/bgbuilder.h"
 #include "modules/bulletbuilder.h"
 #include "modules/cameramodule.h"
-#include "modules/enemiesbuilder.h"
-#include "modules/extrabuilder.h"
-#include "modules/floorbuilder.h"
 #include "modules/herobuilder.h"
-#include "modules/herobuilderh.h"
-#include "modules/herobuilderl.h"
 #include "modules/levelbuilder.h"
-#include "modules/trapsbuilder.h"
 
 #include "modules/collisionmodule.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kCollisionModule = CollisionModule::kName;
-
-// The run's modules in the order of loading, and of dropping at the end.
-constexpr const char* kRunModules[] = {
-    HeroBuilder::kName,  HeroBuilderH::kName, HeroBuilderL::kName, LevelBuilder::kName,
-    FloorBuilder::kName, BgBuilder::kName,    ExtraBuilder::kName, EnemiesBuilder::kName,
-    TrapsBuilder::kName, CameraModule::kName, kCollisionModule,    BulletBuilder::kName,
-};
-
-void createCollisionRules(const std::shared_ptr<engine::Module>& m, const engine::ObjectRef& hero) {
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->create(hero);
-}
-
-void removeCollisionRules(const std::shared_ptr<engine::Module>& m) {
-    if (auto rules = std::dynamic_pointer_cast<CollisionModule>(m)) rules->removecollision();
-}
 
 void moveBy(const engine::ObjectRef& o, double dx) {
     if (o && !o->removed()) o->setX(o->x() + dx);
@@ -71,9 +47,8 @@ engine::Sprite* spriteOf(const engine::ObjectRef& o) {
 
 }  // namespace
 
-void selectOnLayers(const std::string& name, int frame) {
-    Globals& g = G();
-    const engine::ObjectRef layers[3] = {g.hero, g.heroh, g.herol};
+void selectOnLayers(const RunState& run, const std::string& name, int frame) {
+    const engine::ObjectRef layers[3] = {run.hero, run.heroh, run.herol};
     for (const auto& l : layers)
         if (auto* s = spriteOf(l)) {
             s->setSequence(name);
@@ -83,14 +58,13 @@ void selectOnLayers(const std::string& name, int frame) {
         if (auto* s = spriteOf(l)) s->play();
 }
 
-void hideTutorialHint() {
-    Globals& g = G();
-    if (g.tutorialGesture) g.tutorialGesture->alpha = 0;
-    if (g.tutorialmessagetxt) g.tutorialmessagetxt->alpha = 0;
+void hideTutorialHint(RunState& run) {
+    if (run.tutorialGesture) run.tutorialGesture->alpha = 0;
+    if (run.tutorialmessagetxt) run.tutorialmessagetxt->alpha = 0;
 }
 
-bool tutorialHintShown() {
-    const auto& hand = G().tutorialGesture;
+bool tutorialHintShown(const RunState& run) {
+    const auto& hand = run.tutorialGesture;
     return hand && !hand->removed() && hand->alpha != 0;
 }
 
@@ -109,127 +83,66 @@ ControllerModule::ControllerModule(levels::LevelLoad level) : level_(std::move(l
 }
 
 void ControllerModule::load() {
-    auto& engine = engine::Engine::get();
-    // The controller group: on the stage above the scenes, in no scene's view.
-    controllerGroup_ = std::make_shared<engine::Group>();
-    controllerGroup_->name = "controllerGroup";
-    engine.aboveLayer().insertAt(0, controllerGroup_);
-
     const data::Record gameRecord = data::read(data::RecordId::game);
     playerschosen_ = static_cast<int>(data::wholeField(data::RecordId::game, gameRecord, "playerschosen"));
     starsAtLoad_ = data::wholeField(data::RecordId::game, gameRecord, "stars");
     if (level_) levelLength_ = level_->levelLength();
-
-    auto& cache = engine.modules();
-    top_ = cache.require<HeroBuilder>(HeroBuilder::kName);
-    head_ = cache.require<HeroBuilderH>(HeroBuilderH::kName);
-    legs_ = cache.require<HeroBuilderL>(HeroBuilderL::kName);
-    levelBuilder_ = cache.require<LevelBuilder>(LevelBuilder::kName);
-    floor_ = cache.require(FloorBuilder::kName);
-    bg_ = cache.require(BgBuilder::kName);
-    extra_ = cache.require(ExtraBuilder::kName);
-    enemies_ = cache.require(EnemiesBuilder::kName);
-    traps_ = cache.require(TrapsBuilder::kName);
-    camera_ = cache.require<CameraModule>(CameraModule::kName);
-    collision_ = cache.require(kCollisionModule);
-    bullets_ = cache.require<BulletBuilder>(BulletBuilder::kName);
+    // The play field with the run's level builder; the camera loads before the rules.
+    field_.load("controllerGroup", PlayField::kWithLevel, {CameraModule::kName});
+    camera_ = engine::Engine::get().modules().require<CameraModule>(CameraModule::kName);
     // Star power starts idle (its countdown value is 21).
 }
 
 ControllerModule::~ControllerModule() {
     if (created_ && !destroyed_ && engine::Engine::exists()) destroy();
-    if (controllerGroup_ && !controllerGroup_->removed() && engine::Engine::exists())
-        controllerGroup_->removeSelf();
 }
 
 // ---- create ----------------------------------------------------------------------------------
 
-void ControllerModule::create() {
+void ControllerModule::create(RunState& run) {
     if (created_) return;
     created_ = true;
-    Globals& g = G();
+    run_ = &run;
+    const Globals& g = G();
     auto& engine = engine::Engine::get();
-    auto& transitions = engine.transitions();
     std::weak_ptr<ControllerModule> self = weak_from_this();
 
     // 1. The eight play groups, back to front.
-    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
-                                  &g.heroGroup, &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
-        *grp = engine::newGroup(controllerGroup_.get());
+    field_.makeGroups(run);
 
-    // 2. The hero's layers: top, head, legs, each invisible; drawn legs, top, head.
-    engine::SpriteRef top = top_ ? top_->create(g.heroGroup.get()) : nullptr;
-    if (top) top->alpha = 0;
-    engine::SpriteRef head = head_ ? head_->create(g.heroGroup.get()) : nullptr;
-    if (head) head->alpha = 0;
-    engine::SpriteRef legs = legs_ ? legs_->create(g.heroGroup.get()) : nullptr;
-    if (legs) {
-        if (top) legs->setY(top->y() + 5);
-        legs->alpha = 0;
-    }
-    g.hero = top;
-    g.heroh = head;
-    g.herol = legs;
-    for (const engine::SpriteRef& s : {legs, top, head})
-        if (s) g.heroGroup->insert(s);
-
-    // 3. The legs offset of the chosen hero.
+    // 2-5. The hero's layers (legs 5 points below the top at first), glued with the legs offset of
+    // the chosen hero, fading in.
     legsOffset_ = legsOffsetFor(playerschosen_);
+    engine::SpriteRef top = field_.buildAvatar(run, legsOffset_, 5);
 
-    // 4. The glue: head on the top layer, legs that much lower, every frame.
-    {
-        std::weak_ptr<engine::Sprite> wt = top, wh = head, wl = legs;
-        const double offset = legsOffset_;
-        g.keepHeroPiecesCM = [wt, wh, wl, offset] {
-            auto t = wt.lock();
-            if (!t || t->removed()) return;
-            if (auto h = wh.lock(); h && !h->removed()) h->setPosition(t->x(), t->y());
-            if (auto l = wl.lock(); l && !l->removed()) l->setPosition(t->x(), t->y() + offset);
-        };
-        auto glue = g.keepHeroPiecesCM;
-        glue_ = engine.addFrameListener([glue](const engine::FrameEvent&) { glue(); });
-    }
-
-    // 5. The layers fade in.
-    for (const engine::SpriteRef& s : {top, head, legs})
-        if (s) transitions.to(s, engine::TransitionSpec().toAlpha(1).over(500).after(500));
-
-    // 6. The world: the floor before the background and the extra strips, which stand on it.
-    if (levelBuilder_) levelBuilder_->create(*g.levelgfxGroup);
-    if (auto b = std::dynamic_pointer_cast<FloorBuilder>(floor_)) b->create(*g.floorGroup);
-    if (auto b = std::dynamic_pointer_cast<BgBuilder>(bg_)) b->create(*g.background1Group);
-    if (auto b = std::dynamic_pointer_cast<ExtraBuilder>(extra_)) b->create(*g.extraitemsGroup);
-    if (auto b = std::dynamic_pointer_cast<EnemiesBuilder>(enemies_)) b->create(*g.enemyGroup);
-    if (auto b = std::dynamic_pointer_cast<TrapsBuilder>(traps_)) b->create(*g.trapsGroup);
+    // 6. The world.
+    field_.buildWorld(run);
 
     // 7. The camera.
-    if (camera_ && top)
-        camera_->create(top, g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup,
-                        g.trapsGroup, g.enemyGroup);
+    if (camera_ && top) camera_->create(run);
 
     // 8. The scroll loop and the arrow-control handler.
-    g.moveAll = [self] {
+    run.moveAll = [self] {
         if (auto c = self.lock()) c->tick();
     };
-    g.movementAllowed = true;
-    g.moving = false;
-    g.moveButton = [](const engine::TouchEvent& e) {
-        Globals& gg = G();
+    run.movementAllowed = true;
+    run.moving = false;
+    run.moveButton = [&run](const engine::TouchEvent& e) {
         auto& input = engine::Engine::get().input();
         engine::DisplayObject* control = e.target;
-        if (!gg.movementAllowed) {
+        if (!run.movementAllowed) {
             input.setFocus(nullptr, e.finger);
             return true;
         }
-        if (e.phase == engine::TouchPhase::Began && !gg.moving) {
+        if (e.phase == engine::TouchPhase::Began && !run.moving) {
             input.setFocus(control, e.finger);
             if (control) {
                 control->alpha = 1;
-                gg.moveSide = control->str.count("dir") ? control->str["dir"] : std::string("right");
+                run.moveSide = control->str.count("dir") ? control->str["dir"] : std::string("right");
             }
-            gg.moving = true;
-            gg.stopMovement = false;
-            selectOnLayers("run");
+            run.moving = true;
+            run.stopMovement = false;
+            selectOnLayers(run, "run");
         } else if ((e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) &&
                    input.focus(e.finger) == control) {
             input.setFocus(nullptr, e.finger);
@@ -240,7 +153,7 @@ void ControllerModule::create() {
 
     // 9. The jump area: the lower two thirds of the screen, unseen but touchable.
     {
-        auto area = engine::newRect(g.buttonsGroup.get(), g.acw, g.ach / 1.5);
+        auto area = engine::newRect(run.buttonsGroup.get(), g.acw, g.ach / 1.5);
         area->setPosition(g.cx, g.bottom - g.ach / 1.5 / 2);
         area->alpha = 0.01f;
         area->name = "jumpButton";
@@ -248,11 +161,11 @@ void ControllerModule::create() {
             if (auto c = self.lock()) return c->jumpTouch(e);
             return true;
         };
-        g.jumpButton = area;
+        run.jumpButton = area;
     }
 
     // 10. The star button and its count.
-    star_.make(currentlevel_, *g.buttonsGroup, starsAtLoad_);
+    star_.make(run, currentlevel_, *run.buttonsGroup, starsAtLoad_);
 
     // 11. The auto-run start.
     delayBeforeAutoRunTimer_ = engine.timers().after(
@@ -262,60 +175,58 @@ void ControllerModule::create() {
 
     // 12. Level 2: the hint goes by itself.
     if (currentlevel_ == 2) {
-        autoJumpAfterDelayTimer_ = engine.timers().after(kLevel2HintMs, [](const engine::TimerEvent&) {
-            hideTutorialHint();
-            selectOnLayers("run");
+        autoJumpAfterDelayTimer_ = engine.timers().after(kLevel2HintMs, [&run](const engine::TimerEvent&) {
+            hideTutorialHint(run);
+            selectOnLayers(run, "run");
         });
     }
 
     // 13. The collision rules, last.
-    if (top) createCollisionRules(collision_, top);
+    if (top) field_.startRules(run, top);
 }
 
 // ---- the scroll loop -------------------------------------------------------------------------
 
 void ControllerModule::tick() {
     Globals& g = G();
-    if (!g.gameActive || tutorialHintShown()) return;
-    g.levelspeed = std::max(g.levelspeed - 1, -g.runSpeed);
+    if (!g.gameActive || tutorialHintShown(*run_)) return;
+    run_->levelspeed = std::max(run_->levelspeed - 1, -g.runSpeed);
     heroRule();
 }
 
 void ControllerModule::moveHero(double dx) {
-    Globals& g = G();
-    moveBy(g.hero, dx);
-    moveBy(g.heroh, dx);
-    moveBy(g.herol, dx);
+    moveBy(run_->hero, dx);
+    moveBy(run_->heroh, dx);
+    moveBy(run_->herol, dx);
 }
 
 void ControllerModule::heroRule() {
     Globals& g = G();
-    if (!g.hero || g.hero->removed()) return;
+    if (!run_->hero || run_->hero->removed()) return;
     // Physics keeps positions in single precision, so a hero standing on the middle reads a few
     // millionths of a point off it; that is still the middle.
-    if (g.hero->x() < g._W / 2 - kMiddleTolerance) {
-        moveHero(-g.levelspeed);
-    } else if (g.distChange >= levelLength_) {
-        if (g.hero->x() >= g._W) g.hero->setX(g._W);
-        else moveHero(-g.levelspeed);
+    if (run_->hero->x() < g._W / 2 - kMiddleTolerance) {
+        moveHero(-run_->levelspeed);
+    } else if (run_->distChange >= levelLength_) {
+        if (run_->hero->x() >= g._W) run_->hero->setX(g._W);
+        else moveHero(-run_->levelspeed);
     } else {
         worldStep();
     }
 }
 
 void ControllerModule::worldStep() {
-    Globals& g = G();
-    const double s = g.levelspeed;
-    moveGroup(g.levelgfxGroup, s);
-    moveGroup(g.trapsGroup, s);
-    moveGroup(g.background1Group, s * kParallaxBackground);
-    moveGroup(g.enemyGroup, s);
-    moveEntries(g.bg1, 0, 3, kParallaxRow1 * s);
-    moveEntries(g.bg2, 0, 3, kParallaxRow2 * s);
-    moveEntries(g.ground1, 0, 3, s);
-    moveEntries(g.ground1, 4, 7, s);  // the ceiling strips, where there are any
-    moveEntries(g.extra1, 0, 3, s);
-    g.distChange += -s;
+    const double s = run_->levelspeed;
+    moveGroup(run_->levelgfxGroup, s);
+    moveGroup(run_->trapsGroup, s);
+    moveGroup(run_->background1Group, s * kParallaxBackground);
+    moveGroup(run_->enemyGroup, s);
+    moveEntries(run_->bg1, 0, 3, kParallaxRow1 * s);
+    moveEntries(run_->bg2, 0, 3, kParallaxRow2 * s);
+    moveEntries(run_->ground1, 0, 3, s);
+    moveEntries(run_->ground1, 4, 7, s);  // the ceiling strips, where there are any
+    moveEntries(run_->extra1, 0, 3, s);
+    run_->distChange += -s;
     wrapTiles();
 }
 
@@ -331,10 +242,11 @@ void ControllerModule::wrapTiles() {
             moveBy(partner, -by);
         }
     };
-    for (std::size_t i = 0; i < 3 && i < g.ground1.size(); ++i)
-        wrap(g.ground1[i], kFloorWrap, i < g.extra1.size() ? g.extra1[i] : nullptr);
-    for (std::size_t i = 4; i < 7 && i < g.ground1.size(); ++i) wrap(g.ground1[i], kFloorWrap, nullptr);
-    for (const auto* row : {&g.bg1, &g.bg2})
+    for (std::size_t i = 0; i < 3 && i < run_->ground1.size(); ++i)
+        wrap(run_->ground1[i], kFloorWrap, i < run_->extra1.size() ? run_->extra1[i] : nullptr);
+    for (std::size_t i = 4; i < 7 && i < run_->ground1.size(); ++i)
+        wrap(run_->ground1[i], kFloorWrap, nullptr);
+    for (const auto* row : {&run_->bg1, &run_->bg2})
         for (std::size_t i = 0; i < 3 && i < row->size(); ++i) wrap((*row)[i], kBackgroundWrap, nullptr);
 }
 
@@ -343,20 +255,20 @@ void ControllerModule::wrapTiles() {
 bool ControllerModule::jumpTouch(const engine::TouchEvent& e) {
     Globals& g = G();
     auto& input = engine::Engine::get().input();
-    engine::DisplayObject* area = g.jumpButton.get();
-    if (!g.movementAllowed || !g.gameActive || (currentlevel_ == 4 && tutorialHintShown())) {
+    engine::DisplayObject* area = run_->jumpButton.get();
+    if (!run_->movementAllowed || !g.gameActive || (currentlevel_ == 4 && tutorialHintShown(*run_))) {
         if (input.focus(e.finger) == area) input.setFocus(nullptr, e.finger);
         return true;
     }
     if (e.phase == engine::TouchPhase::Began) {
         input.setFocus(area, e.finger);
-        auto rules = std::dynamic_pointer_cast<CollisionModule>(collision_);
+        CollisionModule* rules = field_.rules();
         if (rules) rules->settleLanding();  // a landing of the last frames counts before the tap
-        if (!g.singleJump || g.countjumps <= 1) {
+        if (!run_->singleJump || run_->countjumps <= 1) {
             acceptJump();
             if (rules) rules->jumped();
         }
-        if (!g.singleJump) g.singleJump = true;
+        if (!run_->singleJump) run_->singleJump = true;
     } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
         input.setFocus(nullptr, e.finger);
     }
@@ -365,17 +277,17 @@ bool ControllerModule::jumpTouch(const engine::TouchEvent& e) {
 
 void ControllerModule::acceptJump() {
     Globals& g = G();
-    if (currentlevel_ == 1 || currentlevel_ == 3) hideTutorialHint();
-    g.countjumps += 1;
-    g.stopMovement = false;
-    engine::ObjectRef hero = g.hero;
+    if (currentlevel_ == 1 || currentlevel_ == 3) hideTutorialHint(*run_);
+    run_->countjumps += 1;
+    run_->stopMovement = false;
+    engine::ObjectRef hero = run_->hero;
     if (hero && !hero->removed() && hero->body()) {
         hero->body()->setLinearVelocity(0, 0);
         hero->body()->applyForce(0, kJumpForceY, hero->x(), hero->y());
     }
-    if (g.countjumps == 2) {
-        if (currentlevel_ == 2) hideTutorialHint();
-        selectOnLayers("jump", 4);
+    if (run_->countjumps == 2) {
+        if (currentlevel_ == 2) hideTutorialHint(*run_);
+        selectOnLayers(*run_, "jump", 4);
     }
     if (g.audiomodule) g.audiomodule->jumpsound();
     // The second force: downwards, 200 ms after the latest accepted tap.
@@ -397,15 +309,14 @@ void ControllerModule::acceptJump() {
 // ---- the auto-run start ----------------------------------------------------------------------
 
 void ControllerModule::delayBeforeAutoRun() {
-    Globals& g = G();
-    g.moving = true;
-    g.stopMovement = false;
-    if (currentlevel_ > 4) selectOnLayers("run");
-    g.moveSide = "right";
-    g.levelspeed = 0;
-    g.moveTimer.cancel();
+    run_->moving = true;
+    run_->stopMovement = false;
+    if (currentlevel_ > 4) selectOnLayers(*run_, "run");
+    run_->moveSide = "right";
+    run_->levelspeed = 0;
+    run_->moveTimer.cancel();
     std::weak_ptr<ControllerModule> self = weak_from_this();
-    g.moveTimer = engine::Engine::get().timers().every(1, [self](const engine::TimerEvent&) {
+    run_->moveTimer = engine::Engine::get().timers().every(1, [self](const engine::TimerEvent&) {
         if (auto c = self.lock()) c->tick();
     });
 }
@@ -415,58 +326,22 @@ void ControllerModule::delayBeforeAutoRun() {
 void ControllerModule::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    Globals& g = G();
-    auto& engine = engine::Engine::get();
 
-    // The collision listener goes first, so no rule runs on a world that is being taken down.
-    removeCollisionRules(collision_);
-    // 1. The controller group with every play group and everything in them.
-    if (controllerGroup_ && !controllerGroup_->removed()) controllerGroup_->removeSelf();
+    // 1. The rules, the controller group with every play group and everything in them, the glue.
+    field_.stopRules();
     // 2. The run's timers (and the jump's pending second force).
     delayBeforeAutoRunTimer_.cancel();
     autoJumpAfterDelayTimer_.cancel();
-    g.moveTimer.cancel();
+    if (run_) run_->moveTimer.cancel();
     secondForce_.cancel();
     // 3.
-    g.moveSide = "center";
-    // 4. The glue.
-    if (glue_ != 0) engine.removeFrameListener(glue_);
-    glue_ = 0;
-    // 5, 6. Star power: the blinking and its countdown.
+    if (run_) run_->moveSide = "center";
+    // 4. Star power: the blinking and its countdown.
     star_.teardown();
-    // 7.
+    // 5. The camera, then the field's builders and modules and what the run state held of them.
     if (camera_) camera_->destroy();
-    if (levelBuilder_) levelBuilder_->destroy();
-    if (bullets_) bullets_->removebullets();
-    // 8. The run's modules, so the next run reads the records afresh.
-    for (const char* name : kRunModules) engine.modules().drop(name);
-    top_.reset();
-    head_.reset();
-    legs_.reset();
-    levelBuilder_.reset();
-    floor_.reset();
-    bg_.reset();
-    extra_.reset();
-    enemies_.reset();
-    traps_.reset();
     camera_.reset();
-    collision_.reset();
-    bullets_.reset();
-    // What the globals still held of the removed world.
-    g.hero.reset();
-    g.heroh.reset();
-    g.herol.reset();
-    g.jumpButton.reset();
-    g.starButton.reset();
-    g.starnmbr.reset();
-    g.showtime.reset();
-    g.ground1.clear();
-    g.bg1.clear();
-    g.bg2.clear();
-    g.extra1.clear();
-    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
-                                  &g.heroGroup, &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
-        grp->reset();
+    field_.finish(run_);
 }
 
 // ---- registry --------------------------------------------------------------------------------

@@ -9,7 +9,8 @@
 // The run scene calls create() as the first step of its own create and destroy() when it hides:
 //
 //   auto run = cache.require<game::ControllerModule>(game::ControllerModule::kName);
-//   run->create();     // groups, hero, world, camera, jump area, star button, timers, rules
+//   run->create(state); // on the scene's RunState: groups, hero, world, camera, jump area, star
+//                       // button, timers, rules
 //   ...                // frames: the auto-run starts 2000 ms later (10 ms on level 3)
 //   run->destroy();    // before physics stops; then drop the module from the cache
 //
@@ -30,22 +31,21 @@
 #include "engine/modules.h"
 #include "engine/timers.h"
 #include "levelformat/levelcache.h"
+#include "modules/playfield.h"
 #include "modules/starpower.h"
+#include "runstate.h"
 
 namespace game {
 
-class HeroBuilder;
-class LayerBuilder;
-class LevelBuilder;
 class CameraModule;
-class BulletBuilder;
 
-// Sequence `name` on the three hero layers (`hero`, `heroh`, `herol`), at frame `frame`, playing.
-void selectOnLayers(const std::string& name, int frame = 1);
+// Sequence `name` on the run's three hero layers (`hero`, `heroh`, `herol`), at frame `frame`,
+// playing.
+void selectOnLayers(const RunState& run, const std::string& name, int frame = 1);
 // Hides the run scene's hint: hand and text to alpha 0 (when they exist).
-void hideTutorialHint();
+void hideTutorialHint(RunState& run);
 // True while the hint hand exists and its alpha is not 0.
-bool tutorialHintShown();
+bool tutorialHintShown(const RunState& run);
 
 class ControllerModule : public engine::Module, public std::enable_shared_from_this<ControllerModule> {
 public:
@@ -66,7 +66,8 @@ public:
     explicit ControllerModule(levels::LevelLoad level);
     ~ControllerModule() override;
 
-    void create();
+    // Builds the run on `run`, which must outlive destroy().
+    void create(RunState& run);
     void destroy();
 
     // One tick of the scroll loop (what `moveAll` runs).
@@ -80,8 +81,10 @@ public:
     int countdown() const { return star_.countdown(); }
     const StarPower& starPower() const { return star_; }
     bool secondForcePending() const { return secondForce_.active(); }
-    const engine::GroupRef& controllerGroup() const { return controllerGroup_; }
+    const engine::GroupRef& controllerGroup() const { return field_.group(); }
     bool created() const { return created_; }
+    // The run state create() was given (nullptr before).
+    RunState* run() const { return run_; }
     bool destroyed() const { return destroyed_; }
 
 private:
@@ -100,20 +103,14 @@ private:
     long long starsAtLoad_ = 0;
     double legsOffset_ = 5;
 
-    engine::GroupRef controllerGroup_;
-    std::shared_ptr<HeroBuilder> top_;
-    std::shared_ptr<LayerBuilder> head_, legs_;
-    std::shared_ptr<LevelBuilder> levelBuilder_;
-    std::shared_ptr<engine::Module> floor_, bg_, extra_, enemies_, traps_;
+    RunState* run_ = nullptr;
+    PlayField field_;
     std::shared_ptr<CameraModule> camera_;
-    std::shared_ptr<engine::Module> collision_;
-    std::shared_ptr<BulletBuilder> bullets_;
 
     StarPower star_;
     engine::TimerHandle secondForce_;
     engine::TimerHandle delayBeforeAutoRunTimer_;  // 2000 ms (10 ms on level 3) after create
     engine::TimerHandle autoJumpAfterDelayTimer_;  // level 2: hides the hint 8000 ms after create
-    int64_t glue_ = 0;
     bool created_ = false, destroyed_ = false;
 };
 

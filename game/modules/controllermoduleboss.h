@@ -2,7 +2,7 @@
 // `modules.controllermoduleboss`: the arena and the controls of the boss stage.
 //
 //   auto c = cache.require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
-//   c->create();    // play groups, hero, floor and backdrop, the level's enemies and traps,
+//   c->create(run); // on the scene's RunState: play groups, hero, floor and backdrop, the level's enemies and traps,
 //                   // arrows with their steering sensor, jump, throw, star, collision rules
 //   ...
 //   c->destroy();   // everything above gone, every timer of it cancelled, modules dropped
@@ -18,12 +18,10 @@
 #include "engine/modules.h"
 #include "engine/timers.h"
 #include "engine/transitions.h"
+#include "modules/playfield.h"
+#include "runstate.h"
 
 namespace game {
-
-class HeroBuilder;
-class LayerBuilder;
-class BulletBuilder;
 
 class ControllerModuleBoss : public engine::Module,
                              public std::enable_shared_from_this<ControllerModuleBoss> {
@@ -37,7 +35,8 @@ public:
     ControllerModuleBoss();
     ~ControllerModuleBoss() override;
 
-    void create();
+    // Builds the arena on `run`, which must outlive destroy().
+    void create(RunState& run);
     void destroy();
 
     void moveAll();
@@ -50,8 +49,9 @@ public:
     int starCountdown() const { return countdown_; }
     bool throwLocked() const { return throwLock_; }
     bool created() const { return created_; }
+    RunState* run() const { return run_; }  // the run state create() was given (nullptr before)
     bool destroyed() const { return destroyed_; }
-    const engine::GroupRef& controllerGroup() const { return group_; }
+    const engine::GroupRef& controllerGroup() const { return field_.group(); }
     // The controls: the throw button, the two arrows and the steering sensor across them.
     const engine::ObjectRef& actionButton() const { return actionButton_; }
     const engine::ObjectRef& leftButton() const { return leftButton_; }
@@ -65,12 +65,9 @@ private:
     void stopBlinking();
 
     int currentlevel_ = 1;
-    engine::GroupRef group_;
+    RunState* run_ = nullptr;
+    PlayField field_;
     engine::ObjectRef actionButton_, leftButton_, rightButton_, leftrightButtonSensor_;
-    std::shared_ptr<HeroBuilder> top_;
-    std::shared_ptr<LayerBuilder> head_, legs_;
-    std::shared_ptr<engine::Module> floor_, bg_, extra_, enemies_, traps_, collision_;
-    std::shared_ptr<BulletBuilder> bullets_;
     bool throwLock_ = false;
     int countdown_ = kStarIdle;
     bool rightStart_ = true, leftStart_ = true;
@@ -78,7 +75,6 @@ private:
     engine::TimerHandle hitEndstimer_;  // re-arms the throw 200 ms after a throw
     bool blinking_ = false;
     engine::TransitionHandle blinkFade_[3];
-    int64_t glue_ = 0;
     bool created_ = false, destroyed_ = false;
 };
 

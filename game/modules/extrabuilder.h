@@ -4,6 +4,7 @@
 // the floor tiles (`extra1`). Needs the floor builder's tile 1 (`ground1` entry 1).
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -14,8 +15,8 @@ public:
     static constexpr double kWidth = 960, kHeight = 298, kSpacing = 1000;
 
     // The strips have no theme, so nothing is read at load.
-    // Builds the strips into the group (the run passes `extraitemsGroup`) and sets `extra1`.
-    void create(engine::Group& group);
+    // Builds the strips into the group (the run passes `extraitemsGroup`) and sets the run's `extra1`.
+    void create(RunState& run, engine::Group& group);
 };
 
 }  // namespace game

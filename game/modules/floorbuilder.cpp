@@ -12,11 +12,11 @@ namespace game {
 FloorBuilder::FloorBuilder() : currentlevel_(readCurrentLevel()) {}
 FloorBuilder::FloorBuilder(int currentlevel) : currentlevel_(currentlevel) {}
 
-void FloorBuilder::create(engine::Group& group) {
-    Globals& g = G();
+void FloorBuilder::create(RunState& run, engine::Group& group) {
+    const Globals& g = G();
     const bool ceiling = hasCeiling(currentlevel_, g.bossstage);
     const ThemeImages& images = themeImages(runTheme(currentlevel_, g.bossstage));
-    g.ground1.clear();
+    run.ground1.clear();
 
     // Three tiles edge to edge from the screen's left, filling its bottom 128 points.
     const double x1 = g._W - g.acw;
@@ -29,7 +29,7 @@ void FloorBuilder::create(engine::Group& group) {
         o.friction = 0.1;
         o.bounce = 0;
         engine::addBody(*tile, o);
-        g.ground1.push_back(tile);
+        run.ground1.push_back(tile);
     }
 
     // What the hero really lands on: the same line, 20 screen widths to each side, never moved.
@@ -41,7 +41,7 @@ void FloorBuilder::create(engine::Group& group) {
     c.friction = 0;
     c.bounce = 0;
     engine::addBody(*floorc, c);
-    g.ground1.push_back(floorc);
+    run.ground1.push_back(floorc);
 
     if (!ceiling) return;
     // Hung along the top, mostly above the screen: an eighth of the strip's height higher.
@@ -50,18 +50,17 @@ void FloorBuilder::create(engine::Group& group) {
         engine::ImageRef strip = engine::newImageRect(&group, images.ceiling, kTileWidth, h);
         strip->setPosition(x1 + i * kTileWidth, g.top - h / 8);
         strip->name = "floor";
-        g.ground1.push_back(strip);
+        run.ground1.push_back(strip);
     }
 }
 
-double floorTop(const char* builder) {
-    const Globals& g = G();
-    if (!g.ground1.empty() && g.ground1.front()) {
-        const engine::DisplayObject& tile = *g.ground1.front();
+double floorTop(const RunState& run, const char* builder) {
+    if (!run.ground1.empty() && run.ground1.front()) {
+        const engine::DisplayObject& tile = *run.ground1.front();
         return tile.y() - tile.height() / 2;
     }
     engine::log(std::string(builder) + ": no floor tile yet; standing on the screen's bottom - 128");
-    return g.bottom - FloorBuilder::kTileHeight;
+    return G().bottom - FloorBuilder::kTileHeight;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // collision floor, 5-7 the ceiling strips when there are any.
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "runstate.h"
 #include "modules/leveltheme.h"
 
 namespace game {
@@ -18,9 +19,9 @@ public:
     FloorBuilder();  // reads `currentlevel` from the level record
     explicit FloorBuilder(int currentlevel);
 
-    // Builds into the group (the run passes `floorGroup`) and sets `ground1`. The theme follows
+    // Builds into the group (the run passes `floorGroup`) and sets the run's `ground1`. The theme follows
     // `currentlevel` as read at load and `bossstage` as it is now.
-    void create(engine::Group& group);
+    void create(RunState& run, engine::Group& group);
 
     int currentlevel() const { return currentlevel_; }
 
@@ -30,6 +31,6 @@ private:
 
 // The top edge of floor tile 1 (`ground1` entry 1), where the backgrounds and the extra strips
 // stand; the screen's bottom - 128 when the floor was not built (logged).
-double floorTop(const char* builder);
+double floorTop(const RunState& run, const char* builder);
 
 }  // namespace game

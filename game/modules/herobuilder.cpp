@@ -60,13 +60,13 @@ std::shared_ptr<const data::AppearanceTable> LayerBuilder::currentTable() const 
     return data::appearanceTable(engine::Engine::get().modules(), chosen_);
 }
 
-engine::ObjectRef& LayerBuilder::heldSprite() const {
+const engine::ObjectRef& LayerBuilder::heldSprite(const RunState& run) const {
     switch (layer_) {
-        case data::Layer::head: return G().heroh;
-        case data::Layer::legs: return G().herol;
+        case data::Layer::head: return run.heroh;
+        case data::Layer::legs: return run.herol;
         case data::Layer::top: break;
     }
-    return G().hero;
+    return run.hero;
 }
 
 std::vector<engine::SequenceData> LayerBuilder::sequencesFor(const data::Record& r, data::Layer layer,
@@ -136,12 +136,12 @@ engine::SpriteRef LayerBuilder::createPreview(int hero, engine::Group* group) {
     return sprite;
 }
 
-void LayerBuilder::pauseanimation() {
-    if (auto* s = dynamic_cast<engine::Sprite*>(heldSprite().get()); s && !s->removed()) s->pause();
+void LayerBuilder::pauseanimation(const RunState& run) {
+    if (auto* s = dynamic_cast<engine::Sprite*>(heldSprite(run).get()); s && !s->removed()) s->pause();
 }
 
-void LayerBuilder::playanimation() {
-    if (auto* s = dynamic_cast<engine::Sprite*>(heldSprite().get()); s && !s->removed()) s->play();
+void LayerBuilder::playanimation(const RunState& run) {
+    if (auto* s = dynamic_cast<engine::Sprite*>(heldSprite(run).get()); s && !s->removed()) s->play();
 }
 
 // ---- HeroBuilder (top) ------------------------------------------------------------------------
@@ -176,12 +176,12 @@ engine::SpriteRef HeroBuilder::create(engine::Group* group, double, double) {
     return sprite;
 }
 
-double HeroBuilder::heroPositionX() const { return G().hero ? G().hero->x() : 0; }
-double HeroBuilder::heroPositionY() const { return G().hero ? G().hero->y() : 0; }
+double HeroBuilder::heroPositionX(const RunState& run) const { return run.hero ? run.hero->x() : 0; }
+double HeroBuilder::heroPositionY(const RunState& run) const { return run.hero ? run.hero->y() : 0; }
 
-int HeroBuilder::getTheLinearVelocityY() const {
-    if (!G().hero || !G().hero->body()) return 0;
-    return static_cast<int>(std::ceil(G().hero->body()->linearVelocity().y));
+int HeroBuilder::getTheLinearVelocityY(const RunState& run) const {
+    if (!run.hero || !run.hero->body()) return 0;
+    return static_cast<int>(std::ceil(run.hero->body()->linearVelocity().y));
 }
 
 void moverightleft(engine::Sprite& top, double dx) {

@@ -33,6 +33,7 @@
 #include "engine/display.h"
 #include "engine/modules.h"
 #include "engine/sprite.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -62,9 +63,9 @@ public:
     engine::SpriteRef createLumika(engine::Group* g, double = 0, double = 0) { return createPreview(5, g); }
     engine::SpriteRef createFerolin(engine::Group* g, double = 0, double = 0) { return createPreview(6, g); }
 
-    // Stop and restart the playing hero's layer: `hero`, `heroh` or `herol`.
-    void pauseanimation();
-    void playanimation();
+    // Stop and restart the run's playing hero's layer: `hero`, `heroh` or `herol`.
+    void pauseanimation(const RunState& run);
+    void playanimation(const RunState& run);
 
     // The six sequences of one layer of a record, with start frames from `sheet`.
     static std::vector<engine::SequenceData> sequencesFor(const data::Record& r, data::Layer layer,
@@ -78,8 +79,8 @@ protected:
                             bool playing) const;
     // The table in `heroesData`, or the chosen hero's when there is none.
     std::shared_ptr<const data::AppearanceTable> currentTable() const;
-    // The global that holds the playing hero's sprite of this layer.
-    engine::ObjectRef& heldSprite() const;
+    // The run's playing hero's sprite of this layer.
+    const engine::ObjectRef& heldSprite(const RunState& run) const;
 
     data::Layer layer_;
     int chosen_ = 1;
@@ -96,10 +97,10 @@ public:
     // Also the body "player" and, in intro mode, the next intro hero.
     engine::SpriteRef create(engine::Group* group, double x = 0, double y = 0) override;
 
-    // The sprite held in `hero`: its position, and its body's vertical speed rounded up.
-    double heroPositionX() const;
-    double heroPositionY() const;
-    int getTheLinearVelocityY() const;
+    // The run's `hero`: its position, and its body's vertical speed rounded up.
+    double heroPositionX(const RunState& run) const;
+    double heroPositionY(const RunState& run) const;
+    int getTheLinearVelocityY(const RunState& run) const;
 
     // The body's corners (x, y pairs, points about the body origin) of hero 1-6's group.
     static std::vector<double> shapeOf(int hero);

@@ -135,7 +135,8 @@ void buildBlock(engine::Group& group, const levels::LevelItem& item) {
 
 }  // namespace
 
-void LevelBuilder::create(engine::Group& group) {
+void LevelBuilder::create(RunState& run, engine::Group& group) {
+    run_ = &run;
     if (!level_) {
         engine::log(std::string(kName) + ": nothing built, level " + std::to_string(currentlevel_) +
                     " could not be read");
@@ -185,19 +186,20 @@ void LevelBuilder::create(engine::Group& group) {
 }
 
 void LevelBuilder::destroy() {
-    Globals& g = G();
-    for (int i = 0; i < g.roundtrapsNmbr && i < static_cast<int>(g.moveRoundTrapTimer.size()); ++i) {
-        engine::TimerHandle& t = g.moveRoundTrapTimer[static_cast<std::size_t>(i)];
+    if (!run_) return;
+    RunState& run = *run_;
+    for (int i = 0; i < run.roundtrapsNmbr && i < static_cast<int>(run.moveRoundTrapTimer.size()); ++i) {
+        engine::TimerHandle& t = run.moveRoundTrapTimer[static_cast<std::size_t>(i)];
         if (!t.empty()) {
             t.cancel();
             t = {};
         }
     }
-    if (!g.turnBirdToDynamicTimer.empty()) {
-        g.turnBirdToDynamicTimer.cancel();
-        g.turnBirdToDynamicTimer = {};
+    if (!run.turnBirdToDynamicTimer.empty()) {
+        run.turnBirdToDynamicTimer.cancel();
+        run.turnBirdToDynamicTimer = {};
     }
-    g.roundtrapsNmbr = 0;
+    run.roundtrapsNmbr = 0;
 }
 
 void registerWorldBuilders(engine::ModuleCache& cache) {

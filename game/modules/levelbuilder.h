@@ -25,6 +25,7 @@
 #include "engine/modules.h"
 #include "engine/sprite.h"
 #include "levelformat/levelcache.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -90,8 +91,9 @@ public:
 
     // Builds the level's items into the group: blocks with their sensors in list order, then
     // the collectables, the scenery and the flags. Nothing when the level could not be read.
-    void create(engine::Group& group);
-    // Cancels the round-trap timers and the pending bird throw; removes nothing. Harmless twice.
+    void create(RunState& run, engine::Group& group);
+    // Cancels the round-trap timers and the pending bird throw of the run it built; removes
+    // nothing. Harmless twice, and before any create.
     void destroy();
 
     int currentlevel() const { return currentlevel_; }
@@ -101,6 +103,7 @@ private:
     int currentlevel_ = 1;
     levels::LevelLoad level_;
     engine::SheetRef coinSheet_;
+    RunState* run_ = nullptr;  // the run of the latest create
 };
 
 // Defines the six world builders in the module cache: modules.levelbuilder, modules.floorbuilder,

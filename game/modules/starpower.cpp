@@ -22,12 +22,11 @@ long long starsOf(const data::Record& r) { return data::wholeField(data::RecordI
 
 engine::Text* textOf(const engine::ObjectRef& o) { return dynamic_cast<engine::Text*>(o.get()); }
 
-void placeCount(long long n) {
-    Globals& g = G();
-    auto* t = textOf(g.starnmbr);
-    if (!t || !g.starButton) return;
+void placeCount(const RunState& run, long long n) {
+    auto* t = textOf(run.starnmbr);
+    if (!t || !run.starButton) return;
     t->setText("x" + std::to_string(n));
-    t->setX(starCountX(n, g.starButton->x(), g.starButton->width(), t->width(), t->x()));
+    t->setX(starCountX(n, run.starButton->x(), run.starButton->width(), t->width(), t->x()));
 }
 
 }  // namespace
@@ -61,8 +60,9 @@ StarPower::~StarPower() {
     teardown();
 }
 
-void StarPower::make(int currentlevel, engine::Group& buttons, long long starsAtLoad) {
-    Globals& g = G();
+void StarPower::make(RunState& run, int currentlevel, engine::Group& buttons, long long starsAtLoad) {
+    const Globals& g = G();
+    run_ = &run;
     currentlevel_ = currentlevel;
     countdown_ = kIdle;
     auto& transitions = engine::Engine::get().transitions();
@@ -77,7 +77,7 @@ void StarPower::make(int currentlevel, engine::Group& buttons, long long starsAt
         if (alive.expired()) return true;
         return press(e);
     };
-    g.starButton = button;
+    run_->starButton = button;
     if (currentlevel_ >= 4) transitions.to(button, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
 
     // On level 4 the hint asks for a star: a player with none is given one.
@@ -98,43 +98,42 @@ void StarPower::make(int currentlevel, engine::Group& buttons, long long starsAt
     count->setX(starCountX(stars, button->x(), button->width(), count->width(), count->x()));
     count->setY(starCountY(*button, count->height()));
     count->alpha = 0;
-    g.starnmbr = count;
+    run_->starnmbr = count;
     if (currentlevel_ >= 4) transitions.to(count, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
 }
 
 bool StarPower::press(const engine::TouchEvent& e) {
-    Globals& g = G();
     auto& input = engine::Engine::get().input();
-    if (!g.movementAllowed) {
-        if (input.focus(e.finger) == g.starButton.get()) input.setFocus(nullptr, e.finger);
+    if (!run_->movementAllowed) {
+        if (input.focus(e.finger) == run_->starButton.get()) input.setFocus(nullptr, e.finger);
         return true;
     }
     if (e.phase == engine::TouchPhase::Began) {
-        input.setFocus(g.starButton.get(), e.finger);
-        if (g.starButton) g.starButton->alpha = 0.6f;
+        input.setFocus(run_->starButton.get(), e.finger);
+        if (run_->starButton) run_->starButton->alpha = 0.6f;
         const long long stars = starsOf(data::read(data::RecordId::game));
         if (stars > 0 && countdown_ == kIdle) start(stars);
     } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
         input.setFocus(nullptr, e.finger);
-        if (g.starButton) g.starButton->alpha = 1;
+        if (run_->starButton) run_->starButton->alpha = 1;
     }
     return true;
 }
 
 void StarPower::start(long long starsAtPress) {
-    Globals& g = G();
+    const Globals& g = G();
     starsAtPress_ = starsAtPress;
     if (currentlevel_ == 4) {
-        hideTutorialHint();
-        selectOnLayers("run");
+        hideTutorialHint(*run_);
+        selectOnLayers(*run_, "run");
     }
     data::Record r = data::read(data::RecordId::game);
     data::update(data::RecordId::game, r, [](data::Record& rec) { rec["stars"] = starsOf(rec) - 1; });
-    placeCount(starsOf(r));
+    placeCount(*run_, starsOf(r));
     if (g.audiomodule) g.audiomodule->herophrase();
 
-    g.herostar = true;
-    const engine::ObjectRef layers[3] = {g.hero, g.heroh, g.herol};
+    run_->herostar = true;
+    const engine::ObjectRef layers[3] = {run_->hero, run_->heroh, run_->herol};
     for (std::size_t i = 0; i < blink_.size(); ++i) {
         blink_[i].layer = layers[i];
         blink_[i].blinking = layers[i] != nullptr;
@@ -145,42 +144,40 @@ void StarPower::start(long long starsAtPress) {
     }
 
     countdown_ = kSeconds;
-    if (g.showtime && !g.showtime->removed()) g.showtime->removeSelf();
-    if (g.buttonsGroup && !g.buttonsGroup->removed()) {
-        auto t = engine::newText(g.buttonsGroup.get(), std::to_string(countdown_), "", 20, {1, 0, 0, 1});
+    if (run_->showtime && !run_->showtime->removed()) run_->showtime->removeSelf();
+    if (run_->buttonsGroup && !run_->buttonsGroup->removed()) {
+        auto t = engine::newText(run_->buttonsGroup.get(), std::to_string(countdown_), "", 20, {1, 0, 0, 1});
         t->name = "showtime";
         textfit::outline(*t);
-        g.showtime = t;
+        run_->showtime = t;
         placeCountdown();
     }
     std::weak_ptr<bool> alive = alive_;
-    g.countdownFunction = [this, alive] {
+    run_->countdownFunction = [this, alive] {
         if (!alive.expired()) countdownStep();
     };
     timer_.cancel();
     timer_ = engine::Engine::get().timers().every(1000, [this, alive](const engine::TimerEvent&) {
         if (!alive.expired()) countdownStep();
     });
-    g.countdownFunctionTimer = timer_;
+    run_->countdownFunctionTimer = timer_;
 }
 
 void StarPower::placeCountdown() {
-    Globals& g = G();
-    auto* t = textOf(g.showtime);
-    if (!t || !g.starButton) return;
+    auto* t = textOf(run_->showtime);
+    if (!t || !run_->starButton) return;
     t->setText(std::to_string(countdown_));
-    placeStarCountdown(*t, *g.starButton, starsAtPress_);
+    placeStarCountdown(*t, *run_->starButton, starsAtPress_);
 }
 
 void StarPower::countdownStep() {
-    Globals& g = G();
     --countdown_;
     placeCountdown();
     if (countdown_ > 0) return;
     timer_.cancel();
-    g.herostar = false;
+    run_->herostar = false;
     countdown_ = kIdle;
-    if (g.showtime) g.showtime->alpha = 0;
+    if (run_->showtime) run_->showtime->alpha = 0;
     stopBlinking();
     for (auto& b : blink_)
         if (auto l = b.layer.lock(); l && !l->removed()) l->alpha = 1;

@@ -11,6 +11,7 @@
 #include "engine/display.h"
 #include "engine/timers.h"
 #include "engine/transitions.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ public:
 
     // The star button, the level-4 grant and the count text, in `buttons`; `starsAtLoad` is the
     // game record's count as the controller read it at its load.
-    void make(int currentlevel, engine::Group& buttons, long long starsAtLoad);
+    void make(RunState& run, int currentlevel, engine::Group& buttons, long long starsAtLoad);
     // The star button's touch handler.
     bool press(const engine::TouchEvent& e);
     // Ends the blinking and the countdown timer (the run's teardown). Harmless twice.
@@ -62,6 +63,7 @@ private:
     void stopBlinking();
     void placeCountdown();
 
+    RunState* run_ = nullptr;  // the run of the latest make
     int currentlevel_ = 1;
     int countdown_ = kIdle;
     long long starsAtPress_ = 0;

@@ -7,27 +7,22 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "globals.h"
 #include "modules/levelbuilder.h"
 
 namespace game {
 
 TrapsBuilder::TrapsBuilder() : currentlevel_(readCurrentLevel()) {
-    resetTimers();
     level_ = loadBuilderLevel(currentlevel_, kName);
 }
 
 TrapsBuilder::TrapsBuilder(int currentlevel, levels::LevelLoad level)
-    : currentlevel_(currentlevel), level_(std::move(level)) {
-    resetTimers();
-}
+    : currentlevel_(currentlevel), level_(std::move(level)) {}
 
-void TrapsBuilder::resetTimers() {
+void TrapsBuilder::resetTimers(RunState& run) {
     // A fresh list; a timer still in the old one (a world not torn down) is stopped, not lost.
-    Globals& g = G();
-    for (engine::TimerHandle& t : g.moveRoundTrapTimer) t.cancel();
-    g.moveRoundTrapTimer.clear();
-    g.roundtrapsNmbr = 0;
+    for (engine::TimerHandle& t : run.moveRoundTrapTimer) t.cancel();
+    run.moveRoundTrapTimer.clear();
+    run.roundtrapsNmbr = 0;
 }
 
 void TrapsBuilder::circleStep(engine::DisplayObject& trap) {
@@ -38,13 +33,14 @@ void TrapsBuilder::circleStep(engine::DisplayObject& trap) {
     trap.setPosition(trap.x() + kStride * std::cos(rad), trap.y() + kStride * std::sin(rad));
 }
 
-void TrapsBuilder::create(engine::Group& group) {
+void TrapsBuilder::create(RunState& run, engine::Group& group) {
+    if (fresh_) resetTimers(run);
+    fresh_ = false;
     if (!level_) {
         engine::log(std::string(kName) + ": nothing built, level " + std::to_string(currentlevel_) +
                     " could not be read");
         return;
     }
-    Globals& g = G();
     for (const levels::LevelItem& item : level_->spikes) {
         engine::ImageRef trap = engine::newImage(&group, item.filename);
         trap->setPosition(item.position.x + kPlacementOffset, item.position.y + floorOffset());
@@ -66,7 +62,7 @@ void TrapsBuilder::create(engine::Group& group) {
 
         trap->name = "spiker";
         trap->num["angle"] = 0;
-        g.roundtrapsNmbr += 1;
+        run.roundtrapsNmbr += 1;
         trap->setY(trap->y() - trap->height() / 2);  // its bottom edge on its position
         engine::TimerOptions every;
         every.iterations = 0;  // until cancelled
@@ -78,8 +74,8 @@ void TrapsBuilder::create(engine::Group& group) {
                 if (auto t = weak.lock(); t && !t->removed()) circleStep(*t);
             },
             every);
-        g.moveRoundTrapTimer.resize(static_cast<std::size_t>(g.roundtrapsNmbr));
-        g.moveRoundTrapTimer[static_cast<std::size_t>(g.roundtrapsNmbr - 1)] = timer;
+        run.moveRoundTrapTimer.resize(static_cast<std::size_t>(run.roundtrapsNmbr));
+        run.moveRoundTrapTimer[static_cast<std::size_t>(run.roundtrapsNmbr - 1)] = timer;
     }
 }
 

@@ -6,14 +6,16 @@
 // "spikegear", "spikevertical", ...) is a "spike" standing on its bottom centre with half its
 // width as radius. Every trap carries `direction` -1 and `speed` 5 for the run scene's mover.
 //
-// The round traps' timers go into `moveRoundTrapTimer` (counted by `roundtrapsNmbr`), which
-// this module's load empties; the level builder's destroy cancels them. Each timer is also tied
+// The round traps' timers go into the run's `moveRoundTrapTimer` (counted by `roundtrapsNmbr`),
+// which the first create after this module's load empties; the level builder's destroy cancels
+// them. Each timer is also tied
 // to its trap, so it ends by itself when the trap's group is removed (the boss stage, which has
 // no level builder, relies on that).
 #include "engine/display.h"
 #include "engine/modules.h"
 #include "engine/timers.h"
 #include "levelformat/levelcache.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -23,13 +25,14 @@ public:
     static constexpr int kCirclePeriodMs = 10;
     static constexpr double kTurnDegrees = 2, kStride = 6;
 
-    // The module's load: reads `currentlevel` and that level; empties the round-trap timers.
+    // The module's load: reads `currentlevel` and that level.
     TrapsBuilder();
     TrapsBuilder(int currentlevel, levels::LevelLoad level);
 
-    // Builds every trap in list order and starts the round traps' timers. Nothing when the
-    // level could not be read.
-    void create(engine::Group& group);
+    // Builds every trap in list order and starts the round traps' timers; the first create of
+    // this load starts the run's timer list afresh. Nothing is built when the level could not be
+    // read.
+    void create(RunState& run, engine::Group& group);
 
     const levels::LevelLoad& level() const { return level_; }
 
@@ -38,9 +41,10 @@ public:
     static void circleStep(engine::DisplayObject& trap);
 
 private:
-    void resetTimers();
+    static void resetTimers(RunState& run);
 
     int currentlevel_ = 1;
+    bool fresh_ = true;  // no create since the load
     levels::LevelLoad level_;
 };
 

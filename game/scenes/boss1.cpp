@@ -44,8 +44,7 @@ Boss1Scene::Boss1Scene()
     : game_(data::read(data::RecordId::game)), checks_(data::read(data::RecordId::checks)) {
     eng().physics().start();
     eng().physics().setGravity(0, 30);
-    // The shared run state, before anything is built, and the arena's own.
-    resetRunStartValues();
+    // The fight's run state starts fresh with the scene; the arena's own flag here.
     Globals& g = G();
     g.bossdefeated = false;
     // A developer's pick (--boss N) stands in for currentlevel while the stage loads: boss N,
@@ -66,34 +65,24 @@ Boss1Scene::~Boss1Scene() {
 
 void Boss1Scene::create(const engine::SceneEvent&) {
     auto& cache = eng().modules();
-    if (auto c = cache.require<ControllerModuleBoss>(ControllerModuleBoss::kName)) c->create();
+    if (auto c = cache.require<ControllerModuleBoss>(ControllerModuleBoss::kName)) c->create(run_);
     buildHud();
     Globals& g = G();
-    if (auto b = cache.require<BossBuilder>(BossBuilder::kName); b && g.buttonsGroup) {
-        b->create(*g.buttonsGroup, g.cx, g.cy);
+    if (auto b = cache.require<BossBuilder>(BossBuilder::kName); b && run_.buttonsGroup) {
+        b->create(run_, *run_.buttonsGroup, g.cx, g.cy);
         b->bossAI();
     }
 }
 
 void Boss1Scene::buildHud() {
     Globals& g = G();
-    engine::Group* hud = g.buttonsGroup ? g.buttonsGroup.get() : &view();
+    engine::Group* hud = run_.buttonsGroup ? run_.buttonsGroup.get() : &view();
     auto fadeIn = [this](const engine::ObjectRef& o) {
         o->alpha = 0;
         scope_.to(o, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
     };
     const double rowY = g.top + 25;
-    for (int i = 0; i < 3; ++i) {
-        auto heart = engine::newImageRect(hud, "graphics/ui/heart.png", 40, 35);
-        heart->name = "heart" + std::to_string(i + 1);
-        heart->setPosition(g.left + 30 + 45 * i, rowY);
-        fadeIn(heart);
-        g.hartslives.push_back(heart);
-    }
-    auto coinIcon = engine::newImageRect(hud, "graphics/ui/coin.png", 40, 35);
-    coinIcon->name = "coinicon";
-    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
-    fadeIn(coinIcon);
+    const engine::ObjectRef coinIcon = newHeartsAndCoinIcon(run_, *hud, fadeIn);
     const long long coins = data::wholeField(data::RecordId::game, game_, "playerscoins");
     auto coinText = engine::newText(hud, "x" + std::to_string(coins), fonts::kBoldItalic, 30, kBlack);
     coinText->name = "coincount";
@@ -101,13 +90,13 @@ void Boss1Scene::buildHud() {
     coinText->setPosition(coinIcon->x(), rowY);
     coinText->setX(countX(coinIcon, coins, coinText) + coinText->width() / 2);
     fadeIn(coinText);
-    g.herolives = {coinIcon, coinText};
+    run_.herolives = {coinIcon, coinText};
 
     auto throwIcon = engine::newImageRect(hud, "graphics/ui/throwed.png", 40, 40);
     throwIcon->name = "througherz";
     throwIcon->setPosition(coinText->x() + coinText->width() / 2 + 40, rowY);
     fadeIn(throwIcon);
-    g.througherz = throwIcon;
+    run_.througherz = throwIcon;
     const long long throws = data::wholeField(data::RecordId::game, game_, "throwed");
     auto throwText = engine::newText(hud, "x" + std::to_string(throws), fonts::kBoldItalic, 30, kBlack);
     throwText->name = "througherznmbr";
@@ -115,7 +104,7 @@ void Boss1Scene::buildHud() {
     throwText->setPosition(throwIcon->x(), rowY);
     throwText->setX(countX(throwIcon, throws, throwText));
     fadeIn(throwText);
-    g.througherznmbr = throwText;
+    run_.througherznmbr = throwText;
 
     // The arena holds no fragments: the never-shown count stays at 0.
     auto fragments = engine::newText(hud, "0 / 6", fonts::kBoldItalic, 30, kBlack);
@@ -181,13 +170,12 @@ void Boss1Scene::show(const engine::SceneEvent& e) {
     applySoundSwitches(checks_, kRunSounds);
     patrol_ = eng().addFrameListener(scope_.guard([this](const engine::FrameEvent&) { patrol(); }));
     defineSceneEndings(
-        scope_, [this] { gameOver(); }, [this] { gameWon(); });
+        run_, scope_, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void Boss1Scene::patrol() {
-    const Globals& g = G();
-    if (!g.gameIsActive || !g.enemyGroup) return;
-    const auto enemies = g.enemyGroup->children();
+    if (!run_.gameIsActive || !run_.enemyGroup) return;
+    const auto enemies = run_.enemyGroup->children();
     for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
         engine::DisplayObject& en = **it;
         if (en.removed()) continue;
@@ -207,14 +195,11 @@ void Boss1Scene::patrol() {
 
 void Boss1Scene::gameOver() {
     if (auto* a = sounds()) a->aretrompeta();
-    Globals& g = G();
-    g.gameIsActive = false;
-    g.gameOverCalled = true;
-    g.movementAllowed = false;
-    g.moveTimer.cancel();
-    g.moveTimer = {};
+    closeRun(run_);
+    run_.moveTimer.cancel();
+    run_.moveTimer = {};
     auto started = std::make_shared<bool>(false);
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+    for (const engine::ObjectRef& layer : {run_.hero, run_.heroh, run_.herol}) {
         auto* s = alive(layer) ? dynamic_cast<engine::Sprite*>(layer.get()) : nullptr;
         if (!s) continue;
         eng().transitions().cancelAll(*s);  // a star's blinking gives way to the fade
@@ -236,13 +221,10 @@ void Boss1Scene::gameOver() {
 
 void Boss1Scene::gameWon() {
     if (auto* a = sounds()) a->aplafapvoice();
-    Globals& g = G();
-    g.gameIsActive = false;
-    g.gameOverCalled = true;
-    g.movementAllowed = false;
-    g.moveTimer.cancel();
-    g.moveTimer = {};
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+    closeRun(run_);
+    run_.moveTimer.cancel();
+    run_.moveTimer = {};
+    for (const engine::ObjectRef& layer : {run_.hero, run_.heroh, run_.herol})
         if (auto* s = alive(layer) ? dynamic_cast<engine::Sprite*>(layer.get()) : nullptr) {
             s->setSequence("stand");
             s->play();
@@ -267,14 +249,13 @@ void Boss1Scene::hide(const engine::SceneEvent& e) {
         cache.drop(BossBuilder::kName);
         eng().physics().stop();
         scope_.cancelAll();
-        Globals& g = G();
-        g.hartslives.clear();
-        g.herolives.clear();
-        g.througherz.reset();
-        g.througherznmbr.reset();
+        run_.hartslives.clear();
+        run_.herolives.clear();
+        run_.througherz.reset();
+        run_.througherznmbr.reset();
         fragmentstxt_.reset();
-        g.gameOver = nullptr;
-        g.gameWon = nullptr;
+        run_.gameOver = nullptr;
+        run_.gameWon = nullptr;
     } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopall();
         eng().scenes().removeScene(kName);

@@ -16,6 +16,7 @@
 #include "engine/timerscope.h"
 #include "engine/transitions.h"
 #include "engine/widgets.h"
+#include "runstate.h"
 
 namespace game {
 
@@ -36,11 +37,15 @@ public:
     void patrol();
 
     bool leaving() const { return leaving_; }
+    // The state of this fight, from the scene's load until it is gone.
+    RunState& run() { return run_; }
+    const RunState& run() const { return run_; }
     engine::ButtonRef homeButton() const { return home_; }
 
 private:
     void buildHud();
 
+    RunState run_;
     data::Record game_, checks_;
     engine::ButtonRef home_, settings_;
     engine::ObjectRef fragmentstxt_;  // the never-shown fragment count

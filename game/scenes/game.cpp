@@ -39,16 +39,15 @@ constexpr double kBigButton = 160;
 constexpr double kHandW = 100, kHandH = 113;
 constexpr const char* kHand = "graphics/gestures/handgesture04.png";
 
-void forEachLayer(const std::function<void(engine::Sprite&)>& fn) {
-    const Globals& g = G();
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+void forEachLayer(const RunState& run, const std::function<void(engine::Sprite&)>& fn) {
+    for (const engine::ObjectRef& layer : {run.hero, run.heroh, run.herol})
         if (auto* s = dynamic_cast<engine::Sprite*>(layer.get()); s && !s->removed()) fn(*s);
 }
 
-void eachBuilder(void (LayerBuilder::*op)()) {
+void eachBuilder(const RunState& run, void (LayerBuilder::*op)(const RunState&)) {
     auto& cache = eng().modules();
     for (const char* name : {HeroBuilder::kName, HeroBuilderH::kName, HeroBuilderL::kName})
-        if (auto b = cache.require<LayerBuilder>(name)) (b.get()->*op)();
+        if (auto b = cache.require<LayerBuilder>(name)) (b.get()->*op)(run);
 }
 
 engine::ButtonRef bigButton(engine::Group* parent, const std::string& id, const std::string& look,
@@ -88,34 +87,34 @@ std::string memoryInUse() {
     return std::string(buf) + "MB";
 }
 
-void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over,
+void defineSceneEndings(RunState& run, const engine::TimerScope& scope, std::function<void()> over,
                         std::function<void()> won) {
-    Globals& g = G();
-    g.gameOver = scope.guard(std::move(over));
-    g.gameWon = scope.guard(std::move(won));
+    run.gameOver = scope.guard(std::move(over));
+    run.gameWon = scope.guard(std::move(won));
 }
 
-void resetRunStartValues() {
-    Globals& g = G();
-    g.movementAllowed = true;
-    g.moveSide = "right";
-    g.distChange = 0;
-    g.leftcollision = g.rightcollision = false;
-    g.bg1.clear();
-    g.bg2.clear();
-    g.ground1.clear();
-    g.extra1.clear();
-    g.countjumps = 0;
-    g.playerontheground = true;
-    g.gameIsActive = true;
-    g.gameOverCalled = false;
-    g.stopMovement = false;
-    g.moving = false;
-    g.singleJump = false;
-    g.hartslives.clear();
-    g.herolives.clear();
-    g.herostar = false;
-    g.bosshitson = 0;
+engine::ObjectRef newHeartsAndCoinIcon(RunState& run, engine::Group& hud,
+                                       const std::function<void(const engine::ObjectRef&)>& fadeIn) {
+    const Globals& g = G();
+    const double rowY = g.top + 25;
+    for (int i = 0; i < 3; ++i) {
+        auto heart = engine::newImageRect(&hud, "graphics/ui/heart.png", kHeartW, kHeartH);
+        heart->name = "heart" + std::to_string(i + 1);
+        heart->setPosition(g.left + 30 + 45 * i, rowY);
+        fadeIn(heart);
+        run.hartslives.push_back(heart);
+    }
+    auto coinIcon = engine::newImageRect(&hud, "graphics/ui/coin.png", kHeartW, kHeartH);
+    coinIcon->name = "coinicon";
+    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
+    fadeIn(coinIcon);
+    return coinIcon;
+}
+
+void closeRun(RunState& run) {
+    run.gameIsActive = false;
+    run.gameOverCalled = true;
+    run.movementAllowed = false;
 }
 
 engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,
@@ -170,8 +169,6 @@ GameScene::GameScene()
     // one only leaves a log line.
     levels::levelCache().requireLevel(
         static_cast<int>(data::wholeField(data::RecordId::game, game_, "playercurrentlevel")));
-
-    resetRunStartValues();
 }
 
 GameScene::~GameScene() { cancelOwn(); }
@@ -194,7 +191,7 @@ void GameScene::create(const engine::SceneEvent&) {
         eng().scenes().gotoScene("scenes.levelselect", engine::SceneEffect::fade, 200);
         return;
     }
-    if (auto c = eng().modules().require<ControllerModule>(ControllerModule::kName)) c->create();
+    if (auto c = eng().modules().require<ControllerModule>(ControllerModule::kName)) c->create(run_);
     buildHud();
     buildHint();
     memory_ = newMemoryText(view());
@@ -202,7 +199,7 @@ void GameScene::create(const engine::SceneEvent&) {
 
 void GameScene::buildHud() {
     Globals& g = G();
-    engine::Group* hud = g.buttonsGroup.get();
+    engine::Group* hud = run_.buttonsGroup.get();
     if (!hud) hud = &view();
     auto fadeIn = [this](const engine::ObjectRef& o) {
         o->alpha = 0;
@@ -210,17 +207,7 @@ void GameScene::buildHud() {
     };
 
     const double rowY = g.top + 25;
-    for (int i = 0; i < 3; ++i) {
-        auto heart = engine::newImageRect(hud, "graphics/ui/heart.png", kHeartW, kHeartH);
-        heart->name = "heart" + std::to_string(i + 1);
-        heart->setPosition(g.left + 30 + 45 * i, rowY);
-        fadeIn(heart);
-        g.hartslives.push_back(heart);
-    }
-    auto coinIcon = engine::newImageRect(hud, "graphics/ui/coin.png", kHeartW, kHeartH);
-    coinIcon->name = "coinicon";
-    coinIcon->setPosition(g.left + 30 + 45 * 3 + 10, rowY);
-    fadeIn(coinIcon);
+    const engine::ObjectRef coinIcon = newHeartsAndCoinIcon(run_, *hud, fadeIn);
     const int64_t coinCount = data::wholeField(data::RecordId::game, game_, "playerscoins");
     auto coins = engine::newText(hud, "x" + std::to_string(coinCount), fonts::kBoldItalic, 30);
     coins->name = "coincount";
@@ -228,7 +215,7 @@ void GameScene::buildHud() {
     // Its left edge on the icon's right edge; the collision rules keep the same place.
     coins->setPosition(coinIcon->x() + kHeartW / 2 + coins->width() / 2, rowY);
     fadeIn(coins);
-    g.herolives = {coinIcon, coins};
+    run_.herolives = {coinIcon, coins};
 
     auto onButton = [this](const std::string& id) { buttonReleased(id); };
     engine::ButtonOptions po;
@@ -255,7 +242,7 @@ void GameScene::buildHud() {
     auto cont = bigButton(hud, "continuegame", "whiteButtonHeart", onButton);
     cont->setPosition(play_->x(), play_->y());
     cont->alpha = 0;
-    g.continuegameBtn = cont;
+    run_.continuegameBtn = cont;
     auto hand = engine::newImageRect(hud, kHand, kHandW, kHandH);
     hand->name = "losehand";
     hand->anchorY = 0;  // its fingertip at the top, on the button's lower edge
@@ -265,12 +252,12 @@ void GameScene::buildHud() {
     auto loseHome = bigButton(hud, "menufromgame", "whiteButtonHome", onButton);
     loseHome->setPosition(homePause_->x(), homePause_->y());
     loseHome->alpha = 0;
-    g.losemenuBtn = loseHome;
+    run_.losemenuBtn = loseHome;
 }
 
 void GameScene::buildHint() {
     Globals& g = G();
-    engine::Group* hud = g.buttonsGroup.get();
+    engine::Group* hud = run_.buttonsGroup.get();
     if (!hud) hud = &view();
     auto hand = engine::newImageRect(hud, kHand, kHandW, kHandH);
     hand->name = "tutorialGesture";
@@ -281,15 +268,15 @@ void GameScene::buildHint() {
     text->name = "tutorialmessagetxt";
     textfit::outline(*text);
     text->alpha = 0;
-    g.tutorialGesture = hand;
-    g.tutorialmessagetxt = text;
+    run_.tutorialGesture = hand;
+    run_.tutorialmessagetxt = text;
 
     const int level = currentlevel();
     if (level < 1 || level > 4) return;
-    if (level == 4 && g.starButton) {
+    if (level == 4 && run_.starButton) {
         // Just right of and below the star button, pointing at it.
-        hand->setPosition(g.starButton->x() + g.starButton->width() / 2 + 20,
-                          g.starButton->y() + g.starButton->height() / 2 - 10);
+        hand->setPosition(run_.starButton->x() + run_.starButton->width() / 2 + 20,
+                          run_.starButton->y() + run_.starButton->height() / 2 - 10);
     } else {
         hand->setPosition(g.left + g.acw * 0.25, g.cy - kHandH / 2);
     }
@@ -302,7 +289,7 @@ void GameScene::buildHint() {
     startHintPulse();
 }
 
-void GameScene::repeatGesture() { pulseHand(G().tutorialGesture, scope_); }
+void GameScene::repeatGesture() { pulseHand(run_.tutorialGesture, scope_); }
 
 void GameScene::startHintPulse() {
     repeatGesture();
@@ -321,24 +308,24 @@ void GameScene::show(const engine::SceneEvent& e) {
     mover_ =
         eng().addFrameListener(scope_.guard([this](const engine::FrameEvent&) { moveEnemiesAndTraps(); }));
     defineSceneEndings(
-        scope_, [this] { gameOver(); }, [this] { gameWon(); });
+        run_, scope_, [this] { gameOver(); }, [this] { gameWon(); });
 }
 
 void GameScene::moveEnemiesAndTraps() {
     const Globals& g = G();
-    if (!g.gameIsActive || !g.gameActive) return;
-    if (g.tutorialGesture && g.tutorialGesture->alpha != 0) return;
-    if (g.enemyGroup && g.hero) {
-        const double reach = g.hero->x() + g.acw / 2;
-        const auto enemies = g.enemyGroup->children();  // the rules may remove some meanwhile
+    if (!run_.gameIsActive || !g.gameActive) return;
+    if (run_.tutorialGesture && run_.tutorialGesture->alpha != 0) return;
+    if (run_.enemyGroup && run_.hero) {
+        const double reach = run_.hero->x() + g.acw / 2;
+        const auto enemies = run_.enemyGroup->children();  // the rules may remove some meanwhile
         for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
             engine::DisplayObject& e = **it;
             if (e.removed()) continue;
             if (e.x() < reach) e.setX(e.x() + e.getNum("speed"));
         }
     }
-    if (g.trapsGroup) {
-        const auto traps = g.trapsGroup->children();
+    if (run_.trapsGroup) {
+        const auto traps = run_.trapsGroup->children();
         for (auto it = traps.rbegin(); it != traps.rend(); ++it) {
             engine::DisplayObject& t = **it;
             if (t.removed() || t.type != "spikevertical") continue;
@@ -362,14 +349,14 @@ void GameScene::buttonReleased(const std::string& id) {
         pause_->alpha = 0;
         play_->alpha = 1;
         homePause_->alpha = 1;
-        eachBuilder(&LayerBuilder::pauseanimation);
+        eachBuilder(run_, &LayerBuilder::pauseanimation);
     } else if (id == "continue") {
         if (won_) return;
         g.gameActive = true;
         pause_->alpha = 1;
         play_->alpha = 0;
         homePause_->alpha = 0;
-        eachBuilder(&LayerBuilder::playanimation);
+        eachBuilder(run_, &LayerBuilder::playanimation);
     } else if (id == "continuegame") {
         continueGame();
     } else if (id == "tomenu" || id == "menufromgame") {
@@ -401,18 +388,16 @@ void GameScene::gameOver() {
     if (auto* a = sounds()) a->heroouch();
     Globals& g = G();
     g.gameActive = false;
-    g.gameIsActive = false;
-    g.gameOverCalled = true;
-    g.movementAllowed = false;
+    closeRun(run_);
     ++losses_;
-    forEachLayer([](engine::Sprite& s) {
+    forEachLayer(run_, [](engine::Sprite& s) {
         s.setSequence("herolose");
         s.play();
     });
     // One overlay per loss, whichever layer's fade ends first.
     auto shown = std::make_shared<bool>(false);
     const int loss = losses_;
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol}) {
+    for (const engine::ObjectRef& layer : {run_.hero, run_.heroh, run_.herol}) {
         if (!layer) continue;
         scope_.to(layer, engine::TransitionSpec()
                              .toAlpha(0)
@@ -421,16 +406,16 @@ void GameScene::gameOver() {
                                  if (*shown) return;
                                  *shown = true;
                                  scope_.after(kLoseOverlayDelayMs, [this, loss] {
-                                     if (loss != losses_ || !G().gameOverCalled || won_) return;
-                                     Globals& gg = G();
+                                     if (loss != losses_ || !run_.gameOverCalled || won_) return;
+                                     const Globals& gg = G();
                                      if (losses_ <= kContinues) {
-                                         if (gg.continuegameBtn) gg.continuegameBtn->alpha = 1;
-                                         if (gg.losemenuBtn) gg.losemenuBtn->alpha = 1;
+                                         if (run_.continuegameBtn) run_.continuegameBtn->alpha = 1;
+                                         if (run_.losemenuBtn) run_.losemenuBtn->alpha = 1;
                                          loseHand_->alpha = 1;
                                          startLosePulse();
-                                     } else if (gg.losemenuBtn) {
-                                         gg.losemenuBtn->alpha = 1;
-                                         gg.losemenuBtn->setPosition(gg.cx, gg.cy);
+                                     } else if (run_.losemenuBtn) {
+                                         run_.losemenuBtn->alpha = 1;
+                                         run_.losemenuBtn->setPosition(gg.cx, gg.cy);
                                      }
                                  });
                              }));
@@ -445,29 +430,29 @@ void GameScene::startLosePulse() {
 
 void GameScene::continueGame() {
     Globals& g = G();
-    if (g.continuegameBtn) g.continuegameBtn->alpha = 0;
+    if (run_.continuegameBtn) run_.continuegameBtn->alpha = 0;
     loseHand_->alpha = 0;
-    if (g.losemenuBtn) g.losemenuBtn->alpha = 0;
+    if (run_.losemenuBtn) run_.losemenuBtn->alpha = 0;
     losePulseTimer_.cancel();
     losePulse_.cancel();
-    for (const engine::ObjectRef& h : g.hartslives)
+    for (const engine::ObjectRef& h : run_.hartslives)
         if (h) {
             h->alpha = 1;
             h->num.erase("lost");
         }
     g.gameActive = true;
-    g.gameIsActive = true;
-    g.gameOverCalled = false;
-    g.movementAllowed = true;
+    run_.gameIsActive = true;
+    run_.gameOverCalled = false;
+    run_.movementAllowed = true;
     // A loss during a pause: the run goes on unpaused, so the pause overlay goes too.
     play_->alpha = 0;
     homePause_->alpha = 0;
     pause_->alpha = 1;
-    forEachLayer([](engine::Sprite& s) {
+    forEachLayer(run_, [](engine::Sprite& s) {
         s.setSequence("run");
         s.play();
     });
-    for (const engine::ObjectRef& layer : {g.hero, g.heroh, g.herol})
+    for (const engine::ObjectRef& layer : {run_.hero, run_.heroh, run_.herol})
         if (layer) {
             eng().transitions().cancelAll(*layer);  // the loss's fade, should it still run
             scope_.to(layer, engine::TransitionSpec().toAlpha(1).over(kLoseFadeMs));
@@ -480,12 +465,10 @@ void GameScene::gameWon() {
     if (auto* a = sounds()) a->herowin();
     Globals& g = G();
     won_ = true;
-    g.gameIsActive = false;
-    g.gameOverCalled = true;
-    g.movementAllowed = false;
-    g.moveTimer.cancel();
-    g.moveTimer = {};
-    if (auto* top = dynamic_cast<engine::Sprite*>(g.hero.get())) {
+    closeRun(run_);
+    run_.moveTimer.cancel();
+    run_.moveTimer = {};
+    if (auto* top = dynamic_cast<engine::Sprite*>(run_.hero.get())) {
         top->setSequence("stand");
         top->play();
     }
@@ -495,7 +478,7 @@ void GameScene::gameWon() {
         play_->alpha = 0;
         homePause_->alpha = 0;
         pause_->alpha = 1;
-        eachBuilder(&LayerBuilder::playanimation);
+        eachBuilder(run_, &LayerBuilder::playanimation);
     }
 
     const int current = static_cast<int>(data::wholeField(data::RecordId::level, level_, "currentlevel"));
@@ -520,13 +503,12 @@ void GameScene::hide(const engine::SceneEvent& e) {
             if (auto c = cache.require<ControllerModule>(ControllerModule::kName)) c->destroy();
         cache.drop(ControllerModule::kName);
         eng().physics().stop();
-        Globals& g = G();
-        g.hartslives.clear();
-        g.herolives.clear();
-        g.continuegameBtn.reset();
-        g.losemenuBtn.reset();
-        g.tutorialGesture.reset();
-        g.tutorialmessagetxt.reset();
+        run_.hartslives.clear();
+        run_.herolives.clear();
+        run_.continuegameBtn.reset();
+        run_.losemenuBtn.reset();
+        run_.tutorialGesture.reset();
+        run_.tutorialmessagetxt.reset();
     } else if (e.phase == engine::ScenePhase::did) {
         if (auto* a = sounds()) a->stopeffects();
         eng().scenes().removeScene(kName);

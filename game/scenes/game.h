@@ -1,6 +1,6 @@
 #pragma once
 // `scenes.game`: the run scene, the screen on which one level is played. It plays the level that
-// `currentlevel` names when it loads: it resets the run's shared state, has the run controller
+// `currentlevel` names when it loads: it starts a fresh run state, has the run controller
 // build the world, lays the heads-up display and the overlays over it (hearts, coins, pause with
 // Play and Home, the lose overlay with continue and home), shows the tutorial hint of levels 1 to
 // 4, walks the enemies and vertical spikes every frame, and defines `gameOver` and `gameWon`.
@@ -28,6 +28,7 @@
 #include "engine/timerscope.h"
 #include "engine/transitions.h"
 #include "engine/widgets.h"
+#include "runstate.h"
 #include "texts/texts.h"
 
 namespace game {
@@ -48,7 +49,7 @@ public:
     void show(const engine::SceneEvent& e) override;
     void hide(const engine::SceneEvent& e) override;
 
-    // What the global `gameOver` and `gameWon` do while this scene owns them.
+    // What the run's `gameOver` and `gameWon` do (this scene defines them when it shows).
     void gameOver();
     void gameWon();
     // One frame of the enemy and trap mover.
@@ -57,6 +58,9 @@ public:
     void buttonReleased(const std::string& id);
 
     // ---- for tests and tools
+    // The state of this run, from the scene's load until it is gone.
+    RunState& run() { return run_; }
+    const RunState& run() const { return run_; }
     int lossCount() const { return losses_; }
     bool homePressed() const { return home_; }
     bool won() const { return won_; }
@@ -83,6 +87,7 @@ private:
     void openSettings();
     void cancelOwn();
 
+    RunState run_;
     data::Record game_, checks_, level_;
     std::shared_ptr<const texts::TextTable> texts_;
     bool levelOk_ = true;
@@ -108,12 +113,18 @@ std::string memoryInUse();
 // The "MemUsage: " text at the bottom centre of a view, visible only while `memhide` is true.
 engine::TextRef newMemoryText(engine::Group& view);
 
-// Defines the global `gameOver` and `gameWon` as the showing scene's, guarded by its `scope`: once
+// Defines the run's `gameOver` and `gameWon` as the showing scene's, guarded by its `scope`: once
 // the scope has ended or been cancelled (the scene has hidden or is gone) they do nothing.
-void defineSceneEndings(const engine::TimerScope& scope, std::function<void()> over,
+void defineSceneEndings(RunState& run, const engine::TimerScope& scope, std::function<void()> over,
                         std::function<void()> won);
-// The run state's start values, as the run scene sets them when it loads.
-void resetRunStartValues();
+// ---- what the run scene and the boss scene share
+// The heads-up display's three hearts (`heart1` to `heart3`, left to right, into the run's
+// `hartslives`) and the coin icon right of them along the top of `hud`, each handed to `fadeIn`.
+// Returns the coin icon; the count beside it is the caller's.
+engine::ObjectRef newHeartsAndCoinIcon(RunState& run, engine::Group& hud,
+                                       const std::function<void(const engine::ObjectRef&)>& fadeIn);
+// A loss or a win: the rules' "began" steps close and the controls stop.
+void closeRun(RunState& run);
 // The "Settings" button of the run, won and lost screens, created fully transparent (it is never
 // shown, yet takes no touch while at alpha 0). `font` empty: the default face.
 engine::ButtonRef newHiddenSettingsButton(engine::Group& parent, const std::string& font,

@@ -434,13 +434,14 @@ TEST_F(Builders, PositionQueriesReportTheHeldHeroAndMoveRightLeftActsByItsStep) 
     auto t = top();
     engine::SpriteRef held = t->create(group_.get());
     engine::SpriteRef later = t->create(group_.get());
-    game::G().hero = held;
+    game::RunState run;
+    run.hero = held;
     held->setPosition(100, 200);
     later->setPosition(300, 400);
-    EXPECT_EQ(t->heroPositionX(), 100);
-    EXPECT_EQ(t->heroPositionY(), 200);
+    EXPECT_EQ(t->heroPositionX(run), 100);
+    EXPECT_EQ(t->heroPositionY(run), 200);
     held->body()->setLinearVelocity(0, -250.5);
-    EXPECT_EQ(t->getTheLinearVelocityY(), -250);
+    EXPECT_EQ(t->getTheLinearVelocityY(run), -250);
     struct Case {
         double dx, x, xScale;
         const char* sequence;
@@ -468,9 +469,10 @@ TEST_F(Builders, GluedLayersFollowTheTopAndStayOnMatchingFrames) {
     EXPECT_EQ(group_->child(1), a.top);
     EXPECT_EQ(group_->child(2), a.head);
     EXPECT_EQ(a.legs->y(), a.top->y() + 5);
-    game::G().hero = a.top;
-    game::G().heroh = a.head;
-    game::G().herol = a.legs;
+    game::RunState run;
+    run.hero = a.top;
+    run.heroh = a.head;
+    run.herol = a.legs;
     a.select("run");
     game::AvatarGlue glue;
     glue.attach(a, 5);
@@ -485,15 +487,15 @@ TEST_F(Builders, GluedLayersFollowTheTopAndStayOnMatchingFrames) {
         EXPECT_EQ(a.legs->frame(), a.top->frame());
     }
     // The run scene's pause and continue, through the three builders.
-    top()->pauseanimation();
-    head()->pauseanimation();
-    legs()->pauseanimation();
+    top()->pauseanimation(run);
+    head()->pauseanimation(run);
+    legs()->pauseanimation(run);
     const int held = a.top->frame();
     h_->step(17);
     EXPECT_EQ(a.top->frame(), held);
-    top()->playanimation();
-    head()->playanimation();
-    legs()->playanimation();
+    top()->playanimation(run);
+    head()->playanimation(run);
+    legs()->playanimation(run);
     h_->step(29);
     EXPECT_EQ(a.head->frame(), a.top->frame());
     EXPECT_EQ(a.legs->frame(), a.top->frame());

@@ -32,12 +32,14 @@
 #include "scenes/gameover.h"
 #include "scenes/gamewon.h"
 #include "scenes/menu.h"
+#include "../runscene/showing_run.h"
 
 namespace {
 
 namespace data = game::data;
 namespace levels = game::levels;
 using game::G;
+using runfixture::showingRun;
 
 class StubScene : public engine::Scene {
 public:
@@ -123,7 +125,7 @@ protected:
         h->engine().scenes().gotoScene(game::Boss1Scene::kName);
         h->step(2);
         // The hero out of the boss's way (it walks to the centre, where the hero starts).
-        if (G().hero) G().hero->setX(120);
+        if (showingRun().hero) showingRun().hero->setX(120);
     }
     std::string current() const { return h->engine().scenes().currentName(); }
     std::shared_ptr<game::BossBuilder> builder() const {
@@ -139,13 +141,13 @@ protected:
     // One contact of the hero with the boss, from above (a stomp) or from the side.
     void touchBoss(bool fromAbove) {
         auto b = boss();
-        ASSERT_TRUE(b && G().hero);
-        G().hero->setPosition(b->x() - 40, fromAbove ? b->y() - b->height() : b->y());
+        ASSERT_TRUE(b && showingRun().hero);
+        showingRun().hero->setPosition(b->x() - 40, fromAbove ? b->y() - b->height() : b->y());
         engine::CollisionEvent e;
         e.phase = engine::CollisionPhase::Began;
-        e.object1 = G().hero.get();
+        e.object1 = showingRun().hero.get();
         e.object2 = b.get();
-        e.weak1 = G().hero;
+        e.weak1 = showingRun().hero;
         e.weak2 = b;
         rules()->onCollision(e);
     }
@@ -163,8 +165,9 @@ protected:
     }
     int bullets() const {
         int n = 0;
-        if (G().heroGroup)
-            for (const auto& o : G().heroGroup->children()) n += !o->removed() && o->name == "bullet";
+        if (showingRun().heroGroup)
+            for (const auto& o : showingRun().heroGroup->children())
+                n += !o->removed() && o->name == "bullet";
         return n;
     }
     // The boss controller of the fight on show.
@@ -203,8 +206,8 @@ TEST_F(Boss, EachLevelBringsItsBossAndAnyOtherLevelBoss1) {
         EXPECT_EQ(roster->bossessettings.nowfrombosses, c.boss) << c.level;
         EXPECT_EQ(roster->current().hits, c.hits) << c.level;
         EXPECT_EQ(std::filesystem::path(b->entry().imagesheet).filename(), c.sheet) << c.level;
-        ASSERT_TRUE(G().bosshealthbar);
-        EXPECT_EQ(G().bosshealthbar->width(), 10.0 * c.hits) << c.level;
+        ASSERT_TRUE(showingRun().bosshealthbar);
+        EXPECT_EQ(showingRun().bosshealthbar->width(), 10.0 * c.hits) << c.level;
         auto* s = dynamic_cast<engine::Sprite*>(boss().get());
         ASSERT_TRUE(s);
         EXPECT_EQ(s->sequence(), "walk") << c.level;
@@ -234,8 +237,8 @@ TEST_F(Boss, Boss1TurnsAtTheCentreAndNearTheRightEdgeOnly) {
     EXPECT_GE(minX, G().cx - 4 - 1e-6);
     EXPECT_LE(maxX, G().acw - w / 8 + 4 + 1e-6);
     // The bar keeps 10 points above the boss's top, placed before the tick's step.
-    EXPECT_NEAR(G().bosshealthbar->y(), b->y() - b->height() - 10, 1e-3);
-    EXPECT_NEAR(std::abs(G().bosshealthbar->x() - b->x()), 4, 1e-3);
+    EXPECT_NEAR(showingRun().bosshealthbar->y(), b->y() - b->height() - 10, 1e-3);
+    EXPECT_NEAR(std::abs(showingRun().bosshealthbar->x() - b->x()), 4, 1e-3);
 }
 
 TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
@@ -245,18 +248,18 @@ TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
         const int hits = builder()->entry().hits;
         for (int i = 1; i <= hits; ++i) {
             touchBoss(true);
-            EXPECT_EQ(G().bosshitson, i);
-            EXPECT_EQ(dynamic_cast<engine::Text*>(G().bosshealth.get())->text(),
+            EXPECT_EQ(showingRun().bosshitson, i);
+            EXPECT_EQ(dynamic_cast<engine::Text*>(showingRun().bosshealth.get())->text(),
                       std::to_string(i) + " / " + std::to_string(hits));
-            EXPECT_EQ(G().bosshealthbar->width(), 10.0 * (hits - i));
+            EXPECT_EQ(showingRun().bosshealthbar->width(), 10.0 * (hits - i));
             if (i < hits) h->step(1);
         }
         EXPECT_FALSE(G().bossdefeated) << "decided 10 ms after the last stomp";
         const int toWin = framesUntil([] { return G().bossdefeated; }, 5);
         EXPECT_EQ(toWin, 1);
         EXPECT_TRUE(G().bossstage);
-        EXPECT_TRUE(G().gameOverCalled);
-        EXPECT_FALSE(G().movementAllowed);
+        EXPECT_TRUE(showingRun().gameOverCalled);
+        EXPECT_FALSE(showingRun().movementAllowed);
         const double x = boss()->x();
         h->step(10);
         EXPECT_EQ(boss()->x(), x) << "a beaten boss stands";
@@ -271,7 +274,7 @@ TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
         const double x2 = boss()->x();
         h->step(5);
         EXPECT_NE(boss()->x(), x2) << level;
-        EXPECT_EQ(G().bosshitson, 0);
+        EXPECT_EQ(showingRun().bosshitson, 0);
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
@@ -284,14 +287,14 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
     for (int i = 0; i < 3; ++i) {
         touchBoss(false);
         if (i == 2) break;
-        G().hero->setX(120);  // out of the boss's way again until the safe time is over
+        showingRun().hero->setX(120);  // out of the boss's way again until the safe time is over
         h->step(game::CollisionModule::kSafeMs * 60 / 1000);
     }
-    ASSERT_TRUE(G().gameOverCalled);
+    ASSERT_TRUE(showingRun().gameOverCalled);
     EXPECT_EQ(plays(game::AudioModule::kVoice), voices + 4) << "three ouch voices, then the loss cue";
-    EXPECT_FALSE(G().gameIsActive);
+    EXPECT_FALSE(showingRun().gameIsActive);
     EXPECT_TRUE(G().gameActive) << "the boss goes on moving";
-    EXPECT_EQ(dynamic_cast<engine::Sprite*>(G().hero.get())->sequence(), "herolose");
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(showingRun().hero.get())->sequence(), "herolose");
     const double x = boss()->x();
     h->step(30);
     EXPECT_NE(boss()->x(), x) << "after a loss the boss walks on";
@@ -309,13 +312,13 @@ TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
         h->step(2);             // the hero stays where it was built, in the boss's way
         std::vector<int> lost;  // frames at which a heart went
         bool blinkedMeanwhile = false;
-        for (int frame = 0; frame < 900 && !G().gameOverCalled; ++frame) {
+        for (int frame = 0; frame < 900 && !showingRun().gameOverCalled; ++frame) {
             h->step(1);
             int dimmed = 0;
-            for (const auto& heart : G().hartslives) dimmed += heart->getNum("lost") != 0;
+            for (const auto& heart : showingRun().hartslives) dimmed += heart->getNum("lost") != 0;
             while (static_cast<int>(lost.size()) < dimmed) lost.push_back(frame);
             if (!lost.empty() && frame - lost.back() > 10 && frame - lost.back() < safeFrames - 10 &&
-                G().hero->alpha < 0.5f)
+                showingRun().hero->alpha < 0.5f)
                 blinkedMeanwhile = true;
         }
         for (std::size_t i = 1; i < lost.size(); ++i)
@@ -337,14 +340,14 @@ TEST_F(Boss, ThrowMakesOneProjectileSpendsOneThrowAndPlaysTheThrowSound) {
     press(controls()->actionButton());
     EXPECT_EQ(bullets(), 1);
     engine::ObjectRef meat;
-    for (const auto& o : G().heroGroup->children())
+    for (const auto& o : showingRun().heroGroup->children())
         if (o->name == "bullet") meat = o;
     ASSERT_TRUE(meat && meat->body());
     EXPECT_EQ(meat->body()->options().filter.categoryBits, 4);
     EXPECT_EQ(meat->body()->options().filter.maskBits, 11);
     EXPECT_EQ(plays(game::AudioModule::kThrow), before + 1);
     EXPECT_EQ(data::read(data::RecordId::game).value("throwed", -1), 2);
-    EXPECT_EQ(dynamic_cast<engine::Text*>(G().througherznmbr.get())->text(), "x2");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(showingRun().througherznmbr.get())->text(), "x2");
     release(controls()->actionButton());
     press(controls()->actionButton());  // within 200 ms: locked
     release(controls()->actionButton());
@@ -368,11 +371,13 @@ TEST_F(Boss, LeavingMidFightLeavesNoTimerListenerOrPhysics) {
         const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
         h->touch(engine::TouchPhase::Began, s.x + 60, s.y, 2);
         h->step(5);
-        EXPECT_TRUE(G().moveTimer.active());
-        press(G().starButton, 3);
-        EXPECT_TRUE(G().herostar);
+        EXPECT_TRUE(showingRun().moveTimer.active());
+        press(showingRun().starButton, 3);
+        EXPECT_TRUE(showingRun().herostar);
         press(controls()->actionButton(), 4);
         h->step(level == 12 ? 120 : 30);
+        const engine::WeakObject bar = showingRun().bosshealthbar;
+        ASSERT_FALSE(bar.expired());
         eng.scenes().gotoScene("scenes.menu", engine::SceneEffect::fade, 200);
         h->step(20);
         EXPECT_EQ(current(), "scenes.menu") << level;
@@ -385,7 +390,7 @@ TEST_F(Boss, LeavingMidFightLeavesNoTimerListenerOrPhysics) {
         EXPECT_FALSE(eng.modules().isLoaded(game::CollisionModule::kName));
         EXPECT_FALSE(eng.scenes().loaded(game::Boss1Scene::kName));
         EXPECT_FALSE(G().bossstage);
-        EXPECT_FALSE(G().bosshealthbar);
+        EXPECT_TRUE(bar.expired()) << "nothing of the fight holds its health bar";
         h->touch(engine::TouchPhase::Ended, s.x + 60, s.y, 2);
         h->step(2);
     }
@@ -419,26 +424,26 @@ TEST_F(Boss, SteeringHeldMovesTheHeroToItsLimitAndLiftingStopsIt) {
         enter(3);
         h->step(70);
         builder()->removeboss();  // the arena to the hero alone
-        G().hero->setX(G().cx);
+        showingRun().hero->setX(G().cx);
         const engine::Vec2 s = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
         h->touch(engine::TouchPhase::Began, s.x + c.dx, s.y, 2);
-        EXPECT_EQ(G().moveSide, c.side);
-        EXPECT_EQ(G().hero->xScale, c.scale);
+        EXPECT_EQ(showingRun().moveSide, c.side);
+        EXPECT_EQ(showingRun().hero->xScale, c.scale);
         EXPECT_EQ((c.dx > 0 ? controls()->rightButton() : controls()->leftButton())->alpha, 1.0f);
         h->step(400);
-        const double w = G().hero->width();
+        const double w = showingRun().hero->width();
         if (c.dx > 0) {
-            EXPECT_GE(G().hero->x(), G().acw - w / 2 - 1e-3);
-            EXPECT_LE(G().hero->x(), G().acw - w / 2 + G().runSpeed + 1e-3);
+            EXPECT_GE(showingRun().hero->x(), G().acw - w / 2 - 1e-3);
+            EXPECT_LE(showingRun().hero->x(), G().acw - w / 2 + G().runSpeed + 1e-3);
         } else {
-            EXPECT_EQ(G().hero->x(), 0);
+            EXPECT_EQ(showingRun().hero->x(), 0);
         }
-        EXPECT_NEAR(G().heroh->x(), G().hero->x(), 1e-9);
-        EXPECT_NEAR(G().herol->y(), G().hero->y(), 1e-9) << "no legs offset in the stage";
+        EXPECT_NEAR(showingRun().heroh->x(), showingRun().hero->x(), 1e-9);
+        EXPECT_NEAR(showingRun().herol->y(), showingRun().hero->y(), 1e-9) << "no legs offset in the stage";
         h->touch(engine::TouchPhase::Ended, s.x + c.dx, s.y, 2);
-        EXPECT_FALSE(G().moving);
-        EXPECT_FALSE(G().moveTimer.active());
-        EXPECT_EQ(dynamic_cast<engine::Sprite*>(G().hero.get())->sequence(), "stand");
+        EXPECT_FALSE(showingRun().moving);
+        EXPECT_FALSE(showingRun().moveTimer.active());
+        EXPECT_EQ(dynamic_cast<engine::Sprite*>(showingRun().hero.get())->sequence(), "stand");
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
@@ -448,21 +453,21 @@ TEST_F(Boss, AStarLastsTwentySecondsAndASecondPressMeanwhileSpendsNothing) {
     store(data::RecordId::game, "stars", 2);
     enter(3);
     h->step(70);
-    press(G().starButton);
-    release(G().starButton);
-    EXPECT_TRUE(G().herostar);
+    press(showingRun().starButton);
+    release(showingRun().starButton);
+    EXPECT_TRUE(showingRun().herostar);
     EXPECT_EQ(data::read(data::RecordId::game).value("stars", -1), 1);
-    press(G().starButton);
-    release(G().starButton);
+    press(showingRun().starButton);
+    release(showingRun().starButton);
     EXPECT_EQ(data::read(data::RecordId::game).value("stars", -1), 1);
     // Side contacts cost no heart meanwhile.
     touchBoss(false);
-    EXPECT_EQ(G().hartslives[2]->alpha, 1.0f);
+    EXPECT_EQ(showingRun().hartslives[2]->alpha, 1.0f);
     h->step(1199);
-    EXPECT_FALSE(G().herostar);
+    EXPECT_FALSE(showingRun().herostar);
     auto c = h->engine().modules().require<game::ControllerModuleBoss>(game::ControllerModuleBoss::kName);
     EXPECT_EQ(c->starCountdown(), 21);
-    EXPECT_EQ(G().hero->alpha, 1.0f);
+    EXPECT_EQ(showingRun().hero->alpha, 1.0f);
 }
 
 TEST_F(Boss, TheStarCountdownStandsClearOfTheStarCount) {
@@ -477,13 +482,13 @@ TEST_F(Boss, TheStarCountdownStandsClearOfTheStarCount) {
         store(data::RecordId::game, "stars", stars);
         enter(3);
         h->step(70);
-        press(G().starButton);
-        release(G().starButton);
-        ASSERT_TRUE(G().herostar);
-        ASSERT_TRUE(G().showtime && G().starnmbr);
-        EXPECT_EQ(dynamic_cast<engine::Text*>(G().showtime.get())->text(), "20");
-        EXPECT_FALSE(overlap(*G().showtime, *G().starnmbr));
-        EXPECT_FALSE(overlap(*G().showtime, *G().starButton));
+        press(showingRun().starButton);
+        release(showingRun().starButton);
+        ASSERT_TRUE(showingRun().herostar);
+        ASSERT_TRUE(showingRun().showtime && showingRun().starnmbr);
+        EXPECT_EQ(dynamic_cast<engine::Text*>(showingRun().showtime.get())->text(), "20");
+        EXPECT_FALSE(overlap(*showingRun().showtime, *showingRun().starnmbr));
+        EXPECT_FALSE(overlap(*showingRun().showtime, *showingRun().starButton));
         if (stars == 12) {
             std::filesystem::create_directories(BOSS_SCREENSHOTS);
             EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "star_countdown.png"));
@@ -537,14 +542,14 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
         h->step(2);
         Fight f;
         const engine::Vec2 sensor = engine::Harness::centreOf(*controls()->leftrightButtonSensor());
-        const engine::Vec2 jump = engine::Harness::centreOf(*G().jumpButton);
+        const engine::Vec2 jump = engine::Harness::centreOf(*showingRun().jumpButton);
         int steering = 0;  // -1 left, 0 not, +1 right
         int64_t secondTapAt = -1, jumpReleaseAt = -1;
-        for (; f.frames < 60 * 90 && !G().bossdefeated && !G().gameOverCalled; ++f.frames) {
+        for (; f.frames < 60 * 90 && !G().bossdefeated && !showingRun().gameOverCalled; ++f.frames) {
             auto b = boss();
-            if (!b || !G().hero) break;
+            if (!b || !showingRun().hero) break;
             const int64_t now = h->engine().frame();
-            const double dx = b->x() - G().hero->x();
+            const double dx = b->x() - showingRun().hero->x();
             const bool flying = b->y() < G().bottom - 128 - 60;
             // Steer toward the boss while it is well to one side.
             const int want = dx > 40 ? 1 : dx < -40 ? -1 : steering;
@@ -553,7 +558,7 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
                          sensor.x + 60 * want, sensor.y, 2);
                 steering = want;
             }
-            const bool onGround = G().countjumps == 0 && !G().singleJump;
+            const bool onGround = showingRun().countjumps == 0 && !showingRun().singleJump;
             if (jumpReleaseAt == now) h->touch(engine::TouchPhase::Ended, jump.x, jump.y, 1);
             else if (secondTapAt == now) {
                 h->touch(engine::TouchPhase::Began, jump.x, jump.y, 1);
@@ -567,12 +572,12 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
             }
         }
         int dimmed = 0;
-        for (const auto& heart : G().hartslives) dimmed += heart->getNum("lost") != 0;
+        for (const auto& heart : showingRun().hartslives) dimmed += heart->getNum("lost") != 0;
         f.heartsLost = dimmed;
         h->step(3);
         f.won = G().bossdefeated;
         EXPECT_TRUE(f.won) << "after " << f.frames << " frames, " << f.heartsLost << " hearts lost, "
-                           << G().bosshitson << " stomps";
+                           << showingRun().bosshitson << " stomps";
         RecordProperty("boss_" + std::to_string(level) + "_frames", f.frames);
         h->touch(engine::TouchPhase::Ended, sensor.x, sensor.y, 2);
         h->engine().scenes().gotoScene("scenes.menu");
@@ -589,8 +594,8 @@ TEST_F(Boss, AnEnemyPatrolsBackAndForthEvenOffScreen) {
     snail.allowedMovement = 180;
     arenaEnemies = {snail};
     enter(3);
-    ASSERT_EQ(G().enemyGroup->numChildren(), 1u);
-    engine::ObjectRef e = G().enemyGroup->child(0);
+    ASSERT_EQ(showingRun().enemyGroup->numChildren(), 1u);
+    engine::ObjectRef e = showingRun().enemyGroup->child(0);
     const double start = 1460;
     double minX = 1e9, maxX = -1e9;
     int flips = 0;

@@ -76,10 +76,9 @@ protected:
             << "the generated art is missing: build assets_art into this build folder";
         // The play groups as the run controller makes them, back to front.
         controller = engine::newGroup(&h->stage());
-        auto& g = G();
         for (engine::GroupRef* grp :
-             {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup, &g.heroGroup,
-              &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
+             {&state.background1Group, &state.extraitemsGroup, &state.levelgfxGroup, &state.floorGroup,
+              &state.heroGroup, &state.trapsGroup, &state.enemyGroup, &state.buttonsGroup})
             *grp = engine::newGroup(controller.get());
     }
     void TearDown() override {
@@ -90,18 +89,18 @@ protected:
 
     // All six, in the run controller's order.
     void buildAll(int currentlevel, const LevelLoad& level) {
-        auto& g = G();
         lb = std::make_shared<game::LevelBuilder>(currentlevel, level);
         traps = std::make_shared<game::TrapsBuilder>(currentlevel, level);  // its load empties the timers
-        lb->create(*g.levelgfxGroup);
-        game::FloorBuilder(currentlevel).create(*g.floorGroup);
-        game::BgBuilder(currentlevel).create(*g.background1Group);
-        game::ExtraBuilder().create(*g.extraitemsGroup);
-        game::EnemiesBuilder(currentlevel, level).create(*g.enemyGroup);
-        traps->create(*g.trapsGroup);
+        lb->create(state, *state.levelgfxGroup);
+        game::FloorBuilder(currentlevel).create(state, *state.floorGroup);
+        game::BgBuilder(currentlevel).create(state, *state.background1Group);
+        game::ExtraBuilder().create(state, *state.extraitemsGroup);
+        game::EnemiesBuilder(currentlevel, level).create(*state.enemyGroup);
+        traps->create(state, *state.trapsGroup);
     }
 
     engine::Harness h;
+    game::RunState state;  // the run the builders build on
     engine::GroupRef controller;
     std::shared_ptr<game::LevelBuilder> lb;
     std::shared_ptr<game::TrapsBuilder> traps;
@@ -112,18 +111,17 @@ protected:
 TEST_F(Builders, LevelZeroThroughTheModuleCacheIsOneFlag) {
     game::data::write(game::data::RecordId::level, {{"currentlevel", 0}, {"completedlevel", 0}});
     game::registerWorldBuilders(h->modules());
-    auto& g = G();
     auto level = h->modules().require<game::LevelBuilder>(game::LevelBuilder::kName);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->currentlevel(), 0);
-    level->create(*g.levelgfxGroup);
-    h->modules().require<game::EnemiesBuilder>(game::EnemiesBuilder::kName)->create(*g.enemyGroup);
-    h->modules().require<game::TrapsBuilder>(game::TrapsBuilder::kName)->create(*g.trapsGroup);
+    level->create(state, *state.levelgfxGroup);
+    h->modules().require<game::EnemiesBuilder>(game::EnemiesBuilder::kName)->create(*state.enemyGroup);
+    h->modules().require<game::TrapsBuilder>(game::TrapsBuilder::kName)->create(state, *state.trapsGroup);
 
-    ASSERT_EQ(g.levelgfxGroup->numChildren(), 1u);
-    EXPECT_EQ(g.enemyGroup->numChildren(), 0u);
-    EXPECT_EQ(g.trapsGroup->numChildren(), 0u);
-    auto flag = g.levelgfxGroup->child(0);
+    ASSERT_EQ(state.levelgfxGroup->numChildren(), 1u);
+    EXPECT_EQ(state.enemyGroup->numChildren(), 0u);
+    EXPECT_EQ(state.trapsGroup->numChildren(), 0u);
+    auto flag = state.levelgfxGroup->child(0);
     EXPECT_EQ(flag->name, "flag");
     EXPECT_EQ(flag->type, "flag");
     EXPECT_DOUBLE_EQ(flag->x(), -65.706726074219 + 960);  // 894.29...
@@ -131,13 +129,12 @@ TEST_F(Builders, LevelZeroThroughTheModuleCacheIsOneFlag) {
     EXPECT_DOUBLE_EQ(flag->y(), 516.26666259766);
     EXPECT_EQ(bodyOf(flag).type(), engine::BodyType::Static);
     EXPECT_TRUE(bodyOf(flag).isSensor());
-    EXPECT_EQ(g.moveRoundTrapTimer.size(), 0u);
-    EXPECT_EQ(g.roundtrapsNmbr, 0);
+    EXPECT_EQ(state.moveRoundTrapTimer.size(), 0u);
+    EXPECT_EQ(state.roundtrapsNmbr, 0);
 }
 
 TEST_F(Builders, EveryItemStandsAtItsPlaceWithItsBody) {
-    auto& g = G();
-    game::LevelBuilder(1, levelFixture("reference.level")).create(*g.levelgfxGroup);
+    game::LevelBuilder(1, levelFixture("reference.level")).create(state, *state.levelgfxGroup);
     using engine::BodyShape;
     struct Want {
         const char* name;
@@ -158,10 +155,10 @@ TEST_F(Builders, EveryItemStandsAtItsPlaceWithItsBody) {
         {"enviroment", -1128.9000244141 + 960, 513.70666503906, 272, 360, 1, BodyShape::Circle, true, 136},
         {"flag", 2678.6000976562 + 960, 516.26666259766, 96, 192, 1, BodyShape::Rectangle, true, 0},
     };
-    ASSERT_EQ(g.levelgfxGroup->numChildren(), std::size(want));
+    ASSERT_EQ(state.levelgfxGroup->numChildren(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         const Want& w = want[i];
-        auto o = g.levelgfxGroup->child(i);
+        auto o = state.levelgfxGroup->child(i);
         SCOPED_TRACE(std::string("child ") + std::to_string(i) + " " + w.name);
         EXPECT_EQ(o->name, w.name);
         EXPECT_DOUBLE_EQ(o->x(), w.x);
@@ -181,10 +178,10 @@ TEST_F(Builders, EveryItemStandsAtItsPlaceWithItsBody) {
             EXPECT_DOUBLE_EQ(b.options().radius, w.radius);
         }
     }
-    EXPECT_NEAR(g.levelgfxGroup->child(6)->x(), -168.9, 1e-3);
+    EXPECT_NEAR(state.levelgfxGroup->child(6)->x(), -168.9, 1e-3);
     // The star's body is its half-size picture; the coin plays its sheet, not its image.
-    EXPECT_TRUE(bodyOf(g.levelgfxGroup->child(5)).options().rectangleAsDrawn);
-    auto coin = std::dynamic_pointer_cast<engine::Sprite>(g.levelgfxGroup->child(4));
+    EXPECT_TRUE(bodyOf(state.levelgfxGroup->child(5)).options().rectangleAsDrawn);
+    auto coin = std::dynamic_pointer_cast<engine::Sprite>(state.levelgfxGroup->child(4));
     ASSERT_TRUE(coin);
     EXPECT_EQ(coin->sequence(), "idle");
     EXPECT_TRUE(coin->isPlaying());
@@ -193,8 +190,7 @@ TEST_F(Builders, EveryItemStandsAtItsPlaceWithItsBody) {
 }
 
 TEST_F(Builders, BlockSensorsOfSunkBlocksAndKindsByType) {
-    auto& g = G();
-    game::LevelBuilder(1, builderFixture("sunk-blocks.level")).create(*g.levelgfxGroup);
+    game::LevelBuilder(1, builderFixture("sunk-blocks.level")).create(state, *state.levelgfxGroup);
     struct Want {
         double x, blockY, blockHeight, width;
         bool pushable;
@@ -205,12 +201,12 @@ TEST_F(Builders, BlockSensorsOfSunkBlocksAndKindsByType) {
                          {660, 700, 320, 256, false},
                          {1060, 512, 64, 64, true},
                          {1460, 522, 128, 320, false}};
-    ASSERT_EQ(g.levelgfxGroup->numChildren(), 2 * std::size(want) + 2);
+    ASSERT_EQ(state.levelgfxGroup->numChildren(), 2 * std::size(want) + 2);
     for (std::size_t i = 0; i < std::size(want); ++i) {
         const Want& w = want[i];
         SCOPED_TRACE("block " + std::to_string(i + 1));
-        auto block = g.levelgfxGroup->child(2 * i);
-        auto sensor = g.levelgfxGroup->child(2 * i + 1);
+        auto block = state.levelgfxGroup->child(2 * i);
+        auto sensor = state.levelgfxGroup->child(2 * i + 1);
         EXPECT_EQ(block->name, "block");
         EXPECT_EQ(sensor->name, "blockc");
         EXPECT_EQ(sensor->type, block->type);
@@ -235,8 +231,8 @@ TEST_F(Builders, BlockSensorsOfSunkBlocksAndKindsByType) {
         }
     }
     // A pushed crate slides away from its sensor, which stays where it was placed.
-    game::FloorBuilder(1).create(*g.floorGroup);
-    auto crate = g.levelgfxGroup->child(4), crateSensor = g.levelgfxGroup->child(5);
+    game::FloorBuilder(1).create(state, *state.floorGroup);
+    auto crate = state.levelgfxGroup->child(4), crateSensor = state.levelgfxGroup->child(5);
     bodyOf(crate).setLinearVelocity(300, 0);
     h.step(10);
     EXPECT_GT(crate->x(), 1060 + 20);
@@ -244,17 +240,16 @@ TEST_F(Builders, BlockSensorsOfSunkBlocksAndKindsByType) {
     EXPECT_NEAR(crate->y(), 512, 1.0);
 
     // Flags: "flag" and a type the game does not know both win the level.
-    EXPECT_EQ(g.levelgfxGroup->child(8)->name, "flag");
-    EXPECT_EQ(g.levelgfxGroup->child(9)->name, "flag");
-    EXPECT_EQ(g.levelgfxGroup->child(9)->type, "banner");
+    EXPECT_EQ(state.levelgfxGroup->child(8)->name, "flag");
+    EXPECT_EQ(state.levelgfxGroup->child(9)->name, "flag");
+    EXPECT_EQ(state.levelgfxGroup->child(9)->type, "banner");
 }
 
 TEST_F(Builders, CollectablesOfNoUseInARunAreSkipped) {
-    auto& g = G();
-    game::LevelBuilder(1, levelFixture("heart-secret.level")).create(*g.levelgfxGroup);
-    ASSERT_EQ(g.levelgfxGroup->numChildren(), 2u);  // the coin and the flag
-    EXPECT_EQ(g.levelgfxGroup->child(0)->name, "coin");
-    EXPECT_EQ(g.levelgfxGroup->child(1)->name, "flag");
+    game::LevelBuilder(1, levelFixture("heart-secret.level")).create(state, *state.levelgfxGroup);
+    ASSERT_EQ(state.levelgfxGroup->numChildren(), 2u);  // the coin and the flag
+    EXPECT_EQ(state.levelgfxGroup->child(0)->name, "coin");
+    EXPECT_EQ(state.levelgfxGroup->child(1)->name, "flag");
 }
 
 TEST_F(Builders, MissingLevelBuildsNothingAndSaysSo) {
@@ -262,24 +257,23 @@ TEST_F(Builders, MissingLevelBuildsNothingAndSaysSo) {
     engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
     game::data::write(game::data::RecordId::level, {{"currentlevel", 99}, {"completedlevel", 0}});
     game::registerWorldBuilders(h->modules());
-    auto& g = G();
     auto& m = h->modules();
-    m.require<game::LevelBuilder>(game::LevelBuilder::kName)->create(*g.levelgfxGroup);
-    m.require<game::FloorBuilder>(game::FloorBuilder::kName)->create(*g.floorGroup);
-    m.require<game::BgBuilder>(game::BgBuilder::kName)->create(*g.background1Group);
-    m.require<game::ExtraBuilder>(game::ExtraBuilder::kName)->create(*g.extraitemsGroup);
-    m.require<game::EnemiesBuilder>(game::EnemiesBuilder::kName)->create(*g.enemyGroup);
-    m.require<game::TrapsBuilder>(game::TrapsBuilder::kName)->create(*g.trapsGroup);
+    m.require<game::LevelBuilder>(game::LevelBuilder::kName)->create(state, *state.levelgfxGroup);
+    m.require<game::FloorBuilder>(game::FloorBuilder::kName)->create(state, *state.floorGroup);
+    m.require<game::BgBuilder>(game::BgBuilder::kName)->create(state, *state.background1Group);
+    m.require<game::ExtraBuilder>(game::ExtraBuilder::kName)->create(state, *state.extraitemsGroup);
+    m.require<game::EnemiesBuilder>(game::EnemiesBuilder::kName)->create(*state.enemyGroup);
+    m.require<game::TrapsBuilder>(game::TrapsBuilder::kName)->create(state, *state.trapsGroup);
     m.require<game::LevelBuilder>(game::LevelBuilder::kName)->destroy();
     engine::setLogSink(nullptr);
 
-    EXPECT_EQ(g.levelgfxGroup->numChildren(), 0u);
-    EXPECT_EQ(g.enemyGroup->numChildren(), 0u);
-    EXPECT_EQ(g.trapsGroup->numChildren(), 0u);
+    EXPECT_EQ(state.levelgfxGroup->numChildren(), 0u);
+    EXPECT_EQ(state.enemyGroup->numChildren(), 0u);
+    EXPECT_EQ(state.trapsGroup->numChildren(), 0u);
     // The ground and backgrounds do not need the level.
-    EXPECT_EQ(g.ground1.size(), 4u);
-    EXPECT_EQ(g.bg1.size(), 3u);
-    EXPECT_EQ(g.extra1.size(), 3u);
+    EXPECT_EQ(state.ground1.size(), 4u);
+    EXPECT_EQ(state.bg1.size(), 3u);
+    EXPECT_EQ(state.extra1.size(), 3u);
     int said = 0;
     for (const auto& l : lines)
         if (l.find("nothing built") != std::string::npos) ++said;
@@ -301,19 +295,19 @@ TEST_F(Builders, ThemeOfEveryLevelAndAfterABossWin) {
         G().bossstage = boss;
         auto floor = engine::newGroup(controller.get());
         auto bg = engine::newGroup(controller.get());
-        game::FloorBuilder(level).create(*floor);
-        game::BgBuilder(level).create(*bg);
+        game::FloorBuilder(level).create(state, *floor);
+        game::BgBuilder(level).create(state, *bg);
         const char* folder = (want == 'D') ? "desert" : (want == 'I' || want == 'i') ? "inferno" : "forest";
         const std::string f = folder;
         const bool ceiling = want == 'F' || want == 'D' || want == 'I';
-        EXPECT_EQ(imagePath(G().ground1.at(0)), "graphics/levelsgfx/floor/" + f + "/floor.png");
-        EXPECT_EQ(imagePath(G().bg1.at(0)), "graphics/levelsgfx/backgrounds/" + f + "/bga1.png");
-        EXPECT_EQ(imagePath(G().bg2.at(2)), "graphics/levelsgfx/backgrounds/" + f + "/bga2.png");
-        ASSERT_EQ(G().ground1.size(), ceiling ? 7u : 4u);
+        EXPECT_EQ(imagePath(state.ground1.at(0)), "graphics/levelsgfx/floor/" + f + "/floor.png");
+        EXPECT_EQ(imagePath(state.bg1.at(0)), "graphics/levelsgfx/backgrounds/" + f + "/bga1.png");
+        EXPECT_EQ(imagePath(state.bg2.at(2)), "graphics/levelsgfx/backgrounds/" + f + "/bga2.png");
+        ASSERT_EQ(state.ground1.size(), ceiling ? 7u : 4u);
         if (ceiling) {
             const double h = want == 'I' ? 55 : 128;
             for (int i = 4; i < 7; ++i) {
-                auto strip = G().ground1[static_cast<std::size_t>(i)];
+                auto strip = state.ground1[static_cast<std::size_t>(i)];
                 EXPECT_EQ(imagePath(strip), "graphics/levelsgfx/floor/" + f + "/top.png");
                 EXPECT_DOUBLE_EQ(strip->height(), h);
                 EXPECT_DOUBLE_EQ(strip->y(), -h / 8);  // -16, or -6.875 for inferno
@@ -342,14 +336,14 @@ TEST_F(Builders, TilesStandAtTheirPlacesOnNarrowAndWideScreens) {
         auto floor = engine::newGroup(controller.get());
         auto bg = engine::newGroup(controller.get());
         auto extra = engine::newGroup(controller.get());
-        game::FloorBuilder(5).create(*floor);
-        game::BgBuilder(5).create(*bg);
-        game::ExtraBuilder().create(*extra);
+        game::FloorBuilder(5).create(state, *floor);
+        game::BgBuilder(5).create(state, *bg);
+        game::ExtraBuilder().create(state, *extra);
 
-        ASSERT_EQ(g.ground1.size(), 7u);
+        ASSERT_EQ(state.ground1.size(), 7u);
         const double x1 = 960 - s.acw;  // 0 on a 960 screen: tiles from -512 over 3072 points
         for (int i = 0; i < 3; ++i) {
-            auto tile = g.ground1[static_cast<std::size_t>(i)];
+            auto tile = state.ground1[static_cast<std::size_t>(i)];
             EXPECT_DOUBLE_EQ(tile->x(), x1 + 1024 * i);
             EXPECT_DOUBLE_EQ(tile->y(), 576);
             EXPECT_DOUBLE_EQ(tile->width(), 1024);
@@ -357,9 +351,9 @@ TEST_F(Builders, TilesStandAtTheirPlacesOnNarrowAndWideScreens) {
             EXPECT_EQ(tile->name, "floor");
             EXPECT_EQ(bodyOf(tile).type(), engine::BodyType::Static);
             EXPECT_DOUBLE_EQ(bodyOf(tile).options().friction, 0.1);
-            EXPECT_DOUBLE_EQ(g.ground1[static_cast<std::size_t>(i + 4)]->x(), x1 + 1024 * i);
+            EXPECT_DOUBLE_EQ(state.ground1[static_cast<std::size_t>(i + 4)]->x(), x1 + 1024 * i);
         }
-        auto floorc = g.ground1[3];
+        auto floorc = state.ground1[3];
         EXPECT_EQ(floorc->name, "floorc");
         EXPECT_DOUBLE_EQ(floorc->x(), 480);
         EXPECT_DOUBLE_EQ(floorc->y(), 576);
@@ -370,14 +364,14 @@ TEST_F(Builders, TilesStandAtTheirPlacesOnNarrowAndWideScreens) {
         EXPECT_FALSE(bodyOf(floorc).isSensor());
 
         for (int i = 0; i < 3; ++i) {
-            auto r1 = g.bg1[static_cast<std::size_t>(i)], r2 = g.bg2[static_cast<std::size_t>(i)];
+            auto r1 = state.bg1[static_cast<std::size_t>(i)], r2 = state.bg2[static_cast<std::size_t>(i)];
             EXPECT_DOUBLE_EQ(r1->x(), s.left - 576 + 1152 * i);
             EXPECT_DOUBLE_EQ(r2->x(), s.left + 576 + 1152 * i);
             EXPECT_DOUBLE_EQ(r1->y() + r1->height() / 2, 512);  // standing on the floor
             EXPECT_DOUBLE_EQ(r2->y(), 80);
             EXPECT_DOUBLE_EQ(r1->width(), 1152);
             EXPECT_EQ(r1->body(), nullptr);
-            auto e = g.extra1[static_cast<std::size_t>(i)];
+            auto e = state.extra1[static_cast<std::size_t>(i)];
             EXPECT_DOUBLE_EQ(e->x(), 1000 * i);
             EXPECT_DOUBLE_EQ(e->y(), 512 - 149);
             EXPECT_DOUBLE_EQ(e->width(), 960);
@@ -385,7 +379,7 @@ TEST_F(Builders, TilesStandAtTheirPlacesOnNarrowAndWideScreens) {
             EXPECT_FLOAT_EQ(e->alpha, 0);
         }
         // Row 2 is made after row 1, so it is drawn in front.
-        EXPECT_EQ(bg->child(3), g.bg2[0]);
+        EXPECT_EQ(bg->child(3), state.bg2[0]);
         floor->removeSelf();
         bg->removeSelf();
         extra->removeSelf();
@@ -395,9 +389,8 @@ TEST_F(Builders, TilesStandAtTheirPlacesOnNarrowAndWideScreens) {
 // ---- enemies
 
 TEST_F(Builders, EnemiesAreBuiltByTheirTypeAlone) {
-    auto& g = G();
     const LevelLoad level = builderFixture("forest-every-kind.level");
-    game::EnemiesBuilder(1, level).create(*g.enemyGroup);
+    game::EnemiesBuilder(1, level).create(*state.enemyGroup);
     struct Want {
         const char* type;
         double xScale, yScale;
@@ -416,12 +409,12 @@ TEST_F(Builders, EnemiesAreBuiltByTheirTypeAlone) {
         {"spikehorizontal", 0.5, 0.5, 330, 240, BodyType::Static, false, "walk", 40},
     };
     // The fixture's sixth enemy has an unknown type and a boar's image: nothing is built.
-    ASSERT_EQ(g.enemyGroup->numChildren(), std::size(want));
+    ASSERT_EQ(state.enemyGroup->numChildren(), std::size(want));
     const auto& items = level->enemies;
     for (std::size_t i = 0; i < std::size(want); ++i) {
         const Want& w = want[i];
         SCOPED_TRACE(w.type);
-        auto e = std::dynamic_pointer_cast<engine::Sprite>(g.enemyGroup->child(i));
+        auto e = std::dynamic_pointer_cast<engine::Sprite>(state.enemyGroup->child(i));
         ASSERT_TRUE(e);
         EXPECT_EQ(e->name, "enemy");
         EXPECT_EQ(e->type, w.type);
@@ -480,27 +473,25 @@ TEST_F(Builders, WalkersFallOntoTheFloorTheBirdAndTheSpikeStay) {
         lv.enemies.push_back(enemy(w.type, x, w.fromY));
         x += 250;
     }
-    auto& g = G();
-    game::FloorBuilder(1).create(*g.floorGroup);
-    game::EnemiesBuilder(1, levelWith(lv)).create(*g.enemyGroup);
+    game::FloorBuilder(1).create(state, *state.floorGroup);
+    game::EnemiesBuilder(1, levelWith(lv)).create(*state.enemyGroup);
     h.step(120);
     for (std::size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(want[i].type);
-        auto e = g.enemyGroup->child(i);
+        auto e = state.enemyGroup->child(i);
         EXPECT_NEAR(e->y(), want[i].restY, 1.0);
         EXPECT_NEAR(e->x(), lv.enemies[i].position.x + 960, 1e-3);
         EXPECT_DOUBLE_EQ(e->rotation, 0);
     }
-    EXPECT_DOUBLE_EQ(g.enemyGroup->child(3)->y(), 250);
+    EXPECT_DOUBLE_EQ(state.enemyGroup->child(3)->y(), 250);
 }
 
 // ---- traps
 
 TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
-    auto& g = G();
     traps = std::make_shared<game::TrapsBuilder>(1, builderFixture("round-traps.level"));
-    traps->create(*g.trapsGroup);
-    ASSERT_EQ(g.trapsGroup->numChildren(), 5u);
+    traps->create(state, *state.trapsGroup);
+    ASSERT_EQ(state.trapsGroup->numChildren(), 5u);
     struct Want {
         const char* name;
         double x, y, radius;
@@ -514,7 +505,7 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
     };
     for (std::size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(i);
-        auto t = g.trapsGroup->child(i);
+        auto t = state.trapsGroup->child(i);
         EXPECT_EQ(t->name, want[i].name);
         EXPECT_DOUBLE_EQ(t->x(), want[i].x);
         EXPECT_DOUBLE_EQ(t->y(), want[i].y);
@@ -527,9 +518,9 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
         EXPECT_TRUE(b.isSensor());
         EXPECT_EQ(b.type(), engine::BodyType::Static);
     }
-    EXPECT_EQ(g.roundtrapsNmbr, 2);
-    ASSERT_EQ(g.moveRoundTrapTimer.size(), 2u);
-    for (const auto& t : g.moveRoundTrapTimer) EXPECT_TRUE(t.active());
+    EXPECT_EQ(state.roundtrapsNmbr, 2);
+    ASSERT_EQ(state.moveRoundTrapTimer.size(), 2u);
+    for (const auto& t : state.moveRoundTrapTimer) EXPECT_TRUE(t.active());
 
     // Clockwise from the top of a circle of radius about 172: after n steps of 2 degrees the
     // trap is 6 sin(n°) / sin(1°) from its start, in the direction (n + 1)°.
@@ -537,7 +528,7 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
         int frames;
         double dx, dy;
     };
-    auto one = g.trapsGroup->child(0), two = g.trapsGroup->child(2);
+    auto one = state.trapsGroup->child(0), two = state.trapsGroup->child(2);
     const Step steps[] = {{45, 168.870, 174.870}, {90, -6.000, 343.740}, {180, 0, 0}};
     int done = 0;
     for (const Step& s : steps) {
@@ -558,55 +549,52 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
     one->removeSelf();
     const double before = two->x();
     h.step(1);
-    EXPECT_FALSE(g.moveRoundTrapTimer[0].active());
-    EXPECT_TRUE(g.moveRoundTrapTimer[1].active());
+    EXPECT_FALSE(state.moveRoundTrapTimer[0].active());
+    EXPECT_TRUE(state.moveRoundTrapTimer[1].active());
     EXPECT_NE(two->x(), before);
     EXPECT_NEAR(two->getNum("angle"), 2, 1e-9);
 }
 
 TEST_F(Builders, NoRoundTrapTimerRunsAfterTheWorldIsTornDown) {
-    auto& g = G();
     buildAll(1, builderFixture("round-traps.level"));
-    g.turnBirdToDynamicTimer = h->timers().after(10, [](const engine::TimerEvent&) {});
+    state.turnBirdToDynamicTimer = h->timers().after(10, [](const engine::TimerEvent&) {});
     h.step(10);
-    auto trap = g.trapsGroup->child(2);
-    const auto handles = g.moveRoundTrapTimer;
+    auto trap = state.trapsGroup->child(2);
+    const auto handles = state.moveRoundTrapTimer;
     ASSERT_EQ(handles.size(), 2u);
 
     // The run controller's destroy: the groups go, then the level builder's destroy.
     controller->removeSelf();
     lb->destroy();
     for (const auto& t : handles) EXPECT_FALSE(t.active());
-    EXPECT_EQ(g.roundtrapsNmbr, 0);
-    EXPECT_TRUE(g.turnBirdToDynamicTimer.empty());
+    EXPECT_EQ(state.roundtrapsNmbr, 0);
+    EXPECT_TRUE(state.turnBirdToDynamicTimer.empty());
     EXPECT_EQ(h->timers().size(), 0u);
     const double x = trap->x(), y = trap->y();
     h.step(30);
     EXPECT_EQ(trap->x(), x);
     EXPECT_EQ(trap->y(), y);
     lb->destroy();  // a second destroy finds nothing to cancel
-    EXPECT_EQ(g.roundtrapsNmbr, 0);
+    EXPECT_EQ(state.roundtrapsNmbr, 0);
 }
 
 TEST_F(Builders, RoundTrapTimersEndWithTheirTrapsWhereNoLevelBuilderRuns) {
     // The boss stage removes its groups but has no level builder to call.
-    auto& g = G();
-    game::TrapsBuilder(1, builderFixture("round-traps.level")).create(*g.trapsGroup);
+    game::TrapsBuilder(1, builderFixture("round-traps.level")).create(state, *state.trapsGroup);
     h.step(3);
     controller->removeSelf();
     h.step(1);
-    for (const auto& t : g.moveRoundTrapTimer) EXPECT_FALSE(t.active());
+    for (const auto& t : state.moveRoundTrapTimer) EXPECT_FALSE(t.active());
     EXPECT_EQ(h->timers().size(), 0u);
 }
 
 TEST_F(Builders, ANewTrapsLoadStartsAnEmptyTimerList) {
-    auto& g = G();
-    game::TrapsBuilder(1, builderFixture("round-traps.level")).create(*g.trapsGroup);
-    const auto old = g.moveRoundTrapTimer;
+    game::TrapsBuilder(1, builderFixture("round-traps.level")).create(state, *state.trapsGroup);
+    const auto old = state.moveRoundTrapTimer;
     game::TrapsBuilder fresh(1, levelFixture("reference.level"));  // a level without round traps
-    fresh.create(*g.trapsGroup);
-    EXPECT_TRUE(g.moveRoundTrapTimer.empty());
-    EXPECT_EQ(g.roundtrapsNmbr, 0);
+    fresh.create(state, *state.trapsGroup);
+    EXPECT_TRUE(state.moveRoundTrapTimer.empty());
+    EXPECT_EQ(state.roundtrapsNmbr, 0);
     for (const auto& t : old) EXPECT_FALSE(t.active()) << "a timer of the old list still runs";
 }
 
@@ -617,11 +605,10 @@ class ThemeShots : public Builders, public ::testing::WithParamInterface<std::pa
 TEST_P(ThemeShots, EveryItemKindOnTheFirstScreen) {
     const auto [theme, level] = GetParam();
     buildAll(level, builderFixture(std::string(theme) + "-every-kind.level"));
-    auto& g = G();
-    EXPECT_EQ(g.levelgfxGroup->numChildren(), 3u * 2 + 4 + (std::string(theme) == "inferno" ? 4 : 3) + 2);
-    EXPECT_EQ(g.enemyGroup->numChildren(), 5u);
-    EXPECT_EQ(g.trapsGroup->numChildren(), 4u);
-    EXPECT_EQ(g.roundtrapsNmbr, 1);
+    EXPECT_EQ(state.levelgfxGroup->numChildren(), 3u * 2 + 4 + (std::string(theme) == "inferno" ? 4 : 3) + 2);
+    EXPECT_EQ(state.enemyGroup->numChildren(), 5u);
+    EXPECT_EQ(state.trapsGroup->numChildren(), 4u);
+    EXPECT_EQ(state.roundtrapsNmbr, 1);
     h.step(60);  // the walkers land; the round trap has come a third of its way round
     const auto file = std::filesystem::path(SHOT_DIR) / (std::string("builders-") + theme + ".png");
     ASSERT_TRUE(h.screenshot(file)) << file;

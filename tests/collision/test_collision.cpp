@@ -47,24 +47,24 @@ protected:
 
         world_ = engine::newGroup();
         hero_ = box("player", "", 480, 500, 40, 97, engine::BodyType::Dynamic);
-        G().hero = hero_;
+        state.hero = hero_;
         for (int i = 0; i < 3; ++i) {
             auto heart = engine::newRect(world_.get(), 40, 35);
             heart->setPosition(30 + 45 * i, 25);
-            G().hartslives.push_back(heart);
+            state.hartslives.push_back(heart);
         }
-        G().gameOver = [this] {
+        state.gameOver = [this] {
             ++overs_;
-            G().gameIsActive = false;
-            G().gameOverCalled = true;
+            state.gameIsActive = false;
+            state.gameOverCalled = true;
         };
-        G().gameWon = [this] {
+        state.gameWon = [this] {
             ++wins_;
-            G().gameIsActive = false;
-            G().gameOverCalled = true;
+            state.gameIsActive = false;
+            state.gameOverCalled = true;
         };
         rules_ = cache.require<game::CollisionModule>(game::CollisionModule::kName);
-        rules_->create(hero_);
+        rules_->create(state, hero_);
     }
     void TearDown() override {
         rules_->removecollision();
@@ -100,7 +100,7 @@ protected:
     }
     std::vector<float> hearts() const {
         std::vector<float> out;
-        for (const auto& heart : G().hartslives) out.push_back(heart->alpha);
+        for (const auto& heart : state.hartslives) out.push_back(heart->alpha);
         return out;
     }
     int voices() const {
@@ -116,6 +116,7 @@ protected:
     std::unique_ptr<engine::Audio> audio_;
     engine::GroupRef world_;
     engine::ObjectRef hero_;
+    game::RunState state;  // the run the rules play on
     std::shared_ptr<game::CollisionModule> rules_;
     int overs_ = 0, wins_ = 0;
 };
@@ -126,16 +127,16 @@ TEST_F(Rules, ABlockSensorStopsTheHeroAndTellsWhichSideItIsOn) {
         bool left, right;
     };
     for (const Case c : {Case{30, true, false}, Case{-30, false, true}, Case{10, false, false}}) {
-        G().leftcollision = G().rightcollision = G().stopMovement = false;
+        state.leftcollision = state.rightcollision = state.stopMovement = false;
         began(box("blockc", "", 480 + c.sensorDx, 300, 100, 200));
-        EXPECT_TRUE(G().stopMovement);
-        EXPECT_EQ(G().leftcollision, c.left) << c.sensorDx;
-        EXPECT_EQ(G().rightcollision, c.right) << c.sensorDx;
+        EXPECT_TRUE(state.stopMovement);
+        EXPECT_EQ(state.leftcollision, c.left) << c.sensorDx;
+        EXPECT_EQ(state.rightcollision, c.right) << c.sensorDx;
     }
     // Leaving a block clears both flags.
-    G().leftcollision = true;
+    state.leftcollision = true;
     ended(box("block", "", 600, 300, 100, 100));
-    EXPECT_FALSE(G().leftcollision || G().rightcollision || G().stopMovement);
+    EXPECT_FALSE(state.leftcollision || state.rightcollision || state.stopMovement);
 }
 
 TEST_F(Rules, LandingsResetTheJumps) {
@@ -145,30 +146,30 @@ TEST_F(Rules, LandingsResetTheJumps) {
         bool landed;
     };
     for (const Case c : {Case{500 + 118 - 130 + 50, true}, Case{500 + 118 - 130 + 50 - 1, false}}) {
-        G().countjumps = 2;
-        G().singleJump = true;
+        state.countjumps = 2;
+        state.singleJump = true;
         began(box("block", "", 480, c.blockBottom, 100, 100));
-        EXPECT_EQ(G().countjumps == 0, c.landed) << c.blockBottom;
+        EXPECT_EQ(state.countjumps == 0, c.landed) << c.blockBottom;
         h_->step(1);
-        EXPECT_EQ(!G().singleJump, c.landed) << c.blockBottom;
+        EXPECT_EQ(!state.singleJump, c.landed) << c.blockBottom;
     }
     // On the collision floor: the jump count at 10 ms, the single-jump flag at 20 ms.
-    G().countjumps = 2;
-    G().singleJump = true;
+    state.countjumps = 2;
+    state.singleJump = true;
     began(box("floorc", "", 480, 560, 960, 128, engine::BodyType::Static, true));
-    EXPECT_EQ(G().countjumps, 2);
+    EXPECT_EQ(state.countjumps, 2);
     h_->step(1);
-    EXPECT_EQ(G().countjumps, 0);
-    EXPECT_TRUE(G().singleJump);
+    EXPECT_EQ(state.countjumps, 0);
+    EXPECT_TRUE(state.singleJump);
     h_->step(1);
-    EXPECT_FALSE(G().singleJump);
+    EXPECT_FALSE(state.singleJump);
 }
 
 TEST_F(Rules, PickupsGoIntoTheGameRecordAndTheirCounters) {
     auto button = engine::newRect(world_.get(), 70, 70);
     button->setPosition(40, 90);
-    G().starButton = button;
-    G().starnmbr = engine::newText(world_.get(), "x8", "", 30);
+    state.starButton = button;
+    state.starnmbr = engine::newText(world_.get(), "x8", "", 30);
     data::Record r = data::read(data::RecordId::game);
     r["stars"] = 8;
     data::write(data::RecordId::game, r);
@@ -177,7 +178,7 @@ TEST_F(Rules, PickupsGoIntoTheGameRecordAndTheirCounters) {
     began(star);
     EXPECT_TRUE(star->removed());
     EXPECT_EQ(stored("stars"), 9);
-    auto& count = dynamic_cast<engine::Text&>(*G().starnmbr);
+    auto& count = dynamic_cast<engine::Text&>(*state.starnmbr);
     EXPECT_EQ(count.text(), "x9");
     EXPECT_DOUBLE_EQ(count.x(), 40 + 35 + count.width() / 2 + 2);
     began(box("star", "", 480, 450, 30, 30));
@@ -188,12 +189,12 @@ TEST_F(Rules, PickupsGoIntoTheGameRecordAndTheirCounters) {
     const int throwed = stored("throwed");
     began(box("thrower", "", 480, 450, 30, 30));
     EXPECT_EQ(stored("throwed"), throwed + 1);
-    G().througherz = engine::newRect(world_.get(), 40, 40);
-    G().througherz->setPosition(100, 100);
-    G().througherznmbr = engine::newText(world_.get(), "x1", "", 20);
+    state.througherz = engine::newRect(world_.get(), 40, 40);
+    state.througherz->setPosition(100, 100);
+    state.througherznmbr = engine::newText(world_.get(), "x1", "", 20);
     began(box("thrower", "", 480, 450, 30, 30));
-    EXPECT_EQ(dynamic_cast<engine::Text&>(*G().througherznmbr).text(), "x" + std::to_string(throwed + 2));
-    EXPECT_DOUBLE_EQ(G().througherznmbr->x(), throwed + 2 < 10 ? 140 : 148);
+    EXPECT_EQ(dynamic_cast<engine::Text&>(*state.througherznmbr).text(), "x" + std::to_string(throwed + 2));
+    EXPECT_DOUBLE_EQ(state.througherznmbr->x(), throwed + 2 < 10 ? 140 : 148);
 
     began(box("coin", "", 480, 450, 30, 30));
     EXPECT_EQ(stored("playerscoins"), 1);
@@ -211,12 +212,12 @@ TEST_F(Rules, ARoundTrapKillsOnceAndIsHiddenForGood) {
     EXPECT_FALSE(trap->removed());
     EXPECT_EQ(trap->alpha, 0.0f);
     // After a continue the hidden trap, still circling, harms no more.
-    for (const auto& heart : G().hartslives) {
+    for (const auto& heart : state.hartslives) {
         heart->alpha = 1;
         heart->num.erase("lost");  // as the run scene's continue does
     }
-    G().gameIsActive = true;
-    G().gameOverCalled = false;
+    state.gameIsActive = true;
+    state.gameOverCalled = false;
     began(trap);
     EXPECT_EQ(overs_, 1);
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 1}));
@@ -237,7 +238,7 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
     auto turtle = box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic);
     began(turtle);
     EXPECT_EQ(turtle->type, "moused");
-    EXPECT_EQ(G().pushbackIs, -1000);
+    EXPECT_EQ(state.pushbackIs, -1000);
     EXPECT_NEAR(heroVelocity().x, -1000, 1e-3);
     EXPECT_EQ(voices(), 1);
     h_->step(2);
@@ -253,7 +254,7 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
     EXPECT_EQ(overs_, 0);
     h_->step(safeFrames);
     began(box("enemy", "shadow", 400, 500, 100, 80, engine::BodyType::Dynamic));
-    EXPECT_EQ(G().pushbackIs, 1000) << "the enemy was behind the hero";
+    EXPECT_EQ(state.pushbackIs, 1000) << "the enemy was behind the hero";
     EXPECT_EQ(overs_, 1);
     EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
 }
@@ -285,7 +286,7 @@ TEST_F(Rules, AfterALostHeartTheHeroIsSafeAndBlinksForASecondAndAHalf) {
 }
 
 TEST_F(Rules, AHeartLostWhileTheHudFadesInStaysLost) {
-    for (const auto& heart : G().hartslives) {
+    for (const auto& heart : state.hartslives) {
         heart->alpha = 0;
         h_->engine().transitions().to(heart, engine::TransitionSpec().toAlpha(1).over(100).after(1000));
     }
@@ -296,7 +297,7 @@ TEST_F(Rules, AHeartLostWhileTheHudFadesInStaysLost) {
 }
 
 TEST_F(Rules, StarPowerLetsEnemiesFlyOffAndOnlyTheBirdPushes) {
-    G().herostar = true;
+    state.herostar = true;
     auto turtle = box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic);
     began(turtle);
     EXPECT_EQ(turtle->type, "moused");
@@ -321,13 +322,13 @@ TEST_F(Rules, StompsOnTheBossCountUpAndTheLastOneWinsOnce) {
     ASSERT_EQ(hits, 4);
     auto text = engine::newText(world_.get(), "0 / 4", "", 20);
     auto bar = engine::newRect(world_.get(), 10.0 * hits, 20);
-    G().bosshealth = text;
-    G().bosshealthbar = bar;
+    state.bosshealth = text;
+    state.bosshealthbar = bar;
     auto boss = box("boss", "", 480, 800, 200, 200, engine::BodyType::Dynamic);
     for (int i = 1; i <= hits; ++i) {
         began(boss);
         EXPECT_NEAR(heroVelocity().y, -300, 1e-3);
-        EXPECT_EQ(G().bosshitson, i);
+        EXPECT_EQ(state.bosshitson, i);
         h_->step(1);
     }
     EXPECT_EQ(text->text(), "4 / 4");
@@ -335,26 +336,26 @@ TEST_F(Rules, StompsOnTheBossCountUpAndTheLastOneWinsOnce) {
     EXPECT_EQ(wins_, 1);
     EXPECT_TRUE(G().bossdefeated && G().bossstage);
     // A side contact: a heart and a push away from the boss.
-    G().gameIsActive = true;
-    G().gameOverCalled = false;
+    state.gameIsActive = true;
+    state.gameOverCalled = false;
     hero_->body()->setLinearVelocity(0, 0);
     hero_->setPosition(480, 500);
     auto side = box("boss", "", 700, 500, 200, 100, engine::BodyType::Dynamic);
     began(side);
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
-    EXPECT_EQ(G().pushbackIs, -5000);
+    EXPECT_EQ(state.pushbackIs, -5000);
 }
 
 TEST_F(Rules, AfterALossOnlyEndedContactsAct) {
-    G().gameOverCalled = true;
-    G().gameIsActive = false;
+    state.gameOverCalled = true;
+    state.gameIsActive = false;
     began(box("coin", "", 480, 450, 30, 30));
     began(box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(stored("playerscoins"), 0);
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 1}));
-    G().rightcollision = true;
+    state.rightcollision = true;
     ended(box("block", "", 600, 300, 100, 100));
-    EXPECT_FALSE(G().rightcollision);
+    EXPECT_FALSE(state.rightcollision);
 }
 
 TEST_F(Rules, ProjectilesAndSceneryMatchNoRule) {
@@ -366,7 +367,7 @@ TEST_F(Rules, ProjectilesAndSceneryMatchNoRule) {
 }
 
 TEST_F(Rules, RemovingTheRulesCancelsEveryPendingStep) {
-    G().countjumps = 2;
+    state.countjumps = 2;
     began(box("floorc", "", 480, 560, 960, 128, engine::BodyType::Static, true));
     auto turtle = box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic);
     began(turtle);
@@ -375,7 +376,7 @@ TEST_F(Rules, RemovingTheRulesCancelsEveryPendingStep) {
     EXPECT_EQ(rules_->pendingSteps(), 0u);
     EXPECT_EQ(h_->engine().physics().collisionListenerCount(), 0u);
     h_->step(90);
-    EXPECT_EQ(G().countjumps, 2);
+    EXPECT_EQ(state.countjumps, 2);
     EXPECT_FALSE(turtle->removed());
 }
 

@@ -186,7 +186,7 @@ protected:
         if (std::string(s.scene) == "scenes.game") {
             // The first levels wait for a tap on their hint.
             const auto over = [&] {
-                if (game::tutorialHintShown()) jump();
+                if (game::tutorialHintShown(showingRun())) jump();
                 return current() != "scenes.game" && !h->engine().scenes().effectRunning();
             };
             ASSERT_GT(framesUntil(over, 900), 0) << "the run ends";
@@ -205,7 +205,7 @@ protected:
         const bool wardrobe =
             id == RecordId::topItems || id == RecordId::legsItems || id == RecordId::headItems;
         if (scene == "scenes.game" && run() && id == RecordId::game) {
-            auto coins = std::dynamic_pointer_cast<engine::Text>(G().herolives.at(1));
+            auto coins = std::dynamic_pointer_cast<engine::Text>(showingRun().herolives.at(1));
             EXPECT_EQ(coins->text(), huge() ? "x999999999" : "x0");
         }
         if (scene == "scenes.game" && run() && id == RecordId::level) {

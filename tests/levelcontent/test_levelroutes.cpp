@@ -62,8 +62,9 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
         while (next < route.size()) {
             const RouteTap& t = route[next];
             const int j0 = jitter ? shift(rng) : 0, j1 = jitter ? shift(rng) : 0;
-            const bool due = t.distance <= 0 ? now >= kStartFrame
-                                             : G().distChange >= t.distance + std::min(0, j0) * kRunSpeed;
+            const bool due = t.distance <= 0
+                                 ? now >= kStartFrame
+                                 : s.state().distChange >= t.distance + std::min(0, j0) * kRunSpeed;
             if (!due) break;
             const int64_t at = now + std::max(0, j0);
             if (t.action == RouteAction::star) {
@@ -95,7 +96,7 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
     for (std::size_t i = ev.size() > 12 ? ev.size() - 12 : 0; i < ev.size(); ++i)
         out.last += std::to_string(ev[i].frame) + " " + ev[i].what + " " + ev[i].detail + "\n";
     out.last +=
-        "scrolled " + std::to_string(G().distChange) + " by frame " + std::to_string(out.frames) + "\n";
+        "scrolled " + std::to_string(s.state().distChange) + " by frame " + std::to_string(out.frames) + "\n";
     s.finish();
     return out;
 }

@@ -31,6 +31,7 @@
 #include "scenes/levelselect.h"
 #include "scenes/menu.h"
 #include "startup.h"
+#include "../runscene/showing_run.h"
 
 namespace {
 
@@ -776,9 +777,9 @@ TEST(MenusRoad, FromAFreshStartThroughTheMenusIntoLevelOne) {
         EXPECT_EQ(run->currentlevel(), 1);
         EXPECT_TRUE(run->levelReadable());
         EXPECT_EQ(data::read(RecordId::level).value("currentlevel", 0), 1);
-        EXPECT_FALSE(G().ground1.empty()) << "level 1's world is built";
+        EXPECT_FALSE(runfixture::showingRun().ground1.empty()) << "level 1's world is built";
         h.step(200);
-        EXPECT_TRUE(G().moving) << "the run has started";
+        EXPECT_TRUE(runfixture::showingRun().moving) << "the run has started";
         scenes.gotoScene(game::MenuScene::kName);
         h.step(30);
     }

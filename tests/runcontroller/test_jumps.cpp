@@ -67,12 +67,12 @@ public:
 
     bool standing() const { return contacts_ > 0; }
     const std::vector<int64_t>& landings() const { return landings_; }
-    double vy() const { return G().hero->body()->linearVelocity().y; }
+    double vy() const { return run_.state().hero->body()->linearVelocity().y; }
 
     // One frame; notes the longest time the hero showed "run" off the ground.
     void step() {
         run_.step(1);
-        auto* top = dynamic_cast<engine::Sprite*>(G().hero.get());
+        auto* top = dynamic_cast<engine::Sprite*>(run_.state().hero.get());
         runningInAir_ = !standing() && top && top->sequence() == "run" ? runningInAir_ + 1 : 0;
         longestRunInAir_ = std::max(longestRunInAir_, runningInAir_);
     }
@@ -141,7 +141,7 @@ TEST(Jump, TapsAroundALandingGiveOneJumpOnTheGroundAndOneDoubleJumpInTheAir) {
                 ASSERT_TRUE(run.runUntil([&] { return w.landings().size() > seen; }, 200));
                 landing = w.landings().back();
                 if (std::string(surface.name) == "block") {
-                    ASSERT_LT(G().hero->y(), 512 - 100) << "the setup jump lands on the block";
+                    ASSERT_LT(run.state().hero->y(), 512 - 100) << "the setup jump lands on the block";
                 }
             }
             for (int offset = -3; offset <= 3; ++offset) {
@@ -178,9 +178,9 @@ TEST(Jump, TapsAroundALandingGiveOneJumpOnTheGroundAndOneDoubleJumpInTheAir) {
                 // Leaving the ground shows the jump at once (the contact's end comes a frame later).
                 EXPECT_LE(w.longestRunInAir(), 2) << "the hero showed \"run\" in the air";
                 EXPECT_TRUE(w.standing()) << "back on the ground at the end";
-                EXPECT_EQ(G().countjumps, 0);
-                EXPECT_FALSE(G().singleJump);
-                auto* top = dynamic_cast<engine::Sprite*>(G().hero.get());
+                EXPECT_EQ(run.state().countjumps, 0);
+                EXPECT_FALSE(run.state().singleJump);
+                auto* top = dynamic_cast<engine::Sprite*>(run.state().hero.get());
                 EXPECT_EQ(top->sequence(), "run") << "running again after the last landing";
             }
         }
@@ -205,7 +205,8 @@ TEST(Jump, TheThreeLayersShowOneFrameAndStayGluedThroughEveryJumpOfEveryHero) {
         int checked = 0;
         // Every frame: head and legs on the top's sequence and frame, at the glued place.
         auto check = [&] {
-            auto *top = spriteOf(G().hero), *head = spriteOf(G().heroh), *legs = spriteOf(G().herol);
+            auto *top = spriteOf(run.state().hero), *head = spriteOf(run.state().heroh),
+                 *legs = spriteOf(run.state().herol);
             ASSERT_TRUE(top && head && legs);
             for (engine::Sprite* layer : {head, legs}) {
                 EXPECT_EQ(layer->sequence(), top->sequence()) << "frame " << run.frame();

@@ -78,8 +78,8 @@ TEST(HeadlessPlayer, FollowsTheHintsOfTheFirstFourLevels) {
                 s.step(1);
             }
         }
-        EXPECT_EQ(G().tutorialGesture->alpha, 0);
-        EXPECT_GT(G().distChange, 0) << "the world runs once the hint is done";
+        EXPECT_EQ(s.state().tutorialGesture->alpha, 0);
+        EXPECT_GT(s.state().distChange, 0) << "the world runs once the hint is done";
         EXPECT_EQ(s.trace().count("jump"), t.count("jump"));
     }
 }
@@ -121,7 +121,7 @@ TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     const std::filesystem::path dir(SHOT_DIR);
     // Mid-run, with the first block on the screen ahead of the hero.
     engine::ObjectRef block;
-    for (const auto& o : G().levelgfxGroup->children())
+    for (const auto& o : s.state().levelgfxGroup->children())
         if (!block && o->name == "block") block = o;
     ASSERT_TRUE(block);
     ASSERT_TRUE(s.runUntil([&] { return block->x() < 760; }, 1000));
@@ -131,7 +131,7 @@ TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     s.step(10);
     s.tap();
     s.step(8);
-    EXPECT_GT(G().countjumps, 1);
+    EXPECT_GT(s.state().countjumps, 1);
     EXPECT_TRUE(s.harness().screenshot(dir / "run-jump.png"));
 }
 
@@ -171,14 +171,14 @@ TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
         if (!probe->modules().defined("scenes.game")) GTEST_SKIP() << "no run scene in this build";
     }
     player::RunSession s(o);
-    ASSERT_TRUE(s.runUntil([&] { return s.trace().has("death") || G().gameOverCalled; }, 600));
+    ASSERT_TRUE(s.runUntil([&] { return s.trace().has("death") || s.state().gameOverCalled; }, 600));
     s.step(1);
     EXPECT_TRUE(s.trace().has("death")) << s.trace().str();
     EXPECT_EQ(s.trace().count("heart"), 3) << "a trap dims all three hearts";
     ASSERT_TRUE(s.runUntil([&] { return s.continueShown(); }, 400));
     s.pressContinue();
     EXPECT_TRUE(s.trace().has("continue")) << s.trace().str();
-    for (const auto& h : G().hartslives) EXPECT_EQ(h->alpha, 1);
+    for (const auto& h : s.state().hartslives) EXPECT_EQ(h->alpha, 1);
 }
 
 // The loop of play end to end: the player wins the course through the run scene (its script
@@ -237,10 +237,10 @@ TEST(HeadlessPlayer, AWonRunLeadsThroughTheWonScreenIntoTheNextLevelsWorld) {
     ASSERT_TRUE(s.runUntil([&] { return run() && !scenes.effectRunning(); }, 120));
     EXPECT_EQ(scenes.currentName(), game::GameScene::kName);
     EXPECT_EQ(run()->currentlevel(), 6);
-    EXPECT_EQ(G().levelgfxGroup->numChildren(), 4u) << "three coins and a flag: level 6's world";
+    EXPECT_EQ(s.state().levelgfxGroup->numChildren(), 4u) << "three coins and a flag: level 6's world";
     EXPECT_EQ(run()->lossCount(), 0);
-    EXPECT_TRUE(G().gameIsActive);
-    EXPECT_EQ(G().distChange, 0);
+    EXPECT_TRUE(s.state().gameIsActive);
+    EXPECT_EQ(s.state().distChange, 0);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(RunController, LayersFadeInBetweenHalfASecondAndASecond) {
     } cases[] = {{1, 0, 0}, {30, 0, 0}, {45, 0.4f, 0.6f}, {60, 1, 1}, {100, 1, 1}};
     for (const Case& c : cases) {
         run.step(static_cast<int>(c.frame - run.frame()));
-        for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol}) {
+        for (const engine::ObjectRef& l : {run.state().hero, run.state().heroh, run.state().herol}) {
             ASSERT_TRUE(l);
             EXPECT_GE(l->alpha, c.lo) << "frame " << c.frame;
             EXPECT_LE(l->alpha, c.hi) << "frame " << c.frame;
@@ -86,19 +86,19 @@ TEST(RunController, TheWorldRampsUpToItsRunSpeed) {
         RunSession run(onLevel(5));
         G().runSpeed = c.contentWidth / 250;  // start-up's acw / 250
         run.step(kAutoRunFrame);
-        EXPECT_TRUE(G().moving);
-        EXPECT_EQ(G().levelspeed, 0);
-        EXPECT_EQ(G().distChange, 0);
-        EXPECT_NEAR(G().hero->x(), 480, 1e-3);
+        EXPECT_TRUE(run.state().moving);
+        EXPECT_EQ(run.state().levelspeed, 0);
+        EXPECT_EQ(run.state().distChange, 0);
+        EXPECT_NEAR(run.state().hero->x(), 480, 1e-3);
         double dist = 0;
         for (double want : c.steps) {
             run.step(1);
             dist -= want;
-            EXPECT_NEAR(G().levelspeed, want, 1e-9) << c.contentWidth;
-            EXPECT_NEAR(G().distChange, dist, 1e-9) << c.contentWidth;
+            EXPECT_NEAR(run.state().levelspeed, want, 1e-9) << c.contentWidth;
+            EXPECT_NEAR(run.state().distChange, dist, 1e-9) << c.contentWidth;
         }
-        EXPECT_NEAR(G().hero->x(), 480, 1e-3) << "the hero stays in the middle while the world moves";
-        auto* top = dynamic_cast<engine::Sprite*>(G().hero.get());
+        EXPECT_NEAR(run.state().hero->x(), 480, 1e-3) << "the hero stays in the middle while the world moves";
+        auto* top = dynamic_cast<engine::Sprite*>(run.state().hero.get());
         ASSERT_TRUE(top);
         EXPECT_EQ(top->sequence(), "run");
     }
@@ -107,38 +107,39 @@ TEST(RunController, TheWorldRampsUpToItsRunSpeed) {
 TEST(RunController, AtTheLevelsEndTheWorldStopsAndTheHeroRunsToTheRightEdge) {
     RunSession run(onLevel(5));
     run.step(kAutoRunFrame + 5300);  // 20000 / 3.84 = 5209 ticks
-    const double d = G().distChange;
+    const double d = run.state().distChange;
     EXPECT_GE(d, 20000);
     EXPECT_LT(d, 20000 + 3.84);
     run.step(200);
-    EXPECT_EQ(G().distChange, d);
-    EXPECT_EQ(G().hero->x(), 960);
-    EXPECT_EQ(G().heroh->x(), 960) << "the head follows";
+    EXPECT_EQ(run.state().distChange, d);
+    EXPECT_EQ(run.state().hero->x(), 960);
+    EXPECT_EQ(run.state().heroh->x(), 960) << "the head follows";
 }
 
 TEST(RunController, AHeroHeldBehindABlockFreezesTheDistance) {
     RunSession run(onLevel(5, levelWithWall(300)));
     run.step(kAutoRunFrame + 200);
-    ASSERT_LT(G().hero->x(), 480) << "the wall has pushed the hero back";
-    const double d = G().distChange;
+    ASSERT_LT(run.state().hero->x(), 480) << "the wall has pushed the hero back";
+    const double d = run.state().distChange;
     run.step(60);
-    EXPECT_EQ(G().distChange, d);
-    EXPECT_LT(G().hero->x(), 480);
+    EXPECT_EQ(run.state().distChange, d);
+    EXPECT_LT(run.state().hero->x(), 480);
 }
 
 TEST(RunController, ParallaxOfTheBackgroundAndItsTwoRows) {
     RunSession run(onLevel(5));
-    auto marker = engine::newRect(G().background1Group.get(), 10, 10);  // a plain background object
+    auto marker = engine::newRect(run.state().background1Group.get(), 10, 10);  // a plain background object
     run.step(kAutoRunFrame + 10);
-    ASSERT_EQ(G().bg1.size(), 3u);
-    ASSERT_EQ(G().bg2.size(), 3u);
-    const double d0 = G().distChange;
+    ASSERT_EQ(run.state().bg1.size(), 3u);
+    ASSERT_EQ(run.state().bg2.size(), 3u);
+    const double d0 = run.state().distChange;
     struct Row {
         engine::ObjectRef o;
         double ratio;
     };
-    std::vector<Row> rows = {
-        {engine::ObjectRef(marker), 1.0 / 6}, {G().bg1[0], 17.0 / 30}, {G().bg2[1], 23.0 / 30}};
+    std::vector<Row> rows = {{engine::ObjectRef(marker), 1.0 / 6},
+                             {run.state().bg1[0], 17.0 / 30},
+                             {run.state().bg2[1], 23.0 / 30}};
     std::vector<double> starts;
     for (auto& r : rows) starts.push_back(r.o->x());
     // Sum per row over the same 100 frames.
@@ -151,7 +152,7 @@ TEST(RunController, ParallaxOfTheBackgroundAndItsTwoRows) {
             last[k] = rows[k].o->x();
         }
     }
-    const double world = G().distChange - d0;
+    const double world = run.state().distChange - d0;
     EXPECT_NEAR(world, 384, 1e-6);
     for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_NEAR(-sums[k] / world, rows[k].ratio, 1e-9) << k;
 }
@@ -159,15 +160,15 @@ TEST(RunController, ParallaxOfTheBackgroundAndItsTwoRows) {
 TEST(RunController, TheFloorHasNoGapOver10000Frames) {
     RunSession run(onLevel(5, player::flatLevel(1e6)));
     run.step(kAutoRunFrame);
-    ASSERT_GE(G().ground1.size(), 4u);
-    const engine::ObjectRef collisionFloor = G().ground1[3];
+    ASSERT_GE(run.state().ground1.size(), 4u);
+    const engine::ObjectRef collisionFloor = run.state().ground1[3];
     const double floorX = collisionFloor->x();
     int gaps = 0;
     for (int f = 0; f < 10000; ++f) {
         run.step(1);
         std::vector<std::pair<double, double>> spans;
         for (int i = 0; i < 3; ++i) {
-            const auto& t = G().ground1[static_cast<std::size_t>(i)];
+            const auto& t = run.state().ground1[static_cast<std::size_t>(i)];
             spans.push_back({t->x() - t->width() / 2, t->x() + t->width() / 2});
         }
         std::sort(spans.begin(), spans.end());
@@ -177,7 +178,7 @@ TEST(RunController, TheFloorHasNoGapOver10000Frames) {
         if (covered < G().right) ++gaps;
     }
     EXPECT_EQ(gaps, 0);
-    EXPECT_GT(G().distChange, 30000);
+    EXPECT_GT(run.state().distChange, 30000);
     EXPECT_EQ(collisionFloor->x(), floorX) << "the collision floor never moves";
 }
 
@@ -198,13 +199,13 @@ TEST(RunController, LevelItemsStandOnTheFloorOnEveryScreenShape) {
         o.windowWidth = shape.w;
         o.windowHeight = shape.h;
         RunSession run(o);  // as built, before gravity settles the crate
-        ASSERT_FALSE(G().ground1.empty());
-        const double floorTop = G().ground1[0]->y() - G().ground1[0]->height() / 2;
+        ASSERT_FALSE(run.state().ground1.empty());
+        const double floorTop = run.state().ground1[0]->y() - run.state().ground1[0]->height() / 2;
         EXPECT_NEAR(floorTop, G().bottom - 128, 1e-9);
         // Each item's bottom edge stands where it stood over the floor in the level's design.
         int checked = 0;
         for (const engine::ObjectRef& group :
-             {engine::ObjectRef(G().levelgfxGroup), engine::ObjectRef(G().trapsGroup)})
+             {engine::ObjectRef(run.state().levelgfxGroup), engine::ObjectRef(run.state().trapsGroup)})
             for (const auto& obj : dynamic_cast<engine::Group&>(*group).children()) {
                 if (obj->name == "blockc") continue;  // the block's sensor reaches 10 below it
                 const double designBottom = obj->type == "enviroment" ? 514
@@ -227,15 +228,15 @@ TEST(RunController, LegsOffsetByHero) {
         o.hero = hero;
         RunSession run(o);
         run.step(90);
-        EXPECT_NEAR(G().herol->y() - G().hero->y(), offset, 1e-9) << "hero " << hero;
-        EXPECT_EQ(G().heroh->y(), G().hero->y());
-        EXPECT_EQ(G().herol->x(), G().hero->x());
+        EXPECT_NEAR(run.state().herol->y() - run.state().hero->y(), offset, 1e-9) << "hero " << hero;
+        EXPECT_EQ(run.state().heroh->y(), run.state().hero->y());
+        EXPECT_EQ(run.state().herol->x(), run.state().hero->x());
         // Drawn legs, top, head.
-        const auto& kids = G().heroGroup->children();
+        const auto& kids = run.state().heroGroup->children();
         ASSERT_EQ(kids.size(), 3u);
-        EXPECT_EQ(kids[0], G().herol);
-        EXPECT_EQ(kids[1], G().hero);
-        EXPECT_EQ(kids[2], G().heroh);
+        EXPECT_EQ(kids[0], run.state().herol);
+        EXPECT_EQ(kids[1], run.state().hero);
+        EXPECT_EQ(kids[2], run.state().heroh);
     }
 }
 
@@ -243,14 +244,14 @@ TEST(RunController, APauseStopsTheWorldAndTheJumpsAndItGoesOnAtFullSpeed) {
     RunSession run(onLevel(5));
     run.step(kAutoRunFrame + 30);
     G().gameActive = false;
-    const double d = G().distChange;
+    const double d = run.state().distChange;
     run.tap();
-    EXPECT_EQ(G().countjumps, 0) << "no jump while paused";
+    EXPECT_EQ(run.state().countjumps, 0) << "no jump while paused";
     run.step(60);
-    EXPECT_EQ(G().distChange, d);
+    EXPECT_EQ(run.state().distChange, d);
     G().gameActive = true;
     run.step(1);
-    EXPECT_NEAR(G().distChange - d, 3.84, 1e-9) << "no new ramp";
+    EXPECT_NEAR(run.state().distChange - d, 3.84, 1e-9) << "no new ramp";
 }
 
 // ---- the jump -------------------------------------------------------------------------------
@@ -266,22 +267,22 @@ TEST(RunController, TwoJumpsPerAirTimeAThirdIsRefusedTwoAgainAfterALanding) {
     if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
     RunSession run(onLevel(5));
     run.step(kAutoRunFrame + 20);
-    ASSERT_EQ(G().countjumps, 0);
+    ASSERT_EQ(run.state().countjumps, 0);
     run.tap();
-    EXPECT_EQ(G().countjumps, 1);
-    EXPECT_TRUE(G().singleJump);
+    EXPECT_EQ(run.state().countjumps, 1);
+    EXPECT_TRUE(run.state().singleJump);
     run.step(8);
     run.tap();
-    EXPECT_EQ(G().countjumps, 2);
+    EXPECT_EQ(run.state().countjumps, 2);
     run.step(4);
     run.tap();
-    EXPECT_EQ(G().countjumps, 2) << "a third tap in one air time";
-    ASSERT_TRUE(run.runUntil([] { return G().countjumps == 0 && !G().singleJump; }, 300))
+    EXPECT_EQ(run.state().countjumps, 2) << "a third tap in one air time";
+    ASSERT_TRUE(run.runUntil([&] { return run.state().countjumps == 0 && !run.state().singleJump; }, 300))
         << "the landing resets the jumps";
     run.tap();
     run.step(6);
     run.tap();
-    EXPECT_EQ(G().countjumps, 2);
+    EXPECT_EQ(run.state().countjumps, 2);
     EXPECT_EQ(run.trace().count("jump"), 4);
     EXPECT_EQ(run.trace().count("refused"), 1);
 }
@@ -290,7 +291,7 @@ TEST(RunController, TwoJumpsPerAirTimeAThirdIsRefusedTwoAgainAfterALanding) {
 double apex(std::vector<int> taps) {
     RunSession run(onLevel(5));
     run.step(kAutoRunFrame + 30);
-    const double rest = G().hero->y();
+    const double rest = run.state().hero->y();
     double top = rest;
     const int64_t start = run.frame();
     for (int i = 0; i < 150; ++i) {
@@ -302,9 +303,9 @@ double apex(std::vector<int> taps) {
         } else {
             run.step(1);
         }
-        top = std::min(top, G().hero->y());
+        top = std::min(top, run.state().hero->y());
     }
-    EXPECT_NEAR(G().hero->y(), rest, 1.0) << "back on the floor";
+    EXPECT_NEAR(run.state().hero->y(), rest, 1.0) << "back on the floor";
     return rest - top;
 }
 
@@ -326,14 +327,14 @@ TEST(RunController, JumpApexesOfOneAndTwoTaps) {
 TEST(RunController, LevelThreeStartsAfterOneFrameButWaitsForTheFirstJump) {
     RunSession run(onLevel(3));
     run.step(1);
-    EXPECT_TRUE(G().moving);
+    EXPECT_TRUE(run.state().moving);
     run.step(100);
-    EXPECT_EQ(G().distChange, 0) << "the hint holds the world";
+    EXPECT_EQ(run.state().distChange, 0) << "the hint holds the world";
     run.tap();
-    EXPECT_EQ(G().tutorialGesture->alpha, 0);
-    EXPECT_EQ(G().tutorialmessagetxt->alpha, 0);
+    EXPECT_EQ(run.state().tutorialGesture->alpha, 0);
+    EXPECT_EQ(run.state().tutorialmessagetxt->alpha, 0);
     run.step(10);
-    EXPECT_GT(G().distChange, 0);
+    EXPECT_GT(run.state().distChange, 0);
 }
 
 TEST(RunController, LevelTwosHintHidesAtTheSecondJumpOrAfterEightSeconds) {
@@ -341,22 +342,22 @@ TEST(RunController, LevelTwosHintHidesAtTheSecondJumpOrAfterEightSeconds) {
         RunSession run(onLevel(2));
         run.step(200);
         run.tap();
-        EXPECT_EQ(G().tutorialGesture->alpha, 1) << "one jump is not enough";
+        EXPECT_EQ(run.state().tutorialGesture->alpha, 1) << "one jump is not enough";
         run.step(6);
         run.tap();
-        EXPECT_EQ(G().tutorialGesture->alpha, 0);
+        EXPECT_EQ(run.state().tutorialGesture->alpha, 0);
     }
     {
         RunSession run(onLevel(2));
         run.step(479);
-        EXPECT_EQ(G().tutorialGesture->alpha, 1);
-        EXPECT_EQ(G().distChange, 0);
+        EXPECT_EQ(run.state().tutorialGesture->alpha, 1);
+        EXPECT_EQ(run.state().distChange, 0);
         run.step(1);
-        EXPECT_EQ(G().tutorialGesture->alpha, 0) << "frame 480";
-        auto* top = dynamic_cast<engine::Sprite*>(G().hero.get());
+        EXPECT_EQ(run.state().tutorialGesture->alpha, 0) << "frame 480";
+        auto* top = dynamic_cast<engine::Sprite*>(run.state().hero.get());
         EXPECT_EQ(top->sequence(), "run");
         run.step(5);
-        EXPECT_GT(G().distChange, 0);
+        EXPECT_GT(run.state().distChange, 0);
     }
 }
 
@@ -365,22 +366,22 @@ TEST(RunController, OnLevelFourTapsDoNotJumpUntilTheStarIsPressed) {
     o.records[game::data::RecordId::game] = {{"stars", 0}, {"playerschosen", 2}};
     RunSession run(o);
     run.step(130);
-    auto* count = dynamic_cast<engine::Text*>(G().starnmbr.get());
+    auto* count = dynamic_cast<engine::Text*>(run.state().starnmbr.get());
     ASSERT_TRUE(count);
     EXPECT_EQ(count->text(), "x1") << "a star is given for the hint";
-    EXPECT_EQ(G().starButton->alpha, 1);
+    EXPECT_EQ(run.state().starButton->alpha, 1);
     run.tap();
-    EXPECT_EQ(G().countjumps, 0);
-    EXPECT_EQ(G().distChange, 0);
+    EXPECT_EQ(run.state().countjumps, 0);
+    EXPECT_EQ(run.state().distChange, 0);
     run.pressStar();
-    EXPECT_TRUE(G().herostar);
-    EXPECT_EQ(G().tutorialGesture->alpha, 0);
+    EXPECT_TRUE(run.state().herostar);
+    EXPECT_EQ(run.state().tutorialGesture->alpha, 0);
     EXPECT_EQ(count->text(), "x0");
     EXPECT_EQ(game::data::read(game::data::RecordId::game)["stars"], 0);
     run.tap();
-    EXPECT_EQ(G().countjumps, 1);
+    EXPECT_EQ(run.state().countjumps, 1);
     run.step(5);
-    EXPECT_GT(G().distChange, 0);
+    EXPECT_GT(run.state().distChange, 0);
 }
 
 // ---- star power -----------------------------------------------------------------------------
@@ -392,24 +393,25 @@ TEST(StarPower, LastsTwelveHundredFramesAlsoThroughAPause) {
     run.step(130);
     const int64_t pressed = run.frame();
     run.pressStar();
-    ASSERT_TRUE(G().herostar);
+    ASSERT_TRUE(run.state().herostar);
     EXPECT_EQ(run.controller()->countdown(), 20);
     run.step(30);
-    EXPECT_LT(G().hero->alpha, 1) << "the hero blinks";
+    EXPECT_LT(run.state().hero->alpha, 1) << "the hero blinks";
     G().gameActive = false;  // paused
     run.step(300);
     run.pressStar();  // spends nothing while star power runs
     EXPECT_EQ(game::data::read(game::data::RecordId::game)["stars"], 2);
     run.step(static_cast<int>(pressed + 1199 - run.frame()));
-    EXPECT_TRUE(G().herostar) << "frame " << run.frame();
+    EXPECT_TRUE(run.state().herostar) << "frame " << run.frame();
     EXPECT_EQ(run.controller()->countdown(), 1);
     run.step(2);
-    EXPECT_FALSE(G().herostar);
+    EXPECT_FALSE(run.state().herostar);
     EXPECT_EQ(run.controller()->countdown(), 21);
-    EXPECT_EQ(G().showtime->alpha, 0);
-    for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol}) EXPECT_EQ(l->alpha, 1);
+    EXPECT_EQ(run.state().showtime->alpha, 0);
+    for (const engine::ObjectRef& l : {run.state().hero, run.state().heroh, run.state().herol})
+        EXPECT_EQ(l->alpha, 1);
     run.step(60);
-    for (const engine::ObjectRef& l : {G().hero, G().heroh, G().herol})
+    for (const engine::ObjectRef& l : {run.state().hero, run.state().heroh, run.state().herol})
         EXPECT_EQ(l->alpha, 1) << "no blink left";
 }
 
@@ -418,10 +420,10 @@ TEST(StarPower, OnLevelsOneToThreeTheButtonStaysHidden) {
     o.records[game::data::RecordId::game] = {{"stars", 3}, {"playerschosen", 1}};
     RunSession run(o);
     run.step(130);
-    EXPECT_EQ(G().starButton->alpha, 0);
-    EXPECT_EQ(G().starnmbr->alpha, 0);
+    EXPECT_EQ(run.state().starButton->alpha, 0);
+    EXPECT_EQ(run.state().starnmbr->alpha, 0);
     run.pressStar();
-    EXPECT_FALSE(G().herostar);
+    EXPECT_FALSE(run.state().herostar);
 }
 
 TEST(StarPower, TheDigitRule) {
@@ -440,38 +442,40 @@ TEST(StarPower, TheDigitRule) {
 TEST(Camera, FollowsTheHeroHeightSmoothly) {
     engine::Harness h;
     game::resetGlobals();
-    auto& g = G();
+    game::RunState run;
     auto root = engine::newGroup(&h->stage());
     std::vector<engine::GroupRef> groups;
-    for (engine::GroupRef* grp : {&g.background1Group, &g.extraitemsGroup, &g.levelgfxGroup, &g.floorGroup,
-                                  &g.heroGroup, &g.trapsGroup, &g.enemyGroup, &g.buttonsGroup})
+    for (engine::GroupRef* grp :
+         {&run.background1Group, &run.extraitemsGroup, &run.levelgfxGroup, &run.floorGroup, &run.heroGroup,
+          &run.trapsGroup, &run.enemyGroup, &run.buttonsGroup})
         *grp = engine::newGroup(root.get());
-    auto hero = engine::newRect(g.heroGroup.get(), 10, 10);
+    auto hero = engine::newRect(run.heroGroup.get(), 10, 10);
+    run.hero = hero;
     game::CameraModule cam;
     EXPECT_NEAR(cam.referenceLine(), 640 / 1.2, 1e-9);
     hero->setY(cam.referenceLine() - 400);
-    cam.create(hero, g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup, g.trapsGroup,
-               g.enemyGroup);
-    const engine::GroupRef followed[] = {g.background1Group, g.extraitemsGroup, g.floorGroup, g.levelgfxGroup,
-                                         g.heroGroup,        g.trapsGroup,      g.enemyGroup};
+    cam.create(run);
+    const engine::GroupRef followed[] = {run.background1Group, run.extraitemsGroup, run.floorGroup,
+                                         run.levelgfxGroup,    run.heroGroup,       run.trapsGroup,
+                                         run.enemyGroup};
     for (double want : {18.0, 19.8}) {
         h.step(1);
         for (const auto& grp : followed) {
             EXPECT_NEAR(grp->y(), want, 1e-9);
             EXPECT_EQ(grp->x(), 0);
         }
-        EXPECT_EQ(g.buttonsGroup->y(), 0);
+        EXPECT_EQ(run.buttonsGroup->y(), 0);
     }
     hero->setY(cam.referenceLine());
     h.step(200);
-    EXPECT_NEAR(g.floorGroup->y(), 0, 1e-9) << "a hero on the line shifts nothing";
+    EXPECT_NEAR(run.floorGroup->y(), 0, 1e-9) << "a hero on the line shifts nothing";
     hero->setY(cam.referenceLine() - 100);
     h.step(200);
-    EXPECT_NEAR(g.floorGroup->y(), 5, 1e-6);
+    EXPECT_NEAR(run.floorGroup->y(), 5, 1e-6);
     cam.destroy();
     hero->setY(0);
     h.step(5);
-    EXPECT_NEAR(g.floorGroup->y(), 5, 1e-6) << "after destroy the groups keep their offset";
+    EXPECT_NEAR(run.floorGroup->y(), 5, 1e-6) << "after destroy the groups keep their offset";
     game::resetGlobals();
 }
 
@@ -486,13 +490,13 @@ void expectNothingLeft(RunSession& run) {
     EXPECT_EQ(e.physics().bodyCount(), 0u);
     EXPECT_EQ(e.timers().size(), 0u);
     EXPECT_EQ(e.transitions().size(), 0u);
-    EXPECT_EQ(G().moveSide, "center");
+    EXPECT_EQ(run.state().moveSide, "center");
     EXPECT_FALSE(e.modules().isLoaded("modules.herobuilder"));
     EXPECT_FALSE(e.modules().isLoaded("modules.collisionmodule"));
     EXPECT_FALSE(e.modules().isLoaded("modules.bulletbuilder"));
-    const double d = G().distChange;
+    const double d = run.state().distChange;
     e.stepFrames(200);
-    EXPECT_EQ(G().distChange, d) << "no scroll tick after destroy";
+    EXPECT_EQ(run.state().distChange, d) << "no scroll tick after destroy";
 }
 
 TEST(RunController, DestroyLeavesNothingOfTheRunAtEveryMoment) {
@@ -515,7 +519,7 @@ TEST(RunController, DestroyLeavesNothingOfTheRunAtEveryMoment) {
              r.step(130);
              r.pressStar();
              r.step(100);
-             EXPECT_TRUE(G().herostar);
+             EXPECT_TRUE(r.state().herostar);
          }},
         {"while the world scrolls", 5, [](RunSession& r) { r.step(kAutoRunFrame + 60); }},
     };
@@ -535,9 +539,9 @@ TEST(Projectiles, AThrowIsASensorCircleLaunchedToTheSideOfTheLastSteering) {
     auto bullets = run.engine().modules().require<game::BulletBuilder>(game::BulletBuilder::kName);
     ASSERT_TRUE(bullets);
     for (const char* side : {"right", "left"}) {
-        G().moveSide = side;
-        bullets->create(*G().heroGroup, 500, 300);
-        auto b = G().heroGroup->children().back();
+        run.state().moveSide = side;
+        bullets->create(run.state(), *run.state().heroGroup, 500, 300);
+        auto b = run.state().heroGroup->children().back();
         EXPECT_EQ(b->name, "bullet");
         EXPECT_EQ(b->getNum("damage"), 1);
         EXPECT_EQ(b->getNum("penetration"), 1);

@@ -33,6 +33,7 @@
 #include "scenes/game.h"
 #include "scenes/gameover.h"
 #include "scenes/gamewon.h"
+#include "showing_run.h"
 
 namespace runfixture {
 
@@ -194,7 +195,7 @@ struct RunFixture {
 
     std::vector<float> hearts() const {
         std::vector<float> out;
-        for (const auto& heart : game::G().hartslives) out.push_back(heart ? heart->alpha : -1);
+        for (const auto& heart : showingRun().hartslives) out.push_back(heart ? heart->alpha : -1);
         return out;
     }
     int heartsLost() const {

@@ -15,10 +15,14 @@ class RunScene : public ::testing::Test, public RunFixture {
 protected:
     // Frames until the auto-run has started and the hero is up to speed.
     void untilRunning() {
-        ASSERT_GT(framesUntil([] { return G().moving && G().levelspeed <= -G().runSpeed; }, 400), 0);
+        ASSERT_GT(
+            framesUntil([] { return showingRun().moving && showingRun().levelspeed <= -G().runSpeed; }, 400),
+            0);
     }
     engine::ObjectRef firstEnemy() const {
-        return G().enemyGroup && G().enemyGroup->numChildren() ? G().enemyGroup->child(0) : nullptr;
+        return showingRun().enemyGroup && showingRun().enemyGroup->numChildren()
+                   ? showingRun().enemyGroup->child(0)
+                   : nullptr;
     }
 };
 
@@ -28,10 +32,10 @@ TEST_F(RunScene, LevelZeroIsWonWithoutATapAndOpensTheWonScreen108FramesLater) {
     const int toWin = framesUntil([&] { return run()->won(); }, 900);
     ASSERT_GT(toWin, 0);
     EXPECT_EQ(played(game::AudioModule::kVoice).back(), clip(game::AudioModule::Role::win));
-    EXPECT_FALSE(G().moveTimer.active());
-    EXPECT_TRUE(G().gameOverCalled);
-    EXPECT_FALSE(G().gameIsActive);
-    EXPECT_FALSE(G().movementAllowed);
+    EXPECT_FALSE(showingRun().moveTimer.active());
+    EXPECT_TRUE(showingRun().gameOverCalled);
+    EXPECT_FALSE(showingRun().gameIsActive);
+    EXPECT_FALSE(showingRun().movementAllowed);
     const int toChange = framesUntil([&] { return current() == game::GameWonScene::kName; }, 200);
     // The 1800 ms timer fires 108 frames after the win; the change is applied before the next.
     EXPECT_EQ(toChange, 109);
@@ -64,34 +68,34 @@ TEST_F(RunScene, AWinStoresTheLevelAsCompletedOnlyWhenItIsNew) {
 TEST_F(RunScene, ATrapKillsDimsAllHeartsRemovesTheSpikeAndOffersAContinueLater) {
     levels[5] = level({}, {}, {spike(-250)});
     enterRun(5);
-    engine::ObjectRef trap = G().trapsGroup->child(0);
+    engine::ObjectRef trap = showingRun().trapsGroup->child(0);
     ASSERT_TRUE(trap);
-    const int toDeath = framesUntil([&] { return G().gameOverCalled; }, 600);
+    const int toDeath = framesUntil([&] { return showingRun().gameOverCalled; }, 600);
     ASSERT_GT(toDeath, 0);
     EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
     EXPECT_TRUE(trap->removed());
     EXPECT_EQ(run()->lossCount(), 1);
     EXPECT_EQ(played(game::AudioModule::kVoice).back(), clip(game::AudioModule::Role::ouch));
-    const double dist = G().distChange;
-    const int toOverlay = framesUntil([] { return G().continuegameBtn->alpha == 1.0f; }, 300);
+    const double dist = showingRun().distChange;
+    const int toOverlay = framesUntil([] { return showingRun().continuegameBtn->alpha == 1.0f; }, 300);
     // 1000 ms of fading out, then 1400 ms: 60 + 84 frames.
     EXPECT_NEAR(toOverlay, 144, 2);
-    EXPECT_EQ(G().distChange, dist) << "the world stands after a loss";
-    EXPECT_EQ(G().losemenuBtn->alpha, 1.0f);
+    EXPECT_EQ(showingRun().distChange, dist) << "the world stands after a loss";
+    EXPECT_EQ(showingRun().losemenuBtn->alpha, 1.0f);
     EXPECT_EQ(run()->loseHand()->alpha, 1.0f);
 }
 
 TEST_F(RunScene, WithStarPowerTheSameTrapDoesNothingAndStays) {
     levels[5] = level({}, {}, {spike(-250)});
     enterRun(5);
-    engine::ObjectRef trap = G().trapsGroup->child(0);
-    G().herostar = true;
+    engine::ObjectRef trap = showingRun().trapsGroup->child(0);
+    showingRun().herostar = true;
     h->step(400);  // well past the spike
-    EXPECT_FALSE(G().gameOverCalled);
+    EXPECT_FALSE(showingRun().gameOverCalled);
     EXPECT_EQ(heartsLost(), 0);
     EXPECT_FALSE(trap->removed());
     EXPECT_EQ(trap->alpha, 1.0f);
-    EXPECT_GT(G().distChange, 700);
+    EXPECT_GT(showingRun().distChange, 700);
 }
 
 // A tap at every frame of a window before the hero reaches a turtle: every tap whose jump touches
@@ -105,19 +109,22 @@ TEST(RunSceneSweep, EveryTapFrameBeforeAnEnemyGivesAStompOrASideHit) {
         RunFixture& f = *fp;
         f.levels[5] = RunFixture::level({}, {}, {}, {enemy("mouse", -100)});
         f.enterRun(5);
-        ASSERT_GT(f.framesUntil([] { return G().moving && G().levelspeed <= -G().runSpeed; }, 400), 0);
-        engine::ObjectRef e = G().enemyGroup->child(0);
+        ASSERT_GT(f.framesUntil(
+                      [] { return showingRun().moving && showingRun().levelspeed <= -G().runSpeed; }, 400),
+                  0);
+        engine::ObjectRef e = showingRun().enemyGroup->child(0);
         int contacts = 0;
         double vyAfterStomp = 0;
         // Called after the rules' own listener: it sees what the rule has just done.
         f.h->engine().physics().addCollisionListener([&](const engine::CollisionEvent& ev) {
-            const bool hero = ev.object1 == G().hero.get() || ev.object2 == G().hero.get();
+            const bool hero = ev.object1 == showingRun().hero.get() || ev.object2 == showingRun().hero.get();
             const bool turtle = ev.object1 == e.get() || ev.object2 == e.get();
             if (!ev.began() || !hero || !turtle) return;
-            if (++contacts == 1 && e->name.empty()) vyAfterStomp = G().hero->body()->linearVelocity().y;
+            if (++contacts == 1 && e->name.empty())
+                vyAfterStomp = showingRun().hero->body()->linearVelocity().y;
         });
         // 45 frames before the turtle would reach the hero, plus the frame of the sweep.
-        const int lead = static_cast<int>((e->x() - G().hero->x()) / G().runSpeed) - 45 + tapAt;
+        const int lead = static_cast<int>((e->x() - showingRun().hero->x()) / G().runSpeed) - 45 + tapAt;
         if (lead > 0) f.h->step(lead);
         const std::size_t hitsBefore = f.played(game::AudioModule::kEnemyHit).size();
         f.jump();
@@ -154,29 +161,29 @@ TEST_F(RunScene, ASideHitCostsOneHeartPushesBackAndTheWorldWaits) {
     levels[5] = level({}, {}, {}, {enemy("mouse", -150, -1)});
     enterRun(5);
     untilRunning();
-    engine::ObjectRef e = G().enemyGroup->child(0);
+    engine::ObjectRef e = showingRun().enemyGroup->child(0);
     ASSERT_GT(framesUntil([&] { return heartsLost() > 0; }, 400), 0);
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
     EXPECT_EQ(played(game::AudioModule::kVoice).back(), clip(game::AudioModule::Role::ouch));
-    EXPECT_EQ(G().pushbackIs, -1000);
+    EXPECT_EQ(showingRun().pushbackIs, -1000);
     EXPECT_EQ(e->type, "moused");
     h->step(3);
-    EXPECT_LT(G().hero->x(), G().cx);  // pushed back
-    const double dist = G().distChange;
-    ASSERT_GT(framesUntil([] { return G().hero->x() >= G().cx; }, 200), 0);
-    EXPECT_EQ(G().distChange, dist) << "the world waits while the hero is left of the middle";
+    EXPECT_LT(showingRun().hero->x(), G().cx);  // pushed back
+    const double dist = showingRun().distChange;
+    ASSERT_GT(framesUntil([] { return showingRun().hero->x() >= G().cx; }, 200), 0);
+    EXPECT_EQ(showingRun().distChange, dist) << "the world waits while the hero is left of the middle";
     h->step(5);
-    EXPECT_GT(G().distChange, dist) << "and moves again once it is back";
+    EXPECT_GT(showingRun().distChange, dist) << "and moves again once it is back";
     h->step(80);
     EXPECT_TRUE(e->removed());
     EXPECT_EQ(heartsLost(), 1) << "one heart per enemy, also when its contact begins again";
-    EXPECT_FALSE(G().gameOverCalled);
+    EXPECT_FALSE(showingRun().gameOverCalled);
 }
 
 TEST_F(RunScene, ThreeSideHitsEndTheRun) {
     levels[5] = level({}, {}, {}, {enemy("mouse", -150), enemy("shadow", 300), enemy("boar", 800)});
     enterRun(5);
-    ASSERT_GT(framesUntil([] { return G().gameOverCalled; }, 1500), 0);
+    ASSERT_GT(framesUntil([] { return showingRun().gameOverCalled; }, 1500), 0);
     EXPECT_EQ(hearts(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(run()->lossCount(), 1);
 }
@@ -187,30 +194,30 @@ TEST_F(RunScene, ContinuesRestoreHeartsSpeedAndCoinsThreeTimesThenOnlyHomeAtTheC
     enterRun(5);
     for (int loss = 1; loss <= 4; ++loss) {
         SCOPED_TRACE("loss " + std::to_string(loss));
-        ASSERT_GT(framesUntil([] { return G().gameOverCalled; }, 1200), 0);
-        const double speed = G().levelspeed;
+        ASSERT_GT(framesUntil([] { return showingRun().gameOverCalled; }, 1200), 0);
+        const double speed = showingRun().levelspeed;
         EXPECT_EQ(run()->lossCount(), loss);
-        ASSERT_GT(framesUntil([] { return G().losemenuBtn->alpha == 1.0f; }, 300), 0);
+        ASSERT_GT(framesUntil([] { return showingRun().losemenuBtn->alpha == 1.0f; }, 300), 0);
         if (loss == 4) {
-            EXPECT_EQ(G().continuegameBtn->alpha, 0.0f);
+            EXPECT_EQ(showingRun().continuegameBtn->alpha, 0.0f);
             EXPECT_EQ(run()->loseHand()->alpha, 0.0f);
-            EXPECT_EQ(G().losemenuBtn->x(), G().cx);
-            EXPECT_EQ(G().losemenuBtn->y(), G().cy);
-            tap(G().losemenuBtn);
+            EXPECT_EQ(showingRun().losemenuBtn->x(), G().cx);
+            EXPECT_EQ(showingRun().losemenuBtn->y(), G().cy);
+            tap(showingRun().losemenuBtn);
             h->step(20);
             EXPECT_EQ(current(), "scenes.menu");
             break;
         }
-        tap(G().continuegameBtn);
+        tap(showingRun().continuegameBtn);
         EXPECT_EQ(heartsLost(), 0);
-        EXPECT_TRUE(G().gameIsActive);
-        EXPECT_FALSE(G().gameOverCalled);
-        EXPECT_EQ(G().levelspeed, speed);
+        EXPECT_TRUE(showingRun().gameIsActive);
+        EXPECT_FALSE(showingRun().gameOverCalled);
+        EXPECT_EQ(showingRun().levelspeed, speed);
         EXPECT_EQ(record(RecordId::game).value("playerscoins", -1), 1);
-        EXPECT_EQ(G().continuegameBtn->alpha, 0.0f);
+        EXPECT_EQ(showingRun().continuegameBtn->alpha, 0.0f);
         h->step(70);
-        EXPECT_EQ(G().hero->alpha, 1.0f);
-        EXPECT_EQ(dynamic_cast<engine::Sprite&>(*G().hero).sequence(), "run");
+        EXPECT_EQ(showingRun().hero->alpha, 1.0f);
+        EXPECT_EQ(dynamic_cast<engine::Sprite&>(*showingRun().hero).sequence(), "run");
     }
 }
 
@@ -222,10 +229,10 @@ TEST_F(RunScene, ACoinCollectedWhilePausedCountsAndIsStored) {
     jump();
     tap(run()->pauseButton());
     ASSERT_FALSE(G().gameActive);
-    ASSERT_GT(framesUntil([] { return G().levelgfxGroup->numChildren() == 0; }, 60), 0);
+    ASSERT_GT(framesUntil([] { return showingRun().levelgfxGroup->numChildren() == 0; }, 60), 0);
     EXPECT_FALSE(G().gameActive);
     EXPECT_EQ(record(RecordId::game).value("playerscoins", -1), 1);
-    auto text = std::dynamic_pointer_cast<engine::Text>(G().herolives[1]);
+    auto text = std::dynamic_pointer_cast<engine::Text>(showingRun().herolives[1]);
     EXPECT_EQ(text->text(), "x1");
     EXPECT_EQ(played(game::AudioModule::kCollect).size(), 1u);
 }
@@ -233,7 +240,7 @@ TEST_F(RunScene, ACoinCollectedWhilePausedCountsAndIsStored) {
 TEST_F(RunScene, ATrapAndTheFlagInOneStepGiveOneOutcome) {
     levels[5] = level({}, {}, {spike(-250)}, {}, {flag(-250)});
     enterRun(5);
-    ASSERT_GT(framesUntil([] { return G().gameOverCalled; }, 600), 0);
+    ASSERT_GT(framesUntil([] { return showingRun().gameOverCalled; }, 600), 0);
     h->step(300);
     EXPECT_EQ(run() ? run()->lossCount() + (run()->won() ? 1 : 0) : 1, 1);
 }
@@ -258,7 +265,7 @@ TEST_F(RunScene, AWinDuringAPauseEndsThePause) {
     h->step(70);
     tap(run()->pauseButton());
     ASSERT_FALSE(G().gameActive);
-    G().gameWon();  // as the flag would, were the hero to reach it during the pause
+    showingRun().gameWon();  // as the flag would, were the hero to reach it during the pause
     EXPECT_TRUE(G().gameActive);
     EXPECT_EQ(run()->playButton()->alpha, 0.0f);
     EXPECT_EQ(run()->homeButton()->alpha, 0.0f);
@@ -277,13 +284,13 @@ TEST_F(RunScene, PauseStopsTheWorldAndPlayResumesIt) {
     EXPECT_EQ(run()->playButton()->alpha, 1.0f);
     EXPECT_EQ(run()->homeButton()->alpha, 1.0f);
     EXPECT_EQ(run()->pauseButton()->alpha, 0.0f);
-    const double dist = G().distChange;
+    const double dist = showingRun().distChange;
     h->step(30);
-    EXPECT_EQ(G().distChange, dist);
+    EXPECT_EQ(showingRun().distChange, dist);
     tap(run()->playButton());
     EXPECT_TRUE(G().gameActive);
     h->step(5);
-    EXPECT_GT(G().distChange, dist);
+    EXPECT_GT(showingRun().distChange, dist);
     // Home from the pause overlay: a double tap changes scene once.
     tap(run()->pauseButton());
     tap(run()->homeButton());
@@ -325,18 +332,19 @@ TEST_F(RunScene, NothingHurtsAPausedHero) {
         untilRunning();
         tap(run()->pauseButton());
         ASSERT_FALSE(G().gameActive);
-        G().herostar = false;
-        engine::ObjectRef hazard =
-            G().trapsGroup->numChildren() ? G().trapsGroup->child(0) : G().enemyGroup->child(0);
-        hazard->setPosition(G().hero->x(), G().hero->y() - (hazard->name == "enemy" ? 0 : 40));
+        showingRun().herostar = false;
+        engine::ObjectRef hazard = showingRun().trapsGroup->numChildren() ? showingRun().trapsGroup->child(0)
+                                                                          : showingRun().enemyGroup->child(0);
+        hazard->setPosition(showingRun().hero->x(),
+                            showingRun().hero->y() - (hazard->name == "enemy" ? 0 : 40));
         h->step(30);
-        EXPECT_FALSE(G().gameOverCalled);
-        for (const auto& heart : G().hartslives) EXPECT_EQ(heart->alpha, 1.0f);
-        EXPECT_EQ(G().hero->alpha, 1.0f);
+        EXPECT_FALSE(showingRun().gameOverCalled);
+        for (const auto& heart : showingRun().hartslives) EXPECT_EQ(heart->alpha, 1.0f);
+        EXPECT_EQ(showingRun().hero->alpha, 1.0f);
         // The run goes on with the hero whole.
         tap(run()->playButton());
         EXPECT_TRUE(G().gameActive);
-        EXPECT_TRUE(G().gameIsActive);
+        EXPECT_TRUE(showingRun().gameIsActive);
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
@@ -355,14 +363,14 @@ TEST(RunSceneLeaving, LeavingWithSomethingPendingLeavesNothingBehind) {
         f.enterRun(w == midStomp ? 6 : w == loseFade ? 7 : 5);
         if (w == midStomp) {
             // Drop the hero onto the turtle.
-            engine::ObjectRef e = G().enemyGroup->child(0);
+            engine::ObjectRef e = showingRun().enemyGroup->child(0);
             f.h->step(60);
-            G().hero->setPosition(e->x(), e->y() - 200);
+            showingRun().hero->setPosition(e->x(), e->y() - 200);
             ASSERT_GT(f.framesUntil([&] { return e->name.empty(); }, 120), 0);
         } else if (w == loseFade) {
-            ASSERT_GT(f.framesUntil([] { return G().gameOverCalled; }, 600), 0);
+            ASSERT_GT(f.framesUntil([] { return showingRun().gameOverCalled; }, 600), 0);
         } else if (w == winDelay) {
-            G().herostar = true;  // past the spike, on to the flag
+            showingRun().herostar = true;  // past the spike, on to the flag
             ASSERT_GT(f.framesUntil([&] { return f.run()->won(); }, 600), 0);
         } else {
             f.h->step(70);
@@ -378,6 +386,30 @@ TEST(RunSceneLeaving, LeavingWithSomethingPendingLeavesNothingBehind) {
         EXPECT_EQ(f.h->engine().physics().collisionListenerCount(), 0u);
         EXPECT_EQ(f.h->engine().frameListenerCount(), 0u);
     }
+}
+
+TEST_F(RunScene, EachEntryStartsFromAFreshRunState) {
+    levels[5] = level();
+    enterRun(5);
+    untilRunning();
+    // What a run leaves behind: a scrolled world, jumps in the air, star power, a closed run.
+    showingRun().countjumps = 2;
+    showingRun().herostar = true;
+    showingRun().gameOverCalled = true;
+    ASSERT_GT(showingRun().distChange, 0);
+    h->engine().scenes().gotoScene("scenes.menu");
+    h->step(2);
+    enterRun(5);
+    ASSERT_TRUE(run());
+    const game::RunState& fresh = showingRun();
+    EXPECT_EQ(fresh.distChange, 0);
+    EXPECT_EQ(fresh.levelspeed, 0);
+    EXPECT_EQ(fresh.countjumps, 0);
+    EXPECT_FALSE(fresh.herostar);
+    EXPECT_FALSE(fresh.gameOverCalled);
+    EXPECT_TRUE(fresh.gameIsActive);
+    EXPECT_EQ(fresh.moveSide, "right") << "the last run's teardown left \"center\"";
+    EXPECT_EQ(fresh.hartslives.size(), 3u) << "the hearts of this entry only";
 }
 
 TEST_F(RunScene, AnUnreadableLevelLeadsBackToLevelSelect) {
@@ -398,7 +430,7 @@ TEST_F(RunScene, EnemiesWalkOnlyWithinHalfAScreenAndVerticalSpikesBounce) {
         level({}, {}, {item("graphics/levelsgfx/traps/spikevertical.png", "spikevertical", 2000, 600)},
               {enemy("spikehorizontal", 2000, -2)});
     enterRun(5);
-    engine::ObjectRef e = G().enemyGroup->child(0), spikeV = G().trapsGroup->child(0);
+    engine::ObjectRef e = showingRun().enemyGroup->child(0), spikeV = showingRun().trapsGroup->child(0);
     const double x0 = e->x(), y0 = spikeV->y();
     h->step(60);  // before the auto-run: neither is near enough / both wait for nothing
     EXPECT_EQ(e->x(), x0) << "more than half a screen ahead it stands";
@@ -413,15 +445,15 @@ TEST_F(RunScene, EnemiesWalkOnlyWithinHalfAScreenAndVerticalSpikesBounce) {
 TEST_F(RunScene, LevelOneShowsItsHintAndTheWorldWaitsForTheFirstJump) {
     levels[1] = level();
     enterRun(1);
-    EXPECT_EQ(G().tutorialGesture->alpha, 1.0f);
-    auto text = std::dynamic_pointer_cast<engine::Text>(G().tutorialmessagetxt);
+    EXPECT_EQ(showingRun().tutorialGesture->alpha, 1.0f);
+    auto text = std::dynamic_pointer_cast<engine::Text>(showingRun().tutorialmessagetxt);
     EXPECT_EQ(text->text(), "Tap to jump!");
     h->step(200);
-    EXPECT_EQ(G().distChange, 0);
+    EXPECT_EQ(showingRun().distChange, 0);
     jump();
     h->step(30);
-    EXPECT_EQ(G().tutorialGesture->alpha, 0.0f);
-    EXPECT_GT(G().distChange, 0);
+    EXPECT_EQ(showingRun().tutorialGesture->alpha, 0.0f);
+    EXPECT_GT(showingRun().distChange, 0);
 }
 
 }  // namespace

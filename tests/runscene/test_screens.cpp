@@ -55,11 +55,14 @@ TEST_P(Screens, RunHudPauseAndLoseOverlays) {
     expectShows("Play", run()->playButton(), kButtonGreen);
     expectShows("Home", run()->homeButton(), kButtonBlue);
     tap(run()->playButton());
-    ASSERT_GT(framesUntil([] { return G().continuegameBtn && G().continuegameBtn->alpha == 1.0f; }, 900), 0);
+    ASSERT_GT(
+        framesUntil(
+            [] { return showingRun().continuegameBtn && showingRun().continuegameBtn->alpha == 1.0f; }, 900),
+        0);
     h->step(20);
     shot("lose");
-    expectShows("the continue heart", G().continuegameBtn, kHeartRed);
-    expectShows("home", G().losemenuBtn, kButtonBlue);
+    expectShows("the continue heart", showingRun().continuegameBtn, kHeartRed);
+    expectShows("home", showingRun().losemenuBtn, kButtonBlue);
 }
 
 TEST_P(Screens, LevelOneHint) {

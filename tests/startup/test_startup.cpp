@@ -285,9 +285,6 @@ TEST(StartUp, SetsTheGameStateTheChannelsAndTheLogBeforeTheSplash) {
     auto h = launch::startGame({}, 960, 640, [](engine::Harness&) {
         // Whatever they held, the start-up sets them afresh.
         G().gameActive = false;
-        G().levelspeed = -3;
-        G().herostar = true;
-        G().bosshitson = 2;
         G().sendfromsettings = true;
         G().introison = false;
         G().introheronumber = 4;
@@ -295,14 +292,10 @@ TEST(StartUp, SetsTheGameStateTheChannelsAndTheLogBeforeTheSplash) {
         G().gpgsone = 7;
     });
     EXPECT_TRUE(g.gameActive);
-    EXPECT_EQ(g.levelspeed, 0);
     EXPECT_DOUBLE_EQ(g.runSpeed, 3.84);
     EXPECT_FALSE(g.memhide);
-    EXPECT_TRUE(g.playerontheground);
     EXPECT_FALSE(g.bossstage);
     EXPECT_FALSE(g.bossdefeated);
-    EXPECT_FALSE(g.herostar);
-    EXPECT_EQ(g.bosshitson, 0);
     EXPECT_FALSE(g.sendfromsettings);
     EXPECT_TRUE(g.introison);
     EXPECT_EQ(g.introheronumber, 1);

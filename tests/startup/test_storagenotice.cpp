@@ -16,6 +16,7 @@
 #include "modules/storagenotice.h"
 #include "scenes/game.h"
 #include "scenes/levelselect.h"
+#include "../runscene/showing_run.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(StorageNotice, AFullDiskIsToldOnceInTheChosenLanguageAndALevelStillPlays) {
         auto run = std::dynamic_pointer_cast<game::GameScene>((*h)->scenes().loaded("scenes.game"));
         ASSERT_TRUE(run);
         EXPECT_EQ(run->currentlevel(), 1);
-        EXPECT_TRUE(h->runUntil([] { return G().moving; }, 400)) << "the run scrolls";
+        EXPECT_TRUE(h->runUntil([] { return runfixture::showingRun().moving; }, 400)) << "the run scrolls";
 
         // Once per start: gone after its time, and not shown again though stores still fail.
         h->step(game::storagenotice::kShownFrames + game::storagenotice::kFadeFrames);

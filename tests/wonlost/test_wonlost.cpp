@@ -91,9 +91,9 @@ TEST_F(WonLost, AWonLevelLeadsThroughTheWonScreenToTheNextLevelsRun) {
     tap(won()->nextButton());
     ASSERT_GT(framesUntil([&] { return run() != nullptr && !h->engine().scenes().effectRunning(); }, 60), 0);
     EXPECT_EQ(run()->currentlevel(), 6);
-    EXPECT_EQ(G().levelgfxGroup->numChildren(), 4u) << "three coins and a flag: level 6's world";
+    EXPECT_EQ(showingRun().levelgfxGroup->numChildren(), 4u) << "three coins and a flag: level 6's world";
     EXPECT_EQ(run()->lossCount(), 0);
-    EXPECT_TRUE(G().gameIsActive);
+    EXPECT_TRUE(showingRun().gameIsActive);
 }
 
 TEST_F(WonLost, TheLostScreenPlaysItsOwnTrackAndShowsItsFixedLabels) {
@@ -136,7 +136,7 @@ TEST_F(WonLost, RetryBuildsTheLevelInItsOwnTheme) {
     enter(game::GameOverScene::kName);
     tap(lost()->button("repeatlevel"));
     ASSERT_GT(framesUntil([&] { return run() != nullptr; }, 60), 0);
-    auto floor = std::dynamic_pointer_cast<engine::Image>(G().ground1.at(0));
+    auto floor = std::dynamic_pointer_cast<engine::Image>(showingRun().ground1.at(0));
     ASSERT_TRUE(floor);
     EXPECT_EQ(floor->path(), game::themeImages(game::runTheme(5, false)).floor);
     EXPECT_NE(floor->path(), game::themeImages(game::runTheme(5, true)).floor);

@@ -26,9 +26,8 @@ struct Obstacle {
 
 // Blocks, traps and enemies that stand in the hero's way, by their drawn bounds in the shared
 // coordinates of the play groups.
-std::vector<Obstacle> obstacles() {
+std::vector<Obstacle> obstacles(const game::RunState& run) {
     std::vector<Obstacle> out;
-    auto& g = G();
     auto add = [&](const engine::GroupRef& grp, std::initializer_list<const char*> names, bool harmful) {
         if (!grp) return;
         for (const auto& o : grp->children()) {
@@ -41,9 +40,9 @@ std::vector<Obstacle> obstacles() {
             out.push_back({cxo - w / 2, cxo + w / 2, cyo - h / 2, harmful});
         }
     };
-    add(g.levelgfxGroup, {"block"}, false);
-    add(g.trapsGroup, {"spike", "spiker"}, true);
-    add(g.enemyGroup, {"enemy"}, false);
+    add(run.levelgfxGroup, {"block"}, false);
+    add(run.trapsGroup, {"spike", "spiker"}, true);
+    add(run.enemyGroup, {"enemy"}, false);
     return out;
 }
 
@@ -75,7 +74,8 @@ void HeadlessPlayer::perform(RunSession& s) {
 }
 
 void HeadlessPlayer::decide(RunSession& s) {
-    auto& g = G();
+    const auto& g = G();
+    const game::RunState& run = s.state();
     const int64_t now = s.frame();
     if (!pending_.empty() || now < busyUntil_) return;
     if (s.continueShown()) {  // lost: take the free continue
@@ -83,15 +83,15 @@ void HeadlessPlayer::decide(RunSession& s) {
         busyUntil_ = now + 4;
         return;
     }
-    if (!g.hero || g.hero->removed() || !g.movementAllowed || !g.gameActive) return;
+    if (!run.hero || run.hero->removed() || !run.movementAllowed || !g.gameActive) return;
     const int level = s.options().level;
-    const bool onGround = g.countjumps == 0 && !g.singleJump;
+    const bool onGround = run.countjumps == 0 && !run.singleJump;
     const int lead = options_.jitter;  // decide that much earlier, then tap around the ideal frame
 
     // The tutorial hints.
-    if (game::tutorialHintShown()) {
+    if (game::tutorialHintShown(run)) {
         if (level == 4) {
-            if (!starPressed_ && g.starButton && g.starButton->alpha == 1) {
+            if (!starPressed_ && run.starButton && run.starButton->alpha == 1) {
                 starPressed_ = true;
                 schedule(now, "star", s);
                 busyUntil_ = now + 4;
@@ -104,13 +104,13 @@ void HeadlessPlayer::decide(RunSession& s) {
         busyUntil_ = now + lead + kSecondTapAfter + 4;
         return;
     }
-    if (!g.moving || !onGround) return;
+    if (!run.moving || !onGround) return;
 
-    const double speed = std::max(1.0, -g.levelspeed);
-    const double feet = g.hero->y() - kFeetAboveAnchor;
-    const double front = g.hero->x() + kHeroFront;
+    const double speed = std::max(1.0, -run.levelspeed);
+    const double feet = run.hero->y() - kFeetAboveAnchor;
+    const double front = run.hero->x() + kHeroFront;
     // Held behind a block: the world waits, so jump high over it.
-    if (g.hero->x() < g._W / 2 - 2 * speed && g.stopMovement) {
+    if (run.hero->x() < g._W / 2 - 2 * speed && run.stopMovement) {
         schedule(now, "tap", s);
         schedule(now + kSecondTapAfter, "tap", s);
         busyUntil_ = now + kSecondTapAfter + 4;
@@ -119,7 +119,7 @@ void HeadlessPlayer::decide(RunSession& s) {
     double nearest = std::numeric_limits<double>::max();
     double rise = 0;
     bool harmful = false;
-    for (const Obstacle& o : obstacles()) {
+    for (const Obstacle& o : obstacles(run)) {
         if (o.right < front - 40) continue;  // behind
         const double ahead = o.left - front;
         if (ahead < -40 || o.top > feet + 1) continue;  // under the feet already, or below them

@@ -95,15 +95,15 @@ RunSession::RunSession(RunOptions options) : options_(std::move(options)) {
     if (options_.runScene && engine().modules().defined("scenes.game")) startScene();
     else startBare();
     // What can be picked up.
-    if (g.levelgfxGroup)
-        for (const auto& o : g.levelgfxGroup->children())
+    if (state().levelgfxGroup)
+        for (const auto& o : state().levelgfxGroup->children())
             if (o->name == "coin" || o->name == "thrower" || o->name == "star") {
                 pickups_.push_back(o);
                 pickupNames_.push_back(o->name);
             }
-    if (g.enemyGroup)
-        for (const auto& o : g.enemyGroup->children()) enemies_.push_back(o);
-    lastJumps_ = g.countjumps;
+    if (state().enemyGroup)
+        for (const auto& o : state().enemyGroup->children()) enemies_.push_back(o);
+    lastJumps_ = state().countjumps;
 }
 
 RunSession::~RunSession() {
@@ -114,52 +114,67 @@ RunSession::~RunSession() {
 
 int64_t RunSession::frame() const { return harness_->engine().frame(); }
 
+game::GameScene* RunSession::scene() const {
+    if (!options_.runScene || !engine::Engine::exists()) return nullptr;
+    return dynamic_cast<game::GameScene*>(harness_->engine().scenes().loaded(game::GameScene::kName).get());
+}
+
+game::RunState& RunSession::state() {
+    if (auto* s = scene()) return s->run();
+    return own_;
+}
+
+const game::RunState& RunSession::state() const {
+    if (const auto* s = scene()) return s->run();
+    return own_;
+}
+
 void RunSession::startBare() {
     if (options_.physics) {
         engine().physics().setGravity(0, 30);
         engine().physics().start();
     }
-    // The run scene's start values.
-    game::resetRunStartValues();
     controller_ = engine().modules().require<game::ControllerModule>(game::ControllerModule::kName);
-    if (controller_) controller_->create();
+    if (controller_) controller_->create(own_);
     installStandIns();
 }
 
 void RunSession::installStandIns() {
     auto& g = G();
-    if (!g.buttonsGroup) return;
+    if (!state().buttonsGroup) return;
     for (int i = 0; i < 3; ++i) {
-        auto heart = engine::newImageRect(g.buttonsGroup.get(), "graphics/ui/heart.png", 40, 35);
+        auto heart = engine::newImageRect(state().buttonsGroup.get(), "graphics/ui/heart.png", 40, 35);
         heart->setPosition(g.left + 25 + 42 * i, g.top + 25);
-        g.hartslives.push_back(heart);
+        state().hartslives.push_back(heart);
     }
-    auto coin = engine::newImageRect(g.buttonsGroup.get(), "graphics/ui/coin.png", 40, 35);
+    auto coin = engine::newImageRect(state().buttonsGroup.get(), "graphics/ui/coin.png", 40, 35);
     coin->setPosition(g.left + 25 + 42 * 3, g.top + 25);
-    g.herolives.push_back(coin);
-    g.herolives.push_back(engine::newText(g.buttonsGroup.get(), "x0", "fonts/Roboto-BoldItalic", 30));
-    g.herolives[1]->setPosition(coin->x() + 50, coin->y());
-    auto hand = engine::newImageRect(g.buttonsGroup.get(), "graphics/gestures/handgesture04.png", 100, 113);
-    auto text = engine::newText(g.buttonsGroup.get(), "tutorialtext", "fonts/Roboto-BoldItalic", 30);
+    state().herolives.push_back(coin);
+    state().herolives.push_back(
+        engine::newText(state().buttonsGroup.get(), "x0", "fonts/Roboto-BoldItalic", 30));
+    state().herolives[1]->setPosition(coin->x() + 50, coin->y());
+    auto hand =
+        engine::newImageRect(state().buttonsGroup.get(), "graphics/gestures/handgesture04.png", 100, 113);
+    auto text = engine::newText(state().buttonsGroup.get(), "tutorialtext", "fonts/Roboto-BoldItalic", 30);
     const int n = options_.level;
     if (n == 4)
-        hand->setPosition(g.starButton ? g.starButton->x() + 60 : 120,
-                          g.starButton ? g.starButton->y() + 60 : 200);
+        hand->setPosition(state().starButton ? state().starButton->x() + 60 : 120,
+                          state().starButton ? state().starButton->y() + 60 : 200);
     else hand->setPosition(g.left + 200, g.cy);
     text->setPosition(hand->x() + 100, hand->y() + 90);
     hand->alpha = text->alpha = (n >= 1 && n <= 4) ? 1.0f : 0.0f;
-    g.tutorialGesture = hand;
-    g.tutorialmessagetxt = text;
+    state().tutorialGesture = hand;
+    state().tutorialmessagetxt = text;
     lastHearts_.assign(3, 1.0f);
 
     std::weak_ptr<bool> alive = alive_;
-    g.gameOver = [this, alive] {
+    state().gameOver = [this, alive] {
         if (alive.expired()) return;
         auto& gg = G();
         gg.gameActive = false;
-        gg.gameIsActive = false;
-        gg.gameOverCalled = true;
-        gg.movementAllowed = false;
+        state().gameIsActive = false;
+        state().gameOverCalled = true;
+        state().movementAllowed = false;
         ++losses_;
         note("death", std::to_string(losses_));
         if (losses_ <= 3)
@@ -167,22 +182,21 @@ void RunSession::installStandIns() {
                 options_.continueAfterFrames * 1000 / 60, [this, alive](const engine::TimerEvent&) {
                     if (alive.expired()) return;
                     auto& g3 = G();
-                    for (auto& h : g3.hartslives) h->alpha = 1;
+                    for (auto& h : state().hartslives) h->alpha = 1;
                     lastHearts_.assign(3, 1.0f);
-                    g3.gameActive = g3.gameIsActive = g3.movementAllowed = true;
-                    g3.gameOverCalled = false;
-                    game::selectOnLayers("run");
+                    g3.gameActive = state().gameIsActive = state().movementAllowed = true;
+                    state().gameOverCalled = false;
+                    game::selectOnLayers(state(), "run");
                     note("continue", std::to_string(losses_));
                 });
     };
-    g.gameWon = [this, alive] {
+    state().gameWon = [this, alive] {
         if (alive.expired()) return;
-        auto& gg = G();
-        gg.gameIsActive = false;
-        gg.gameOverCalled = true;
-        gg.movementAllowed = false;
-        gg.moveTimer.cancel();
-        gg.moveTimer = {};
+        state().gameIsActive = false;
+        state().gameOverCalled = true;
+        state().movementAllowed = false;
+        state().moveTimer.cancel();
+        state().moveTimer = {};
         note("win");
     };
 }
@@ -192,17 +206,16 @@ void RunSession::startScene() {
     engine().scenes().gotoScene("scenes.game");
     harness_->step(1);
     controller_ = engine().modules().require<game::ControllerModule>(game::ControllerModule::kName);
-    auto& g = G();
     lastHearts_.clear();
-    for (auto& h : g.hartslives) lastHearts_.push_back(h ? h->alpha : 0);
+    for (auto& h : state().hartslives) lastHearts_.push_back(h ? h->alpha : 0);
     // Note losses and wins, then let the scene's own handling go on.
     std::weak_ptr<bool> alive = alive_;
-    auto over = g.gameOver, won = g.gameWon;
-    g.gameOver = [this, alive, over] {
+    auto over = state().gameOver, won = state().gameWon;
+    state().gameOver = [this, alive, over] {
         if (!alive.expired()) note("death");
         if (over) over();
     };
-    g.gameWon = [this, alive, won] {
+    state().gameWon = [this, alive, won] {
         if (!alive.expired()) note("win");
         if (won) won();
     };
@@ -213,11 +226,10 @@ void RunSession::note(const std::string& what, const std::string& detail) {
 }
 
 void RunSession::observe() {
-    auto& g = G();
-    if (g.countjumps == 0 && lastJumps_ > 0) note("land");
-    lastJumps_ = g.countjumps;
-    if (g.herostar != lastStar_) note(g.herostar ? "star" : "star-end");
-    lastStar_ = g.herostar;
+    if (state().countjumps == 0 && lastJumps_ > 0) note("land");
+    lastJumps_ = state().countjumps;
+    if (state().herostar != lastStar_) note(state().herostar ? "star" : "star-end");
+    lastStar_ = state().herostar;
     for (std::size_t i = 0; i < pickups_.size(); ++i) {
         auto o = pickups_[i].lock();
         if (!pickups_[i].expired() && o && !o->removed()) continue;
@@ -232,8 +244,8 @@ void RunSession::observe() {
             w.reset();
         }
     }
-    for (std::size_t i = 0; i < g.hartslives.size() && i < lastHearts_.size(); ++i) {
-        const float a = g.hartslives[i] ? g.hartslives[i]->alpha : 1;
+    for (std::size_t i = 0; i < state().hartslives.size() && i < lastHearts_.size(); ++i) {
+        const float a = state().hartslives[i] ? state().hartslives[i]->alpha : 1;
         if (a < lastHearts_[i]) note("heart", std::to_string(i + 1));
         lastHearts_[i] = a;
     }
@@ -261,11 +273,11 @@ void RunSession::touchJump(engine::TouchPhase phase) {
 }
 
 void RunSession::tap() {
-    const int before = G().countjumps;
+    const int before = state().countjumps;
     note("tap");
     touchJump(engine::TouchPhase::Began);
     harness_->step(1);
-    if (G().countjumps > before) note("jump", std::to_string(G().countjumps));
+    if (state().countjumps > before) note("jump", std::to_string(state().countjumps));
     else note("refused");
     observe();
     touchJump(engine::TouchPhase::Ended);
@@ -273,30 +285,28 @@ void RunSession::tap() {
 }
 
 void RunSession::pressStar() {
-    auto& g = G();
-    if (!g.starButton) return;
+    if (!state().starButton) return;
     note("press-star");
-    engine().input().injectTouch(engine::TouchPhase::Began, g.starButton->x(), g.starButton->y());
+    engine().input().injectTouch(engine::TouchPhase::Began, state().starButton->x(), state().starButton->y());
     step(1);
-    engine().input().injectTouch(engine::TouchPhase::Ended, g.starButton->x(), g.starButton->y());
+    engine().input().injectTouch(engine::TouchPhase::Ended, state().starButton->x(), state().starButton->y());
     step(1);
 }
 
 bool RunSession::continueShown() const {
-    const auto& b = G().continuegameBtn;
+    const auto& b = state().continuegameBtn;
     return options_.runScene && b && !b->removed() && b->alpha == 1;
 }
 
 void RunSession::pressContinue() {
-    auto& g = G();
     if (!continueShown()) return;
-    const engine::Vec2 c = engine::Harness::centreOf(*g.continuegameBtn);
+    const engine::Vec2 c = engine::Harness::centreOf(*state().continuegameBtn);
     note("press-continue");
     engine().input().injectTouch(engine::TouchPhase::Began, c.x, c.y);
     step(1);
     engine().input().injectTouch(engine::TouchPhase::Ended, c.x, c.y);
     step(1);
-    if (g.gameIsActive && !g.gameOverCalled) note("continue");
+    if (state().gameIsActive && !state().gameOverCalled) note("continue");
 }
 
 void RunSession::finish() {

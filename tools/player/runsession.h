@@ -10,7 +10,7 @@
 //   player::RunSession run(o);
 //   run.step(120);
 //   run.tap();                                    // began now, ended in the next frame
-//   EXPECT_EQ(game::G().countjumps, 1);
+//   EXPECT_EQ(run.state().countjumps, 1);
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,10 +23,12 @@
 #include "engine/testing.h"
 #include "engine/timers.h"
 #include "levelformat/levelcache.h"
+#include "runstate.h"
 
 namespace game {
 class ControllerModule;
-}
+class GameScene;
+}  // namespace game
 
 namespace player {
 
@@ -78,6 +80,12 @@ public:
     engine::Harness& harness() { return *harness_; }
     engine::Engine& engine() { return harness_->engine(); }
     game::ControllerModule* controller() const { return controller_.get(); }
+    // The state of the run: the run scene's while it is loaded, else the session's own (the
+    // controller alone plays on that one).
+    game::RunState& state();
+    const game::RunState& state() const;
+    // The run scene, while it is loaded (runScene only).
+    game::GameScene* scene() const;
     const RunOptions& options() const { return options_; }
     int64_t frame() const;
 
@@ -109,6 +117,7 @@ private:
 
     RunOptions options_;
     std::unique_ptr<engine::Harness> harness_;
+    game::RunState own_;
     std::shared_ptr<game::ControllerModule> controller_;
     Trace trace_;
     bool finished_ = false;
