@@ -171,14 +171,6 @@ struct RunFixture : gametest::GameFixture {
     static std::string clip(game::AudioModule::Role role, int hero = 1) {
         return std::filesystem::path(game::AudioModule::clipFile(hero, role)).filename().string();
     }
-    // Frames stepped until pred() holds (or -1 after maxFrames).
-    int framesUntil(const std::function<bool()>& pred, int maxFrames) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            h->step(1);
-            if (pred()) return i;
-        }
-        return -1;
-    }
 };
 
 }  // namespace runfixture

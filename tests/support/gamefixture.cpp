@@ -91,6 +91,14 @@ void GameFixture::enter(const std::string& name, int frames) {
     h->step(frames);
 }
 
+int GameFixture::framesUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 1; i <= maxFrames; ++i) {
+        h->step(1);
+        if (pred()) return i;
+    }
+    return -1;
+}
+
 void GameFixture::standIn(const std::string& name) {
     cache().define(name, [this, name, leave = options_.standInsLeave] {
         return std::make_shared<StandIn>(&entries_, name, leave);

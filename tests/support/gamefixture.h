@@ -111,6 +111,9 @@ public:
     // new start sets it back to 0), so a test may keep a reference to it.
     int& entries(const std::string& name) { return entries_[name]; }
 
+    // Frames stepped until pred() holds, counting the one it first held in; -1 after maxFrames.
+    int framesUntil(const std::function<bool()>& pred, int maxFrames);
+
     // Changes one field of a stored record; a store that is refused fails the test.
     void store(game::data::RecordId id, const std::string& key, game::data::Record value);
 
