@@ -1,8 +1,8 @@
-#include "gamefixture.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "startup.h"
 #include "libraries/gameclock.h"

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "data/records.h"
-#include "gamefixture.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/scenes.h"
 #include "engine/testing.h"
 #include "engine/widgets.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "libraries/gameclock.h"
 #include "modules/audiomodule.h"
