@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "engine/testing.h"
 #include "engine/timers.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "levelformat/levelfile.h"
 #include "modules/bgbuilder.h"
@@ -65,10 +66,20 @@ std::string imagePath(const engine::ObjectRef& o) {
     return img ? img->path() : std::string("(not an image)");
 }
 
+// A bare engine: the builders under test are made by hand or defined by the test.
+gametest::Options bareGame() {
+    gametest::Options o;
+    o.captureLog = false;
+    o.recordSound = false;
+    o.registrations = nullptr;
+    o.bootstrap = false;
+    o.audioModule = false;
+    return o;
+}
+
 class Builders : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
         h->physics().setGravity(0, 30);
         h->physics().start();
         ASSERT_TRUE(
@@ -85,7 +96,7 @@ protected:
     void TearDown() override {
         if (!controller->removed()) controller->removeSelf();
         h->physics().stop();
-        game::resetGlobals();
+        game_.stop();
     }
 
     // All six, in the run controller's order.
@@ -101,7 +112,8 @@ protected:
         traps->create(*g.trapsGroup);
     }
 
-    engine::Harness h;
+    gametest::GameFixture game_{bareGame()};
+    engine::Harness& h = *game_.h;
     engine::GroupRef controller;
     std::shared_ptr<game::LevelBuilder> lb;
     std::shared_ptr<game::TrapsBuilder> traps;

@@ -56,7 +56,7 @@ void GameFixture::start(const Options& options) {
     h = std::make_unique<engine::Harness>(o);
     if (options_.screenGlobals) game::setScreenGlobals(h->engine().screen());
     if (options_.recordSound) {
-        backend = std::make_shared<engine::RecordingAudioBackend>();
+        backend = options_.backend ? options_.backend : std::make_shared<engine::RecordingAudioBackend>();
         audio = std::make_unique<engine::Audio>(backend);
         if (options_.reservedChannels > 0) audio->reserveChannels(options_.reservedChannels);
         game::setSoundChannels(audio.get());

@@ -42,6 +42,8 @@ struct Options {
     // A recording backend behind the game's sound channels, with this many channels reserved.
     bool recordSound = true;
     int reservedChannels = 0;
+    // The recorder to use (a test's own kind of recorder); empty: a plain one.
+    std::shared_ptr<engine::RecordingAudioBackend> backend;
     // The module groups to define; empty: none. Every game module by default.
     std::function<void(engine::ModuleCache&)> registrations = defaultRegistrations();
     // The start-up's records (default modules filled from the files, missing files written).
@@ -86,6 +88,8 @@ private:
 class GameFixture {
 public:
     GameFixture() = default;
+    // Started at once (for a test that holds the harness by reference from its construction).
+    explicit GameFixture(const Options& options) { start(options); }
     GameFixture(const GameFixture&) = delete;
     GameFixture& operator=(const GameFixture&) = delete;
     ~GameFixture() { stop(); }
