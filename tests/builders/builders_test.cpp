@@ -66,17 +66,6 @@ std::string imagePath(const engine::ObjectRef& o) {
     return img ? img->path() : std::string("(not an image)");
 }
 
-// A bare engine: the builders under test are made by hand or defined by the test.
-gametest::Options bareGame() {
-    gametest::Options o;
-    o.captureLog = false;
-    o.recordSound = false;
-    o.registrations = nullptr;
-    o.bootstrap = false;
-    o.audioModule = false;
-    return o;
-}
-
 class Builders : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,7 +101,7 @@ protected:
         traps->create(*g.trapsGroup);
     }
 
-    gametest::GameFixture game_{bareGame()};
+    gametest::GameFixture game_{gametest::Options::bare()};  // the builders are made by the tests
     engine::Harness& h = *game_.h;
     engine::GroupRef controller;
     std::shared_ptr<game::LevelBuilder> lb;

@@ -96,13 +96,12 @@ protected:
     }
     // A new start of the game, with a new documents folder, on a screen of this size.
     void freshStart(int width = 960, int height = 640) {
-        gametest::Options o;
+        gametest::Options o = gametest::Options::bare();
         o.windowWidth = width;
         o.windowHeight = height;
         o.screenGlobals = true;
-        o.recordSound = false;
-        o.bootstrap = false;
-        o.audioModule = false;
+        o.captureLog = true;
+        o.registrations = gametest::Options::defaultRegistrations();
         o.standIns = {"scenes.menu"};
         o.standInsLeave = true;
         game_.start(o);

@@ -107,11 +107,9 @@ bool owns(const Record& r, RecordId kind, int hero, int slot) {
 
 // The sound and services modules and the start-up's records, no more.
 gametest::Options servicesGame() {
-    gametest::Options o;
-    o.captureLog = false;
-    o.recordSound = false;
+    gametest::Options o = gametest::Options::bare();
     o.registrations = registerSoundAndServices;
-    o.audioModule = false;
+    o.bootstrap = true;
     return o;
 }
 

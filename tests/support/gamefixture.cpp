@@ -31,6 +31,16 @@ std::function<void(engine::ModuleCache&)> Options::defaultRegistrations() {
     return [](engine::ModuleCache& cache) { game::registerModules(cache); };
 }
 
+Options Options::bare() {
+    Options o;
+    o.captureLog = false;
+    o.recordSound = false;
+    o.registrations = nullptr;
+    o.bootstrap = false;
+    o.audioModule = false;
+    return o;
+}
+
 void StandIn::show(const engine::SceneEvent& e) {
     if (e.phase == engine::ScenePhase::did) ++shown;
 }
@@ -65,6 +75,7 @@ void GameFixture::start(const Options& options) {
     if (options_.bootstrap) data::bootstrap(cache());
     for (const auto& name : options_.standIns) standIn(name);
     if (options_.prepare) options_.prepare(*this);
+    if (options_.startUp) game::startUp();
     if (options_.audioModule) game::G().audiomodule = std::make_shared<game::AudioModule>();
     if (options_.clock) game::gameclock::setSource(options_.clock);
 }

@@ -48,6 +48,9 @@ struct Options {
     std::function<void(engine::ModuleCache&)> registrations = defaultRegistrations();
     // The start-up's records (default modules filled from the files, missing files written).
     bool bootstrap = true;
+    // The game's own start-up, last of all (after prepare), as a launch runs it; it reads the
+    // records itself, so bootstrap is then off.
+    bool startUp = false;
     // Intro mode over (no intro hero) before anything loads.
     bool introOver = false;
     // Runs once the modules are defined, the records are read and the stand-ins are in place, and
@@ -67,6 +70,8 @@ struct Options {
     int leaveFrames = 2;
 
     static std::function<void(engine::ModuleCache&)> defaultRegistrations();
+    // Only an engine and the tests' pass phrase: nothing defined, read, recorded or loaded.
+    static Options bare();
 };
 
 // Stands in for a screen that is not under test.
