@@ -72,7 +72,7 @@ void GameFixture::start(const Options& options) {
         game::setSoundChannels(audio.get());
     }
     if (options_.registrations) options_.registrations(cache());
-    if (options_.bootstrap) data::bootstrap(cache());
+    if (options_.bootstrap && !options_.startUp) data::bootstrap(cache());
     for (const auto& name : options_.standIns) standIn(name);
     if (options_.prepare) options_.prepare(*this);
     if (options_.startUp) game::startUp();

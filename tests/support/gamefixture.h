@@ -29,6 +29,8 @@
 
 namespace gametest {
 
+class GameFixture;
+
 // What start() builds; each default is what most of the game tests want.
 struct Options {
     // The window in pixels; 0 keeps the harness's own size.
@@ -49,13 +51,13 @@ struct Options {
     // The start-up's records (default modules filled from the files, missing files written).
     bool bootstrap = true;
     // The game's own start-up, last of all (after prepare), as a launch runs it; it reads the
-    // records itself, so bootstrap is then off.
+    // records itself, so bootstrap is then left out.
     bool startUp = false;
     // Intro mode over (no intro hero) before anything loads.
     bool introOver = false;
     // Runs once the modules are defined, the records are read and the stand-ins are in place, and
     // before the audio module loads: a test's own definitions and records go here.
-    std::function<void(class GameFixture&)> prepare;
+    std::function<void(GameFixture&)> prepare;
     // The audio module loaded into the globals, as after the intro.
     bool audioModule = true;
     // Scenes defined as stand-ins: each counts its entries and showings.
