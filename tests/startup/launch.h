@@ -66,12 +66,7 @@ inline std::unique_ptr<engine::Harness> startGame(
     return h;
 }
 
-// A fresh empty folder under the system's temporary folder.
-inline std::filesystem::path freshFolder(const std::string& prefix) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) return {};
-    return tmpl;
-}
+using gametest::freshFolder;
 
 // A scene that only counts how often it has come on screen (for the scenes that are built later).
 class StandInScene : public engine::Scene {

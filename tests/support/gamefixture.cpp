@@ -1,5 +1,6 @@
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "engine/log.h"
 #include "gamefixture.h"
@@ -26,6 +27,12 @@ std::shared_ptr<const engine::SaveCodec> codecFor(const std::string& phrase) {
 }
 
 }  // namespace
+
+std::filesystem::path freshFolder(const std::string& prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) return {};
+    return tmpl;
+}
 
 std::function<void(engine::ModuleCache&)> Options::defaultRegistrations() {
     return [](engine::ModuleCache& cache) { game::registerModules(cache); };

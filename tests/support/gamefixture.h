@@ -13,6 +13,7 @@
 //   ...
 //   game.stop();
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,10 @@
 namespace gametest {
 
 class GameFixture;
+
+// A fresh empty folder under the system's temporary folder, named prefix-XXXXXX; empty when none
+// could be made.
+std::filesystem::path freshFolder(const std::string& prefix);
 
 // What start() builds; each default is what most of the game tests want.
 struct Options {
