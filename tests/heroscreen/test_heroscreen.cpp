@@ -53,8 +53,7 @@ protected:
         ASSERT_NE(scene(), nullptr);
     }
     std::shared_ptr<game::HeroesScene> scene() {
-        return std::dynamic_pointer_cast<game::HeroesScene>(
-            h_->engine().scenes().loaded(game::HeroesScene::kName));
+        return game_.loaded<game::HeroesScene>(game::HeroesScene::kName);
     }
     // Runs until the avatar stands (or the budget ends).
     bool untilStanding(int maxFrames = 600) {

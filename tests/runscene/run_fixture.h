@@ -140,17 +140,12 @@ struct RunFixture : gametest::GameFixture {
         h->engine().scenes().gotoScene(game::GameScene::kName);
         h->step(1);
     }
-    std::shared_ptr<game::GameScene> run() const {
-        return std::dynamic_pointer_cast<game::GameScene>(
-            h->engine().scenes().loaded(game::GameScene::kName));
-    }
+    std::shared_ptr<game::GameScene> run() const { return loaded<game::GameScene>(game::GameScene::kName); }
     std::shared_ptr<game::GameWonScene> won() const {
-        return std::dynamic_pointer_cast<game::GameWonScene>(
-            h->engine().scenes().loaded(game::GameWonScene::kName));
+        return loaded<game::GameWonScene>(game::GameWonScene::kName);
     }
     std::shared_ptr<game::GameOverScene> lost() const {
-        return std::dynamic_pointer_cast<game::GameOverScene>(
-            h->engine().scenes().loaded(game::GameOverScene::kName));
+        return loaded<game::GameOverScene>(game::GameOverScene::kName);
     }
 
     std::vector<float> hearts() const {

@@ -154,7 +154,7 @@ protected:
     }
     std::shared_ptr<game::ItemsScene> scene(int hero = 0) {
         const std::string name = game::shopSceneFor(hero ? hero : shown_());
-        return std::dynamic_pointer_cast<game::ItemsScene>(h_->engine().scenes().loaded(name));
+        return game_.loaded<game::ItemsScene>(name);
     }
     int shown_() {
         const std::string cur = h_->engine().scenes().currentName();

@@ -116,8 +116,8 @@ public:
     std::string current() const { return h->engine().scenes().currentName(); }
     // The scene loaded under `name` as T (nullptr when none or another kind).
     template <class T>
-    std::shared_ptr<T> loaded(const std::string& name) {
-        return std::dynamic_pointer_cast<T>(scenes().loaded(name));
+    std::shared_ptr<T> loaded(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>(h->engine().scenes().loaded(name));
     }
     // Shows `name` (no effect) and steps `frames`.
     void enter(const std::string& name, int frames = 2);
