@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/modulesettings.h"
@@ -37,26 +38,22 @@ public:
 
 class AudioModuleTest : public ::testing::Test {
 protected:
-    engine::Harness h;
+    static gametest::Options soundGame(std::shared_ptr<ProbeBackend> recorder) {
+        gametest::Options o;
+        o.backend = std::move(recorder);
+        o.registrations = registerSoundAndServices;
+        o.audioModule = false;
+        return o;
+    }
+
     std::shared_ptr<ProbeBackend> rec = std::make_shared<ProbeBackend>();
-    engine::Audio audio{rec};
+    gametest::GameFixture game_{soundGame(rec)};
+    engine::Harness& h = *game_.h;
+    engine::Audio& audio = *game_.audio;
 
-    void SetUp() override {
-        resetGlobals();
-        setSoundChannels(&audio);
-        registerSoundAndServices(h->modules());
-        data::bootstrap(h->modules());
-    }
-    void TearDown() override {
-        resetGlobals();
-        setSoundChannels(nullptr);
-    }
+    void TearDown() override { game_.stop(); }
 
-    static void store(data::RecordId id, const char* key, int value) {
-        data::Record r = data::read(id);
-        r[key] = value;
-        ASSERT_TRUE(data::write(id, r));
-    }
+    void store(data::RecordId id, const char* key, int value) { game_.store(id, key, value); }
     void clear() {
         rec->calls.clear();
         rec->asked.clear();

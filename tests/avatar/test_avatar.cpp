@@ -16,6 +16,7 @@
 #include "engine/savecodec.h"
 #include "engine/shapes.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "modules/avatarglue.h"
 #include "modules/herobuilder.h"
@@ -33,10 +34,7 @@ using data::RecordId;
 
 constexpr std::array<Layer, 3> kLayers = {Layer::top, Layer::head, Layer::legs};
 
-std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto c = std::make_shared<const engine::SaveCodec>("test-only:avatar/phrase#27c");
-    return c;
-}
+constexpr const char* kPassPhrase = "test-only:avatar/phrase#27c";
 
 // ---- The tables against the sheets (no engine needed) ------------------------------------------
 
@@ -156,28 +154,24 @@ TEST(FrameTables, NamesAndUnknownNames) {
 class Builders : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
-        data::setSaveCodec(testCodec());
-        engine::setLogSink([this](const std::string& l) { log_.push_back(l); });
-        h_ = std::make_unique<engine::Harness>();
-        game::registerHeroAvatar(cache());
-        game::G().introison = false;
-        game::G().introheronumber = 0;
+        gametest::Options o;
+        o.passPhrase = kPassPhrase;
+        o.recordSound = false;
+        o.registrations = [](engine::ModuleCache& cache) { game::registerHeroAvatar(cache); };
+        o.bootstrap = false;
+        o.introOver = true;
+        o.audioModule = false;
+        game_.start(o);
         group_ = engine::newGroup(&h_->engine().stage());
     }
     void TearDown() override {
         group_.reset();
-        game::resetGlobals();
-        h_.reset();
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
+        game_.stop();
     }
-    engine::ModuleCache& cache() { return h_->engine().modules(); }
+    engine::ModuleCache& cache() { return game_.cache(); }
     // Stores a value in a record, whole.
     void store(RecordId id, const std::string& key, data::Record value) {
-        data::Record r = data::read(id);
-        r[key] = std::move(value);
-        ASSERT_TRUE(data::write(id, r));
+        game_.store(id, key, std::move(value));
     }
     void wear(int hero, int top, int head, int legs) {
         store(RecordId::topItems, data::chosenKey(RecordId::topItems, hero), top);
@@ -194,15 +188,12 @@ protected:
     std::shared_ptr<game::HeroBuilderL> legs() {
         return cache().require<game::HeroBuilderL>(game::HeroBuilderL::kName);
     }
-    bool logged(const std::string& part) const {
-        for (const auto& l : log_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& part) const { return game_.logged(part); }
 
-    std::unique_ptr<engine::Harness> h_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
+    std::vector<std::string>& log_ = game_.log;
     engine::GroupRef group_;
-    std::vector<std::string> log_;
 };
 
 std::string sheetOf(const engine::SpriteRef& s) { return s->sheet()->path(); }

@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "engine/testing.h"
 #include "engine/text.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
@@ -41,84 +42,43 @@ namespace levels = game::levels;
 using game::G;
 using runfixture::showingRun;
 
-class StubScene : public engine::Scene {
-public:
-    explicit StubScene(int* entries) : entries_(entries) {}
-    void create(const engine::SceneEvent&) override { ++*entries_; }
-    void hide(const engine::SceneEvent& e) override {
-        if (e.phase == engine::ScenePhase::did) engine::Engine::get().scenes().removeScene(sceneName());
-    }
-
-private:
-    int* entries_;
-};
-
-std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto c = std::make_shared<const engine::SaveCodec>("test-only:bossstage/phrase#2");
-    return c;
-}
-
-class Boss : public ::testing::Test {
+class Boss : public ::testing::Test, public gametest::GameFixture {
 protected:
-    std::unique_ptr<engine::Harness> h;
-    std::shared_ptr<engine::RecordingAudioBackend> backend;
-    std::unique_ptr<engine::Audio> audio;
-    std::vector<std::string> log;
-    int menuEntries = 0;
+    int& menuEntries = entries("scenes.menu");
     bool emptyArena = true;                       // the arena without the level's enemies and traps
     std::vector<levels::LevelItem> arenaEnemies;  // what an empty arena holds all the same
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        game::resetGlobals();
-        G().introison = false;
-        data::setSaveCodec(testCodec());
-        engine::setLogSink([this](const std::string& l) { log.push_back(l); });
-        h = std::make_unique<engine::Harness>();
-        backend = std::make_shared<engine::RecordingAudioBackend>();
-        audio = std::make_unique<engine::Audio>(backend);
-        audio->reserveChannels(1);
-        game::setSoundChannels(audio.get());
-        auto& cache = h->engine().modules();
-        game::registerModules(cache);
-        data::bootstrap(cache);
-        cache.define("scenes.menu", [this] { return std::make_shared<StubScene>(&menuEntries); });
-        auto content = [this](int n) -> levels::LevelLoad {
-            if (emptyArena) {
-                levels::Level lv;
-                lv.screenBounds = {0, 20000};
-                lv.enemies = arenaEnemies;
-                return {std::make_shared<const levels::Level>(std::move(lv)), ""};
-            }
-            return levels::levelCache().requireLevel(n);
+        gametest::Options o;
+        o.passPhrase = "test-only:bossstage/phrase#2";
+        o.introOver = true;
+        o.reservedChannels = 1;
+        o.standIns = {"scenes.menu"};
+        o.standInsLeave = true;
+        o.leaveTo = "scenes.menu";
+        o.prepare = [this](gametest::GameFixture&) {
+            auto content = [this](int n) -> levels::LevelLoad {
+                if (emptyArena) {
+                    levels::Level lv;
+                    lv.screenBounds = {0, 20000};
+                    lv.enemies = arenaEnemies;
+                    return {std::make_shared<const levels::Level>(std::move(lv)), ""};
+                }
+                return levels::levelCache().requireLevel(n);
+            };
+            cache().define(game::EnemiesBuilder::kName, [content] {
+                const int n = game::readCurrentLevel();
+                return std::make_shared<game::EnemiesBuilder>(n, content(n));
+            });
+            cache().define(game::TrapsBuilder::kName, [content] {
+                const int n = game::readCurrentLevel();
+                return std::make_shared<game::TrapsBuilder>(n, content(n));
+            });
         };
-        cache.define(game::EnemiesBuilder::kName, [content] {
-            const int n = game::readCurrentLevel();
-            return std::make_shared<game::EnemiesBuilder>(n, content(n));
-        });
-        cache.define(game::TrapsBuilder::kName, [content] {
-            const int n = game::readCurrentLevel();
-            return std::make_shared<game::TrapsBuilder>(n, content(n));
-        });
-        G().audiomodule = std::make_shared<game::AudioModule>();
+        start(o);
     }
-    void TearDown() override {
-        h->engine().scenes().gotoScene("scenes.menu");
-        h->step(2);
-        game::resetGlobals();
-        h.reset();
-        game::setSoundChannels(nullptr);
-        audio.reset();
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
-    }
+    void TearDown() override { stop(); }
 
-    void store(data::RecordId id, const std::string& key, data::Record value) {
-        data::Record r = data::read(id);
-        r[key] = std::move(value);
-        data::write(id, r);
-    }
     // Enters the stage for `level` (no effect) and steps until the fight is set up.
     void enter(int level) {
         store(data::RecordId::level, "currentlevel", level);
@@ -127,7 +87,6 @@ protected:
         // The hero out of the boss's way (it walks to the centre, where the hero starts).
         if (showingRun().hero) showingRun().hero->setX(120);
     }
-    std::string current() const { return h->engine().scenes().currentName(); }
     std::shared_ptr<game::BossBuilder> builder() const {
         auto& cache = h->engine().modules();
         return cache.isLoaded(game::BossBuilder::kName)
@@ -151,18 +110,7 @@ protected:
         e.weak2 = b;
         rules()->onCollision(e);
     }
-    int framesUntil(const std::function<bool()>& pred, int maxFrames) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            h->step(1);
-            if (pred()) return i;
-        }
-        return -1;
-    }
-    int plays(int channel) const {
-        int n = 0;
-        for (const auto& c : backend->calls) n += c.what == "play" && c.channel == channel;
-        return n;
-    }
+    int plays(int channel) const { return static_cast<int>(played(channel).size()); }
     int bullets() const {
         int n = 0;
         if (showingRun().heroGroup)

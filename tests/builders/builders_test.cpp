@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "engine/testing.h"
 #include "engine/timers.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "levelformat/levelfile.h"
 #include "modules/bgbuilder.h"
@@ -68,7 +69,6 @@ std::string imagePath(const engine::ObjectRef& o) {
 class Builders : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
         h->physics().setGravity(0, 30);
         h->physics().start();
         ASSERT_TRUE(
@@ -84,7 +84,7 @@ protected:
     void TearDown() override {
         if (!controller->removed()) controller->removeSelf();
         h->physics().stop();
-        game::resetGlobals();
+        game_.stop();
     }
 
     // All six, in the run controller's order.
@@ -99,7 +99,8 @@ protected:
         traps->create(state, *state.trapsGroup);
     }
 
-    engine::Harness h;
+    gametest::GameFixture game_{gametest::Options::bare()};  // the builders are made by the tests
+    engine::Harness& h = *game_.h;
     game::RunState state;  // the run the builders build on
     engine::GroupRef controller;
     std::shared_ptr<game::LevelBuilder> lb;

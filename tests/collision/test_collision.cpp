@@ -18,6 +18,7 @@
 #include "engine/testing.h"
 #include "engine/text.h"
 #include "engine/transitions.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/collisionmodule.h"
@@ -31,17 +32,10 @@ using game::G;
 class Rules : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
-        data::setSaveCodec(std::make_shared<const engine::SaveCodec>("test-only:collision/phrase#"));
-        engine::setLogSink([](const std::string&) {});
-        h_ = std::make_unique<engine::Harness>();
-        backend_ = std::make_shared<engine::RecordingAudioBackend>();
-        audio_ = std::make_unique<engine::Audio>(backend_);
-        game::setSoundChannels(audio_.get());
-        auto& cache = h_->engine().modules();
-        game::registerModules(cache);
-        data::bootstrap(cache);
-        G().audiomodule = std::make_shared<game::AudioModule>();
+        gametest::Options o;
+        o.passPhrase = "test-only:collision/phrase#";
+        game_.start(o);
+        auto& cache = game_.cache();
         h_->engine().physics().setGravity(0, 0);
         h_->engine().physics().start();
 
@@ -71,11 +65,7 @@ protected:
         rules_.reset();
         game::resetGlobals();
         world_.reset();
-        h_.reset();
-        game::setSoundChannels(nullptr);
-        audio_.reset();
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
+        game_.stop();
     }
 
     // A box standing on its bottom centre at (x, y) (anchored at its centre when `centred`).
@@ -103,17 +93,13 @@ protected:
         for (const auto& heart : state.hartslives) out.push_back(heart->alpha);
         return out;
     }
-    int voices() const {
-        int n = 0;
-        for (const auto& c : backend_->calls) n += c.what == "play" && c.channel == game::AudioModule::kVoice;
-        return n;
-    }
+    int voices() const { return static_cast<int>(game_.played(game::AudioModule::kVoice).size()); }
     engine::Vec2 heroVelocity() const { return hero_->body()->linearVelocity(); }
     int stored(const std::string& key) { return data::read(data::RecordId::game).value(key, -1); }
 
-    std::unique_ptr<engine::Harness> h_;
-    std::shared_ptr<engine::RecordingAudioBackend> backend_;
-    std::unique_ptr<engine::Audio> audio_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
+    std::shared_ptr<engine::RecordingAudioBackend>& backend_ = game_.backend;
     engine::GroupRef world_;
     engine::ObjectRef hero_;
     game::RunState state;  // the run the rules play on

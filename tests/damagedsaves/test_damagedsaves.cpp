@@ -160,11 +160,6 @@ protected:
         G().audiomodule = std::make_shared<game::AudioModule>();
     }
 
-    template <class T>
-    std::shared_ptr<T> loaded(const char* scene) const {
-        return std::dynamic_pointer_cast<T>(h->engine().scenes().loaded(scene));
-    }
-
     // Enters the screen (no effect) and gives it its frames; the run is played until the won
     // screen opens or it leads back to level select.
     void visit(const Screen& s) {

@@ -16,6 +16,7 @@
 #include "engine/testing.h"
 #include "engine/widgets.h"
 #include "data/records.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "levelformat/levelcache.h"
 #include "levelformat/levelcheck.h"
@@ -38,13 +39,6 @@ constexpr const char* kFlag = "graphics/levelsgfx/flags/flag.png";
 constexpr const char* kCrate = "graphics/levelsgfx/forest/crate.png";
 constexpr const char* kCoin = "graphics/levelsgfx/collectables/coin.png";
 constexpr const char* kStar = "graphics/levelsgfx/collectables/star.png";
-
-class MenuStub : public engine::Scene {
-public:
-    void hide(const engine::SceneEvent& e) override {
-        if (e.phase == engine::ScenePhase::did) engine::Engine::get().scenes().removeScene(sceneName());
-    }
-};
 
 // The stored level LOAD takes: one of nearly everything, some stored otherwise than the editor
 // writes (a "pushable" block, a star typed "coin", a bird at -0.7), one left of the origin.
@@ -95,27 +89,22 @@ void writeFile(const fs::path& p, const std::string& text) {
 
 class Editor : public ::testing::Test {
 protected:
-    void SetUp() override {
-        freshStart();
-        engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-    }
+    void SetUp() override { freshStart(); }
     void TearDown() override {
-        engine::setLogSink(nullptr);
         game::LevelMakerScene::setFileWriter(nullptr);
-        h.reset();
-        game::resetGlobals();
+        game_.stop();
     }
     // A new start of the game, with a new documents folder, on a screen of this size.
     void freshStart(int width = 960, int height = 640) {
-        h.reset();
-        game::resetGlobals();
-        engine::Engine::Options o = engine::Harness::defaultOptions();
+        gametest::Options o = gametest::Options::bare();
         o.windowWidth = width;
         o.windowHeight = height;
-        h = std::make_unique<engine::Harness>(o);
-        game::setScreenGlobals(h->engine().screen());
-        game::registerModules(h->engine().modules());
-        h->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
+        o.screenGlobals = true;
+        o.captureLog = true;
+        o.registrations = gametest::Options::defaultRegistrations();
+        o.standIns = {"scenes.menu"};
+        o.standInsLeave = true;
+        game_.start(o);
     }
     // The language the editor's notices speak: 1 Greek, 2 English.
     void setLanguage(int languagechosen) {
@@ -205,8 +194,9 @@ protected:
         return r.ok() ? *r.level : levels::Level{};
     }
 
-    std::unique_ptr<engine::Harness> h;
-    std::vector<std::string> logLines;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h = game_.h;
+    std::vector<std::string>& logLines = game_.log;
 };
 
 TEST_F(Editor, TheColumnStandsAtTheLeftWithRemoveOverItsCaption) {

@@ -15,6 +15,7 @@
 #include "engine/savecodec.h"
 #include "engine/scenes.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
@@ -27,48 +28,21 @@ namespace {
 namespace data = game::data;
 using data::RecordId;
 
-std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto c = std::make_shared<const engine::SaveCodec>("test-only:heroes/phrase#27c");
-    return c;
-}
-
-// Stands in for the main menu: counts its entries.
-int g_menuEntries = 0;
-class MenuStub : public engine::Scene {
-public:
-    void create(const engine::SceneEvent&) override { ++g_menuEntries; }
-};
-
 class HeroScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
-        game::G().introison = false;
-        game::G().introheronumber = 0;
-        g_menuEntries = 0;
-        data::setSaveCodec(testCodec());
-        engine::setLogSink([this](const std::string& l) { log_.push_back(l); });
-        h_ = std::make_unique<engine::Harness>();
-        backend_ = std::make_shared<engine::RecordingAudioBackend>();
-        audio_ = std::make_unique<engine::Audio>(backend_);
-        game::setSoundChannels(audio_.get());
-        game::registerHeroAvatar(h_->engine().modules());
-        h_->engine().modules().define("scenes.menu", [] { return std::make_shared<MenuStub>(); });
-        game::G().audiomodule = std::make_shared<game::AudioModule>();
+        gametest::Options o;
+        o.passPhrase = "test-only:heroes/phrase#27c";
+        o.introOver = true;
+        o.bootstrap = false;
+        o.registrations = [](engine::ModuleCache& cache) { game::registerHeroAvatar(cache); };
+        o.standIns = {"scenes.menu"};  // the main menu
+        game_.start(o);
     }
-    void TearDown() override {
-        game::resetGlobals();
-        h_.reset();
-        game::setSoundChannels(nullptr);
-        audio_.reset();
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
-    }
+    void TearDown() override { game_.stop(); }
 
     void store(RecordId id, const std::string& key, data::Record value) {
-        data::Record r = data::read(id);
-        r[key] = std::move(value);
-        ASSERT_TRUE(data::write(id, r));
+        game_.store(id, key, std::move(value));
     }
     int saved() { return data::read(RecordId::game).at("playerschosen").get<int>(); }
 
@@ -79,36 +53,22 @@ protected:
         ASSERT_NE(scene(), nullptr);
     }
     std::shared_ptr<game::HeroesScene> scene() {
-        return std::dynamic_pointer_cast<game::HeroesScene>(
-            h_->engine().scenes().loaded(game::HeroesScene::kName));
+        return game_.loaded<game::HeroesScene>(game::HeroesScene::kName);
     }
     // Runs until the avatar stands (or the budget ends).
     bool untilStanding(int maxFrames = 600) {
         return h_->runUntil([&] { return scene()->avatar().top->sequence() == "stand"; }, maxFrames);
     }
-    void tapChoose(int hero) {
-        engine::Vec2 p = engine::Harness::centreOf(*scene()->chooseButtons()[hero - 1]);
-        h_->tap(p.x, p.y);
-    }
+    void tapChoose(int hero) { game_.tapOn(*scene()->chooseButtons()[hero - 1]); }
     // The names spoken on the voice channel, in order.
-    std::vector<std::string> spoken() const {
-        std::vector<std::string> out;
-        for (const auto& c : backend_->calls)
-            if (c.what == "play" && c.channel == game::AudioModule::kVoice) out.push_back(c.file);
-        return out;
-    }
-    int clicks() const {
-        int n = 0;
-        for (const auto& c : backend_->calls) n += c.what == "play" && c.channel == game::AudioModule::kClick;
-        return n;
-    }
+    std::vector<std::string> spoken() const { return game_.played(game::AudioModule::kVoice); }
+    int clicks() const { return static_cast<int>(game_.played(game::AudioModule::kClick).size()); }
     std::string label(int hero) { return scene()->chooseButtons()[hero - 1]->label(); }
     std::string topSheet() { return scene()->avatar().top->sheet()->path(); }
 
-    std::unique_ptr<engine::Harness> h_;
-    std::shared_ptr<engine::RecordingAudioBackend> backend_;
-    std::unique_ptr<engine::Audio> audio_;
-    std::vector<std::string> log_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
+    std::unique_ptr<engine::Audio>& audio_ = game_.audio;
 };
 
 std::string nameClip(int hero) {
@@ -282,7 +242,7 @@ TEST_F(HeroScreen, HomeLeavesOnceAndAChoiceAfterItDoesNothing) {
     EXPECT_EQ(saved(), 3);
     EXPECT_FALSE(scene() && scene()->swapping());
     h_->step(30);
-    EXPECT_EQ(g_menuEntries, 1);
+    EXPECT_EQ(game_.entries("scenes.menu"), 1);
     EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.menu");
     // The screen removed itself and dropped the builders.

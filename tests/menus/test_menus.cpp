@@ -19,6 +19,7 @@
 #include "engine/scenes.h"
 #include "engine/shapes.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
@@ -76,39 +77,25 @@ protected:
     void SetUp() override { start(960, 640); }
     // A fresh game on a screen of this size (in window pixels).
     void start(int windowW, int windowH) {
-        if (h_) {
-            h_->engine().scenes().gotoScene("scenes.achievements");
-            h_->step(3);
-            h_.reset();
-        }
-        game::resetGlobals();
-        data::setSaveCodec(testCodec());
-        engine::setLogSink([this](const std::string& l) { log_.push_back(l); });
-        engine::Engine::Options o = engine::Harness::defaultOptions();
+        gametest::Options o;
+        o.passPhrase = "test-only:menus/phrase+27chr";
         o.windowWidth = windowW;
         o.windowHeight = windowH;
-        h_ = std::make_unique<engine::Harness>(o);
-        game::setScreenGlobals(h_->engine().screen());
-        backend_ = std::make_shared<engine::RecordingAudioBackend>();
-        audio_ = std::make_unique<engine::Audio>(backend_);
-        game::setSoundChannels(audio_.get());
-        auto& cache = h_->engine().modules();
-        game::registerModules(cache);
-        data::bootstrap(cache);
-        store(RecordId::checks, "languagechosen", 2);
-        for (const char* s : {"scenes.fortunewheelintro", "scenes.heroes", "scenes.game", "scenes.settings",
-                              "scenes.fortunewheelmenu", "scenes.itemshurlan", "scenes.levelmaker"})
-            standIn(s);
+        o.screenGlobals = true;
+        o.audioModule = false;
+        o.leaveTo = "scenes.achievements";
+        o.leaveFrames = 3;
+        o.prepare = [this](gametest::GameFixture&) {
+            store(RecordId::checks, "languagechosen", 2);
+            for (const char* s :
+                 {"scenes.fortunewheelintro", "scenes.heroes", "scenes.game", "scenes.settings",
+                  "scenes.fortunewheelmenu", "scenes.itemshurlan", "scenes.levelmaker"})
+                standIn(s);
+        };
+        game_.start(o);
     }
     void TearDown() override {
-        h_->engine().scenes().gotoScene("scenes.achievements");
-        h_->step(3);
-        game::resetGlobals();
-        h_.reset();
-        game::setSoundChannels(nullptr);
-        audio_.reset();
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
+        game_.stop();
         engine::dialogs::setLauncher(nullptr);
     }
 
@@ -117,9 +104,7 @@ protected:
                                       [this, name] { return std::make_shared<StandIn>(&visits_, name); });
     }
     void store(RecordId id, const std::string& key, data::Record value) {
-        data::Record r = data::read(id);
-        r[key] = std::move(value);
-        ASSERT_TRUE(data::write(id, r));
+        game_.store(id, key, std::move(value));
     }
     // As after the intro: the audio module is loaded and intro mode is over.
     void afterIntro() {
@@ -129,22 +114,16 @@ protected:
     }
     template <class T>
     std::shared_ptr<T> enter(const std::string& name, int frames = 2) {
-        h_->engine().scenes().gotoScene(name);
-        h_->step(frames);
-        return std::dynamic_pointer_cast<T>(h_->engine().scenes().loaded(name));
+        game_.enter(name, frames);
+        return game_.loaded<T>(name);
     }
-    std::string current() const { return h_->engine().scenes().currentName(); }
+    std::string current() const { return game_.current(); }
     int entries(const std::string& name) { return visits_.entries[name]; }
     void tapOn(const engine::DisplayObject& o) {
-        engine::Vec2 p = engine::Harness::centreOf(o);
-        h_->tap(p.x, p.y);
+        game_.tapOn(o);
         h_->step();  // a change asked for is applied between frames
     }
-    int clicks() const {
-        int n = 0;
-        for (const auto& c : backend_->calls) n += c.what == "play" && c.channel == game::AudioModule::kClick;
-        return n;
-    }
+    int clicks() const { return static_cast<int>(game_.played(game::AudioModule::kClick).size()); }
     // Frames until a scene change has run its effect to the end.
     int effectFrames() {
         int n = 0;
@@ -159,10 +138,10 @@ protected:
         return std::filesystem::path(MENUS_SCREENSHOTS) / (name + ".png");
     }
 
-    std::unique_ptr<engine::Harness> h_;
-    std::shared_ptr<engine::RecordingAudioBackend> backend_;
-    std::unique_ptr<engine::Audio> audio_;
-    std::vector<std::string> log_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
+    std::shared_ptr<engine::RecordingAudioBackend>& backend_ = game_.backend;
+    std::unique_ptr<engine::Audio>& audio_ = game_.audio;
     Visits visits_;
 };
 

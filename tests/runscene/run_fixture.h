@@ -1,7 +1,7 @@
 #pragma once
-// A headless game for the run, won and lost screens: a fresh documents folder with the start-up's
-// records, every game module defined, a recording sound backend, stand-ins for the menu and level
-// select, and levels of the test's own (by level number) in place of the shipped files.
+// A headless game for the run, won and lost screens: the shared game fixture with intro mode over,
+// stand-ins for the menu and level select, and levels of the test's own (by level number) in
+// place of the shipped files.
 //
 //   RunFixture f;
 //   f.levels[5] = f.flagAt(-200);     // level 5: a flag 280 points ahead of the hero
@@ -22,6 +22,7 @@
 #include "engine/savecodec.h"
 #include "engine/scenes.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
@@ -39,24 +40,6 @@ namespace runfixture {
 
 namespace data = game::data;
 namespace levels = game::levels;
-
-// Counts its entries: the menu and level select stand-ins.
-class StubScene : public engine::Scene {
-public:
-    explicit StubScene(int* entries) : entries_(entries) {}
-    void create(const engine::SceneEvent&) override { ++*entries_; }
-    void hide(const engine::SceneEvent& e) override {
-        if (e.phase == engine::ScenePhase::did) engine::Engine::get().scenes().removeScene(sceneName());
-    }
-
-private:
-    int* entries_;
-};
-
-inline std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto c = std::make_shared<const engine::SaveCodec>("test-only:runscene/phrase#27");
-    return c;
-}
 
 // Floor top: items stand on it with their bottom edge (coins are centred).
 inline constexpr double kFloorTop = 512;
@@ -92,32 +75,27 @@ inline levels::LevelLoad load(levels::Level lv) {
     return {std::make_shared<const levels::Level>(std::move(lv)), ""};
 }
 
-struct RunFixture {
-    std::unique_ptr<engine::Harness> h;
-    std::shared_ptr<engine::RecordingAudioBackend> backend;
-    std::unique_ptr<engine::Audio> audio;
+struct RunFixture : gametest::GameFixture {
     std::map<int, levels::Level> levels;  // a level of the test's own by number
-    int menuEntries = 0, levelSelectEntries = 0;
-    std::vector<std::string> log;
+    int &menuEntries = entries("scenes.menu"), &levelSelectEntries = entries("scenes.levelselect");
 
     RunFixture() {
-        game::resetGlobals();
-        game::G().introison = false;
-        data::setSaveCodec(testCodec());
-        engine::setLogSink([this](const std::string& l) { log.push_back(l); });
-        h = std::make_unique<engine::Harness>();
-        backend = std::make_shared<engine::RecordingAudioBackend>();
-        audio = std::make_unique<engine::Audio>(backend);
-        audio->reserveChannels(1);
-        game::setSoundChannels(audio.get());
+        gametest::Options o;
+        o.passPhrase = "test-only:runscene/phrase#27";
+        o.introOver = true;
+        o.reservedChannels = 1;
+        o.standIns = {"scenes.menu", "scenes.levelselect"};
+        o.standInsLeave = true;
+        o.leaveTo = "scenes.menu";
+        o.prepare = [this](gametest::GameFixture&) { defineLevels(); };
+        start(o);
+    }
+    ~RunFixture() { stop(); }
+
+    // Levels of the test's own replace the files, for the controller and the three builders that
+    // read the level; the others build by the level number as always.
+    void defineLevels() {
         auto& cache = h->engine().modules();
-        game::registerModules(cache);
-        data::bootstrap(cache);
-        cache.define("scenes.menu", [this] { return std::make_shared<StubScene>(&menuEntries); });
-        cache.define("scenes.levelselect",
-                     [this] { return std::make_shared<StubScene>(&levelSelectEntries); });
-        // Levels of the test's own replace the files, for the controller and the three builders
-        // that read the level; the others build by the level number as always.
         auto content = [this](int n) -> levels::LevelLoad {
             if (auto it = levels.find(n); it != levels.end()) return load(it->second);
             return levels::levelCache().requireLevel(n);
@@ -137,24 +115,8 @@ struct RunFixture {
             const int n = game::readCurrentLevel();
             return std::make_shared<game::TrapsBuilder>(n, content(n));
         });
-        game::G().audiomodule = std::make_shared<game::AudioModule>();
-    }
-    ~RunFixture() {
-        h->engine().scenes().gotoScene("scenes.menu");
-        h->step(2);
-        game::resetGlobals();
-        h.reset();
-        game::setSoundChannels(nullptr);
-        audio.reset();
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
     }
 
-    void store(data::RecordId id, const std::string& key, data::Record value) {
-        data::Record r = data::read(id);
-        r[key] = std::move(value);
-        data::write(id, r);
-    }
     data::Record record(data::RecordId id) { return data::read(id); }
 
     // A level with a long floor and the given items.
@@ -179,19 +141,13 @@ struct RunFixture {
         h->engine().scenes().gotoScene(game::GameScene::kName);
         h->step(1);
     }
-    std::shared_ptr<game::GameScene> run() const {
-        return std::dynamic_pointer_cast<game::GameScene>(
-            h->engine().scenes().loaded(game::GameScene::kName));
-    }
+    std::shared_ptr<game::GameScene> run() const { return loaded<game::GameScene>(game::GameScene::kName); }
     std::shared_ptr<game::GameWonScene> won() const {
-        return std::dynamic_pointer_cast<game::GameWonScene>(
-            h->engine().scenes().loaded(game::GameWonScene::kName));
+        return loaded<game::GameWonScene>(game::GameWonScene::kName);
     }
     std::shared_ptr<game::GameOverScene> lost() const {
-        return std::dynamic_pointer_cast<game::GameOverScene>(
-            h->engine().scenes().loaded(game::GameOverScene::kName));
+        return loaded<game::GameOverScene>(game::GameOverScene::kName);
     }
-    std::string current() const { return h->engine().scenes().currentName(); }
 
     std::vector<float> hearts() const {
         std::vector<float> out;
@@ -204,30 +160,12 @@ struct RunFixture {
         return n;
     }
     // Taps an object where it is drawn.
-    void tap(const engine::ObjectRef& obj) {
-        const engine::Vec2 p = engine::Harness::centreOf(*obj);
-        h->tap(p.x, p.y);
-    }
+    void tap(const engine::ObjectRef& obj) { tapOn(*obj); }
     // A tap on the jump area, away from every button.
     void jump() { h->tap(game::G().cx, game::G().bottom - 60); }
 
-    // Plays on the given channel, as file names.
-    std::vector<std::string> played(int channel) const {
-        std::vector<std::string> out;
-        for (const auto& c : backend->calls)
-            if (c.what == "play" && c.channel == channel) out.push_back(c.file);
-        return out;
-    }
     static std::string clip(game::AudioModule::Role role, int hero = 1) {
         return std::filesystem::path(game::AudioModule::clipFile(hero, role)).filename().string();
-    }
-    // Frames stepped until pred() holds (or -1 after maxFrames).
-    int framesUntil(const std::function<bool()>& pred, int maxFrames) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            h->step(1);
-            if (pred()) return i;
-        }
-        return -1;
     }
 };
 

@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "gamefixture.h"
 
 namespace savetests {
 
@@ -37,9 +38,8 @@ inline std::string bytesOf(const fs::path& p) {
 class Saves : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zinnoa-saves-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = gametest::freshFolder("zinnoa-saves");
+        ASSERT_FALSE(dir_.empty());
         engine::files::setDocumentsDir(dir_);
         data::setSaveCodec(testCodec());
         engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });

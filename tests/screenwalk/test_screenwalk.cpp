@@ -81,21 +81,13 @@ class ScreenWalk : public ::testing::TestWithParam<std::tuple<Shape, int>> {
 protected:
     void SetUp() override {
         const auto [shape, language] = GetParam();
-        h_ = launch::startGame({}, shape.w, shape.h);
+        game_.start(launch::launchOptions(shape.w, shape.h));
         store(RecordId::checks, "languagechosen", language);
         // Past the start-up's own first screen.
         ASSERT_TRUE(h_->runUntil([&] { return !scenes().currentName().empty() && !scenes().busy(); }, 600));
     }
-    void TearDown() override {
-        h_.reset();
-        game::resetGlobals();
-    }
-    template <class V>
-    void store(RecordId id, const char* key, V value) {
-        data::Record r = data::read(id);
-        r[key] = value;
-        ASSERT_TRUE(data::write(id, r));
-    }
+    void TearDown() override { game_.stop(); }
+    void store(RecordId id, const char* key, data::Record value) { game_.store(id, key, std::move(value)); }
     engine::Scenes& scenes() { return (*h_)->scenes(); }
     void enter(const std::string& name, int settle) {
         scenes().gotoScene(name);
@@ -123,7 +115,8 @@ protected:
         EXPECT_TRUE(h_->screenshot(dir / file)) << file;
     }
 
-    std::unique_ptr<engine::Harness> h_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
     int checked_ = 0;
 };
 
@@ -255,18 +248,14 @@ Ink inkOf(engine::Engine& e, engine::Text& t) {
 class Readable : public ::testing::Test {
 protected:
     void SetUp() override {
-        h_ = launch::startGame();
+        game_.start(launch::launchOptions(960, 640));
         ASSERT_TRUE(h_->runUntil([&] { return !scenes().currentName().empty() && !scenes().busy(); }, 600));
-        data::Record r = data::read(RecordId::checks);
-        r["languagechosen"] = 2;
-        ASSERT_TRUE(data::write(RecordId::checks, r));
+        game_.store(RecordId::checks, "languagechosen", 2);
     }
-    void TearDown() override {
-        h_.reset();
-        game::resetGlobals();
-    }
+    void TearDown() override { game_.stop(); }
     engine::Scenes& scenes() { return (*h_)->scenes(); }
-    std::unique_ptr<engine::Harness> h_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
 };
 
 TEST_F(Readable, CountersHintsAndNamesHaveBothTheirFillAndARingOfTheOtherTone) {

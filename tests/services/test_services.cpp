@@ -18,6 +18,7 @@
 #include "engine/services/adverts.h"
 #include "engine/services/gameservices.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/moduleadextra.h"
@@ -104,20 +105,24 @@ bool owns(const Record& r, RecordId kind, int hero, int slot) {
     return r[data::ownedKey(kind, hero)][static_cast<size_t>(slot - 1)]["isbought"] == 1;
 }
 
+// The sound and services modules and the start-up's records, no more.
+gametest::Options servicesGame() {
+    gametest::Options o = gametest::Options::bare();
+    o.registrations = registerSoundAndServices;
+    o.bootstrap = true;
+    return o;
+}
+
 class GpgsTest : public ::testing::Test {
 protected:
-    engine::Harness h;
+    gametest::GameFixture game_{servicesGame()};
+    engine::Harness& h = *game_.h;
     std::shared_ptr<FakeGames> fake = std::make_shared<FakeGames>();
 
-    void SetUp() override {
-        resetGlobals();
-        registerSoundAndServices(h->modules());
-        data::bootstrap(h->modules());
-        setGameServicesClient(fake);
-    }
+    void SetUp() override { setGameServicesClient(fake); }
     void TearDown() override {
         setGameServicesClient(nullptr);
-        resetGlobals();
+        game_.stop();
     }
     std::shared_ptr<ModuleGpgs> wrapper() { return h->modules().require<ModuleGpgs>(ModuleGpgs::kName); }
     // The start-up's call, then enough frames for the 200 ms wait and every answer.
@@ -437,17 +442,18 @@ public:
 
 class AdsTest : public ::testing::Test {
 protected:
-    engine::Harness h;
+    gametest::GameFixture game_{servicesGame()};
+    engine::Harness& h = *game_.h;
     std::shared_ptr<FakeAds> fake = std::make_shared<FakeAds>();
 
     void SetUp() override {
-        resetGlobals();
-        registerSoundAndServices(h->modules());
-        data::bootstrap(h->modules());
         setAdvertisingClient(fake);
         setAdsSettings({"app-1", "unit-full", "unit-reward"});
     }
-    void TearDown() override { setAdvertisingClient(nullptr); }
+    void TearDown() override {
+        setAdvertisingClient(nullptr);
+        game_.stop();
+    }
     void initialise() {
         h->modules().require<ModuleAds>(ModuleAds::kName)->initializeAds();
         ASSERT_TRUE(fake->listener);

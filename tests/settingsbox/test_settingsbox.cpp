@@ -13,6 +13,7 @@
 #include "engine/shapes.h"
 #include "engine/testing.h"
 #include "engine/text.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "libraries/fonts.h"
 #include "modules/audiomodule.h"
@@ -23,41 +24,36 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// The settings box's modules and the start-up's records over a recording sound backend.
+gametest::Options boxGame() {
+    gametest::Options o;
+    o.registrations = registerSoundAndServices;
+    o.audioModule = false;
+    return o;
+}
+
 class SettingsBoxTest : public ::testing::Test {
 protected:
-    engine::Harness h;
-    std::shared_ptr<engine::RecordingAudioBackend> rec = std::make_shared<engine::RecordingAudioBackend>();
-    engine::Audio audio{rec};
+    gametest::GameFixture game_{boxGame()};
+    engine::Harness& h = *game_.h;
+    std::shared_ptr<engine::RecordingAudioBackend>& rec = game_.backend;
+    engine::Audio& audio = *game_.audio;
     std::shared_ptr<ModuleSettings> box;
 
-    void SetUp() override {
-        resetGlobals();
-        setSoundChannels(&audio);
-        registerSoundAndServices(h->modules());
-        data::bootstrap(h->modules());
-        box = h->modules().require<ModuleSettings>(ModuleSettings::kName);
-    }
+    void SetUp() override { box = h->modules().require<ModuleSettings>(ModuleSettings::kName); }
     void TearDown() override {
         box.reset();
-        resetGlobals();
-        setSoundChannels(nullptr);
+        game_.stop();
     }
 
-    static void store(const char* key, int value) {
-        data::Record r = data::read(data::RecordId::checks);
-        r[key] = value;
-        ASSERT_TRUE(data::write(data::RecordId::checks, r));
-    }
+    void store(const char* key, int value) { game_.store(data::RecordId::checks, key, value); }
     static int stored(const char* key) { return data::read(data::RecordId::checks)[key].get<int>(); }
     // The way an opening button calls it.
     void open() {
         G().gameActive = false;
         box->setbox();
     }
-    void press(const engine::ButtonRef& button) {
-        engine::Vec2 c = engine::Harness::centreOf(*button);
-        h.tap(c.x, c.y);
-    }
+    void press(const engine::ButtonRef& button) { game_.tapOn(*button); }
     std::vector<engine::ObjectRef> objects() const {
         return {box->frame(), box->titleText(), box->musicButton(), box->soundsButton(), box->closeButton()};
     }

@@ -22,6 +22,7 @@
 #include "engine/scenes.h"
 #include "engine/services/gameservices.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/avatarglue.h"
@@ -39,11 +40,6 @@ using data::Record;
 using data::RecordId;
 using data::ShopColumn;
 using Lines = std::vector<std::string>;
-
-std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto c = std::make_shared<const engine::SaveCodec>("test-only:shop/pass#phrase27");
-    return c;
-}
 
 // A game-services account whose snapshots already hold a record (the start-up sync filled them);
 // it writes down every snapshot that is saved.
@@ -87,17 +83,6 @@ private:
     std::map<std::string, std::shared_ptr<Snap>> snaps_;
 };
 
-// Stand-ins for the screens the shop leads to: each counts its entries.
-std::map<std::string, int> g_entries;
-class Stub : public engine::Scene {
-public:
-    explicit Stub(std::string n) : n_(std::move(n)) {}
-    void create(const engine::SceneEvent&) override { ++g_entries[n_]; }
-
-private:
-    std::string n_;
-};
-
 const char* heroName(int hero) { return data::kHeroNames[static_cast<std::size_t>(hero - 1)]; }
 
 std::string layerOf(ShopColumn c) {
@@ -107,44 +92,32 @@ std::string layerOf(ShopColumn c) {
 class Shop : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
-        game::G().introison = false;
-        game::G().introheronumber = 0;
-        g_entries.clear();
-        data::setSaveCodec(testCodec());
-        engine::setLogSink([this](const std::string& l) { log_.push_back(l); });
-        h_ = std::make_unique<engine::Harness>();
-        backend_ = std::make_shared<engine::RecordingAudioBackend>();
-        audio_ = std::make_unique<engine::Audio>(backend_);
-        game::setSoundChannels(audio_.get());
-        account_ = std::make_shared<Account>();
-        for (RecordId id : {RecordId::topItems, RecordId::headItems, RecordId::legsItems})
-            account_->cloud[game::snapshotName(id)] = data::defaultRecord(id).dump();
-        game::setGameServicesClient(account_);
-        auto& cache = h_->engine().modules();
-        game::registerSoundAndServices(cache);
-        game::registerHeroAvatar(cache);
-        game::registerWardrobeShop(cache);
-        for (const char* n : {"scenes.menu", "scenes.fortunewheelitems"})
-            cache.define(n, [n] { return std::make_shared<Stub>(n); });
-        store(RecordId::checks, "languagechosen", 2);
-        game::G().audiomodule = std::make_shared<game::AudioModule>();
+        gametest::Options o;
+        o.passPhrase = "test-only:shop/pass#phrase27";
+        o.introOver = true;
+        o.bootstrap = false;
+        o.registrations = [](engine::ModuleCache& cache) {
+            game::registerSoundAndServices(cache);
+            game::registerHeroAvatar(cache);
+            game::registerWardrobeShop(cache);
+        };
+        // Stand-ins for the screens the shop leads to.
+        o.standIns = {"scenes.menu", "scenes.fortunewheelitems"};
+        o.prepare = [this](gametest::GameFixture&) {
+            account_ = std::make_shared<Account>();
+            for (RecordId id : {RecordId::topItems, RecordId::headItems, RecordId::legsItems})
+                account_->cloud[game::snapshotName(id)] = data::defaultRecord(id).dump();
+            game::setGameServicesClient(account_);
+            store(RecordId::checks, "languagechosen", 2);
+        };
+        game_.start(o);
     }
     void TearDown() override {
-        game::resetGlobals();
-        h_.reset();
+        game_.stop();
         game::setGameServicesClient(nullptr);
-        game::setSoundChannels(nullptr);
-        audio_.reset();
-        engine::setLogSink(nullptr);
-        data::setSaveCodec(nullptr);
     }
 
-    void store(RecordId id, const std::string& key, Record value) {
-        Record r = data::read(id);
-        r[key] = std::move(value);
-        ASSERT_TRUE(data::write(id, r));
-    }
+    void store(RecordId id, const std::string& key, Record value) { game_.store(id, key, std::move(value)); }
     // Marks slot k of hero's list in a column's record as owned (or not).
     void own(ShopColumn c, int hero, int k, int flag = 1) {
         const RecordId id = data::wardrobeOf(c);
@@ -181,7 +154,7 @@ protected:
     }
     std::shared_ptr<game::ItemsScene> scene(int hero = 0) {
         const std::string name = game::shopSceneFor(hero ? hero : shown_());
-        return std::dynamic_pointer_cast<game::ItemsScene>(h_->engine().scenes().loaded(name));
+        return game_.loaded<game::ItemsScene>(name);
     }
     int shown_() {
         const std::string cur = h_->engine().scenes().currentName();
@@ -190,10 +163,7 @@ protected:
         return 1;
     }
     const game::ItemsScene::Column& column(ShopColumn c) { return scene()->column(c); }
-    void tapButton(const engine::ButtonRef& b) {
-        engine::Vec2 p = engine::Harness::centreOf(*b);
-        h_->tap(p.x, p.y);
-    }
+    void tapButton(const engine::ButtonRef& b) { game_.tapOn(*b); }
     // Taps row k: its get button when that shows, else its active button.
     void tapRow(ShopColumn c, int k) {
         const auto& col = column(c);
@@ -216,18 +186,14 @@ protected:
             out.push_back(rowState(c, static_cast<int>(k)));
         return out;
     }
-    int clicks() const {
-        int n = 0;
-        for (const auto& c : backend_->calls) n += c.what == "play" && c.channel == game::AudioModule::kClick;
-        return n;
-    }
+    int clicks() const { return static_cast<int>(game_.played(game::AudioModule::kClick).size()); }
     std::string countText() { return scene()->diamondCount()->text(); }
 
-    std::unique_ptr<engine::Harness> h_;
-    std::shared_ptr<engine::RecordingAudioBackend> backend_;
-    std::unique_ptr<engine::Audio> audio_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
+    std::shared_ptr<engine::RecordingAudioBackend>& backend_ = game_.backend;
+    std::unique_ptr<engine::Audio>& audio_ = game_.audio;
     std::shared_ptr<Account> account_;
-    std::vector<std::string> log_;
 };
 
 // ---- price tables ---------------------------------------------------------------------------
@@ -606,7 +572,7 @@ TEST_F(Shop, WaysOutLeadWhereTheySayAndHomeAndChangeHeroTakeOnlyTheFirstTap) {
     tapButton(s->homeButton());
     h_->step(12);
     EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.menu");
-    EXPECT_EQ(g_entries["scenes.menu"], 1);
+    EXPECT_EQ(game_.entries("scenes.menu"), 1);
     EXPECT_EQ(clicks(), 1);
     // Left: the scene is gone, its helpers dropped, the legs prices kept, effects stopped.
     auto& cache = h_->engine().modules();
@@ -625,7 +591,7 @@ TEST_F(Shop, WaysOutLeadWhereTheySayAndHomeAndChangeHeroTakeOnlyTheFirstTap) {
     tapButton(scene()->wheelButton());
     h_->step(12);
     EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.fortunewheelitems");
-    EXPECT_EQ(g_entries["scenes.fortunewheelitems"], 1);
+    EXPECT_EQ(game_.entries("scenes.fortunewheelitems"), 1);
 }
 
 TEST_F(Shop, ComingBackShowsWhatWasStored) {

@@ -13,15 +13,30 @@
 #include "engine/files.h"
 #include "engine/scenes.h"
 #include "engine/testing.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "registry.h"
 #include "startup.h"
 
 namespace launch {
 
+inline constexpr const char* kPassPhrase = "tests-own:launch/phrase+27c";
+
 inline std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto codec = std::make_shared<const engine::SaveCodec>("tests-own:launch/phrase+27c");
+    static auto codec = std::make_shared<const engine::SaveCodec>(kPassPhrase);
     return codec;
+}
+
+// The same launch for a test that keeps its game in the shared fixture (in the harness's own
+// fresh folder).
+inline gametest::Options launchOptions(int windowW = 960, int windowH = 640) {
+    gametest::Options o = gametest::Options::bare();
+    o.passPhrase = kPassPhrase;
+    o.windowWidth = windowW;
+    o.windowHeight = windowH;
+    o.registrations = gametest::Options::defaultRegistrations();
+    o.startUp = true;
+    return o;
 }
 
 // Before any test: headless drivers and no outside services.
@@ -51,12 +66,7 @@ inline std::unique_ptr<engine::Harness> startGame(
     return h;
 }
 
-// A fresh empty folder under the system's temporary folder.
-inline std::filesystem::path freshFolder(const std::string& prefix) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) return {};
-    return tmpl;
-}
+using gametest::freshFolder;
 
 // A scene that only counts how often it has come on screen (for the scenes that are built later).
 class StandInScene : public engine::Scene {

@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "gamefixture.h"
 #include "texts/texts.h"
 
 namespace {
@@ -163,9 +164,8 @@ TEST_F(Texts, TheWonTitleJoinsTheLevelNumberWithNothingBetween) {
 class TableChoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zinnoa-texts-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = gametest::freshFolder("zinnoa-texts");
+        ASSERT_FALSE(dir_.empty());
         engine::files::setDocumentsDir(dir_);
         engine::files::setResourceDir(ZINNOA_RES_DIR);
         static auto codec = std::make_shared<const engine::SaveCodec>("test-only:pass/phrase#27chr");

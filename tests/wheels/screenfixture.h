@@ -16,6 +16,7 @@
 #include "engine/scenes.h"
 #include "engine/testing.h"
 #include "engine/widgets.h"
+#include "gamefixture.h"
 #include "globals.h"
 #include "libraries/gameclock.h"
 #include "modules/audiomodule.h"
@@ -29,19 +30,7 @@ namespace screens {
 namespace data = game::data;
 using data::RecordId;
 
-inline std::shared_ptr<const engine::SaveCodec> testCodec() {
-    static auto c = std::make_shared<const engine::SaveCodec>("tests-only:wheels+settings27");
-    return c;
-}
-
-// Counts how often it came on screen.
-class StandIn : public engine::Scene {
-public:
-    void show(const engine::SceneEvent& e) override {
-        if (e.phase == engine::ScenePhase::did) ++shown;
-    }
-    int shown = 0;
-};
+using gametest::StandIn;
 
 inline const char* kStandIns[] = {"scenes.menu",        "scenes.itemsbrek",   "scenes.itemstalvo",
                                   "scenes.itemspindle", "scenes.itemshurlan", "scenes.itemslumika",
@@ -50,38 +39,25 @@ inline const char* kStandIns[] = {"scenes.menu",        "scenes.itemsbrek",   "s
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::resetGlobals();
-        data::setSaveCodec(testCodec());
-        h_ = std::make_unique<engine::Harness>();
-        backend_ = std::make_shared<engine::RecordingAudioBackend>();
-        audio_ = std::make_unique<engine::Audio>(backend_);
-        game::setSoundChannels(audio_.get());
-        engine::ModuleCache& cache = h_->engine().modules();
-        data::bootstrap(cache);
-        game::registerSettingsAndWheels(cache);
-        cache.define(game::LanguageScene::kName, [] { return std::make_shared<game::LanguageScene>(); });
-        for (const char* n : kStandIns) cache.define(n, [] { return std::make_shared<StandIn>(); });
-        game::G().audiomodule = std::make_shared<game::AudioModule>();
-        game::gameclock::setSource([this] { return now_; });
+        gametest::Options o;
+        o.passPhrase = "tests-only:wheels+settings27";
+        o.captureLog = false;
+        o.registrations = [](engine::ModuleCache& cache) {
+            game::registerSettingsAndWheels(cache);
+            cache.define(game::LanguageScene::kName, [] { return std::make_shared<game::LanguageScene>(); });
+        };
+        o.standIns.assign(std::begin(kStandIns), std::end(kStandIns));
+        o.clock = [this] { return now_; };
+        game_.start(o);
     }
     void TearDown() override {
         game::wheel::setSpinDraw(nullptr);
-        game::gameclock::setSource(nullptr);
-        game::resetGlobals();
-        h_.reset();
-        game::setSoundChannels(nullptr);
-        audio_.reset();
-        data::setSaveCodec(nullptr);
+        game_.stop();
     }
 
     engine::Scenes& scenes() { return h_->engine().scenes(); }
     // Changes a field of a stored record.
-    template <class V>
-    void store(RecordId id, const char* key, V value) {
-        data::Record r = data::read(id);
-        r[key] = value;
-        ASSERT_TRUE(data::write(id, r));
-    }
+    void store(RecordId id, const char* key, data::Record value) { game_.store(id, key, std::move(value)); }
     static int stored(RecordId id, const char* key) { return data::read(id).at(key).get<int>(); }
     static int64_t storedTime(RecordId id, const char* key) { return data::read(id).at(key).get<int64_t>(); }
 
@@ -100,12 +76,9 @@ protected:
     }
     template <class T>
     std::shared_ptr<T> loaded(const std::string& name) {
-        return std::dynamic_pointer_cast<T>(scenes().loaded(name));
+        return game_.loaded<T>(name);
     }
-    void tapOn(const engine::DisplayObject& obj) {
-        engine::Vec2 c = engine::Harness::centreOf(obj);
-        h_->tap(c.x, c.y);
-    }
+    void tapOn(const engine::DisplayObject& obj) { game_.tapOn(obj); }
     // Makes every store of a record fail (its temporary file's place is taken by a folder).
     void breakStores(RecordId id) {
         std::filesystem::create_directory(h_->documents() / ("." + data::fileName(id) + ".tmp"));
@@ -125,9 +98,10 @@ protected:
         return h_->screenshot(out);
     }
 
-    std::unique_ptr<engine::Harness> h_;
-    std::shared_ptr<engine::RecordingAudioBackend> backend_;
-    std::unique_ptr<engine::Audio> audio_;
+    gametest::GameFixture game_;
+    std::unique_ptr<engine::Harness>& h_ = game_.h;
+    std::shared_ptr<engine::RecordingAudioBackend>& backend_ = game_.backend;
+    std::unique_ptr<engine::Audio>& audio_ = game_.audio;
     int64_t now_ = 1'800'000'000;  // the injected calendar clock, in seconds
 };
 

@@ -16,15 +16,9 @@ using game::G;
 class WonLost : public ::testing::Test, public RunFixture {
 protected:
     // The run scene replaced by a stand-in that counts its entries.
-    void stubRun() {
-        h->engine().modules().define(game::GameScene::kName,
-                                     [this] { return std::make_shared<StubScene>(&runEntries); });
-    }
-    void enter(const char* scene) {
-        h->engine().scenes().gotoScene(scene);
-        h->step(1);
-    }
-    int runEntries = 0;
+    void stubRun() { standIn(game::GameScene::kName); }
+    void enter(const char* scene) { GameFixture::enter(scene, 1); }
+    int& runEntries = entries(game::GameScene::kName);
 };
 
 TEST_F(WonLost, TheWonScreenAdvancesTheProgressAndLeadsOn) {
