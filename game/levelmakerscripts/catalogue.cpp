@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/shapes.h"
 #include "globals.h"
+#include "libraries/props.h"
 
 namespace game::editor {
 namespace {
@@ -103,8 +104,8 @@ void CatalogueScript::place(EditorState& state, Kind kind, engine::Group& itemsG
     KindState& st = state.of(kind);
     const int number = st.entryCounter;
     auto item = makeItem(itemsGroup, kind, path, g.acw / 2 - state.spawnitemposition, g.cy, false);
-    item->num["numberI"] = number;
-    if (kind == Kind::enemies) item->num["speed"] = freshSpeed(path);
+    item->num[prop::numberI] = number;
+    if (kind == Kind::enemies) item->num[prop::speed] = freshSpeed(path);
     item->onTouch = st.dragHandler;
     st.setPlaced(st.listCounter, item);
     st.setEntry(number, entryTextOf(kind, *item));

@@ -7,6 +7,7 @@
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "libraries/props.h"
 
 namespace game::editor {
 namespace {
@@ -153,7 +154,7 @@ std::string entryTextOf(Kind kind, const engine::DisplayObject& item) {
     li.position = {displayValue(item.x()), displayValue(item.y())};
     if (kind == Kind::enemies) {
         li.allowedMovement = kAllowedMovement;
-        li.speed = item.getNum("speed", kLoadedSpeed);
+        li.speed = item.getNum(prop::speed, kLoadedSpeed);
     }
     std::string why;
     std::optional<std::string> text = levels::entryText(li, info(kind).list, &why);
@@ -196,26 +197,26 @@ engine::TouchHandler makeDragHandler(EditorState& state, Kind kind, bool loaded)
         if (e.phase == engine::TouchPhase::Began) {
             if (!g.slideactive) return true;
             input.setFocus(item, e.finger);
-            item->num["isFocus"] = 1;
-            item->num["finger"] = e.finger;
-            item->num["markX"] = item->x();
-            item->num["markY"] = item->y();
+            item->num[prop::isFocus] = 1;
+            item->num[prop::finger] = e.finger;
+            item->num[prop::markX] = item->x();
+            item->num[prop::markY] = item->y();
             if (g.removeAnyItem) g.removeAnyItem(*item, g.anyitemNumber, g.anyitemId);
             // REMOVE acts on the lists this item was placed or loaded into, whatever its image.
             g.anyitemKind = static_cast<int>(kind);
             return true;
         }
-        if (item->getNum("isFocus") == 0 || item->getNum("finger", -1) != e.finger) return true;
+        if (item->getNum(prop::isFocus) == 0 || item->getNum(prop::finger, -1) != e.finger) return true;
         if (e.phase == engine::TouchPhase::Moved) {
             if (!g.slideactive) return true;
-            item->setPosition(displayValue(item->getNum("markX") + (e.x - e.xStart)),
-                              displayValue(item->getNum("markY") + (e.y - e.yStart)));
+            item->setPosition(displayValue(item->getNum(prop::markX) + (e.x - e.xStart)),
+                              displayValue(item->getNum(prop::markY) + (e.y - e.yStart)));
         } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
             // The drag ends here whatever else happened meanwhile, and the level text learns
             // where the item now stands.
             input.setFocus(nullptr, e.finger);
-            item->num["isFocus"] = 0;
-            const int number = static_cast<int>(item->getNum("numberI"));
+            item->num[prop::isFocus] = 0;
+            const int number = static_cast<int>(item->getNum(prop::numberI));
             KindState& lists = g.of(kind);
             lists.setEntry(number, entryTextOf(kind, *item));
             lists.joinEntries();

@@ -5,8 +5,8 @@
 // form). Each kind's lists are in the editor state (`editorstate.h`).
 //
 // A placed item is an image in the editor's items group carrying `id` (its image path),
-// num["numberI"] (its entry number) and, for enemies, num["speed"]; while it is dragged also
-// num["isFocus"], num["finger"], num["markX"] and num["markY"].
+// the number properties `prop::numberI` (its entry number) and, for enemies, `prop::speed`; while it
+// is dragged also `prop::isFocus`, `prop::finger`, `prop::markX` and `prop::markY` (libraries/props.h).
 #include <array>
 #include <optional>
 #include <string>

@@ -7,13 +7,14 @@
 #include "engine/log.h"
 #include "levelformat/levelcache.h"
 #include "levelmakerscripts/editorkinds.h"
+#include "libraries/props.h"
 
 namespace game::editor {
 
 std::string savedLevelRelativePath() { return "createdlevels/levelcreated"; }
 
-void markStored(engine::DisplayObject& item) { item.num["stored"] = 1; }
-bool isStored(const engine::DisplayObject& item) { return item.getNum("stored") != 0; }
+void markStored(engine::DisplayObject& item) { item.num[prop::stored] = 1; }
+bool isStored(const engine::DisplayObject& item) { return item.getNum(prop::stored) != 0; }
 
 namespace {
 
@@ -66,8 +67,8 @@ LoadReport LoadLevelScript::create(EditorState& state, engine::Group& itemsGroup
             // was placed before), so a placed item's slot stays its entry number.
             const int number = st.entryCounter;
             auto item = makeItem(itemsGroup, kind, li.filename, li.position.x, li.position.y, true);
-            item->num["numberI"] = number;
-            if (kind == Kind::enemies) item->num["speed"] = kLoadedSpeed;
+            item->num[prop::numberI] = number;
+            if (kind == Kind::enemies) item->num[prop::speed] = kLoadedSpeed;
             markStored(*item);
             item->onTouch = st.dragHandler;
             st.setPlaced(st.listCounter, item);

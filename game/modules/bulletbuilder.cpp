@@ -6,6 +6,7 @@
 #include "engine/physics.h"
 #include "engine/shapes.h"
 #include "modules/herobuilder.h"
+#include "libraries/props.h"
 
 namespace game {
 
@@ -29,8 +30,8 @@ void BulletBuilder::create(const RunState& run, engine::Group& group, double x, 
     body.filter.maskBits = 11;
     engine::Engine::get().physics().addBody(*meat, body);
     meat->name = "bullet";
-    meat->num["damage"] = shotgun ? shotgun->damage : 1;
-    meat->num["penetration"] = shotgun ? shotgun->penetration : 1;
+    meat->num[prop::damage] = shotgun ? shotgun->damage : 1;
+    meat->num[prop::penetration] = shotgun ? shotgun->penetration : 1;
     const double vx = run.moveSide == "left" ? -kSpeedX : kSpeedX;
     if (meat->body()) meat->body()->setLinearVelocity(vx, kSpeedY);
     bullets_.push_back(meat);

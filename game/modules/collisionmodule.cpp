@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/starpower.h"
+#include "libraries/props.h"
 
 namespace game {
 namespace {
@@ -39,18 +40,13 @@ const FlyOff* flyOffOf(const std::string& type) {
     return nullptr;
 }
 
-// Marks on a body, kept in its number fields.
-constexpr const char* kCostHeart = "costheart";  // this enemy has cost the hero a heart
-constexpr const char* kSpent = "spent";          // this round trap has killed the hero once
-
 // A heart lost is dimmed to 0.5 and marked, so the HUD's fade-in at the start of a run neither
 // lights it again nor hides a lit one from the rules.
-constexpr const char* kLost = "lost";
 void dimHeart(const engine::ObjectRef& heart) {
     if (!heart) return;
     engine::Engine::get().transitions().cancelAll(*heart);
     heart->alpha = 0.5f;
-    heart->num[kLost] = 1;
+    heart->num[prop::lost] = 1;
 }
 
 void setCountText(const engine::ObjectRef& obj, const std::string& s) {
@@ -291,14 +287,14 @@ void CollisionModule::star(engine::DisplayObject& item) {
 void CollisionModule::trap(engine::DisplayObject& trap) {
     Globals& g = G();
     if (run_->herostar || !g.gameActive) return;  // nothing hurts a paused hero
-    if (trap.getNum(kSpent) != 0) return;         // a hidden round trap that has already killed
+    if (trap.getNum(prop::spent) != 0) return;    // a hidden round trap that has already killed
     endSafe();
     for (const engine::ObjectRef& h : run_->hartslives) dimHeart(h);
     if (trap.name == "spike") {
         trap.removeSelf();
     } else {
         trap.alpha = 0;  // a round trap keeps its body and its circling, hidden
-        trap.num[kSpent] = 1;
+        trap.num[prop::spent] = 1;
     }
     if (run_->gameOver) run_->gameOver();
 }
@@ -311,7 +307,7 @@ void CollisionModule::levelEnd() {
 void CollisionModule::loseHeart() {
     for (int i = static_cast<int>(run_->hartslives.size()) - 1; i >= 0; --i) {
         const engine::ObjectRef& h = run_->hartslives[static_cast<std::size_t>(i)];
-        if (!h || h->getNum(kLost) != 0) continue;
+        if (!h || h->getNum(prop::lost) != 0) continue;
         dimHeart(h);
         if (i == 0 && run_->gameOver) run_->gameOver();
         return;
@@ -419,7 +415,7 @@ void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObje
     if (stomp) {
         enemy.name.clear();  // no rule matches it again
         if (enemy.body()) enemy.body()->setSensor(true);
-        enemy.num["speed"] = 0;
+        enemy.num[prop::speed] = 0;
         const bool living = flyOffOf(enemy.type) != nullptr;
         throwOff(enemy, enemyRef, true);
         if (living) pose("jump", 4);
@@ -440,8 +436,8 @@ void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObje
         scheduleRemoval(enemyRef);
         // One heart per enemy: a contact that begins again (the body changed its type or
         // sensor flag, or the hero touches it once more before it goes) costs nothing more.
-        if (enemy.getNum(kCostHeart) == 0) {
-            enemy.num[kCostHeart] = 1;
+        if (enemy.getNum(prop::costHeart) == 0) {
+            enemy.num[prop::costHeart] = 1;
             hurt();
         }
         return;

@@ -21,6 +21,7 @@
 #include "modules/levelbuilder.h"
 
 #include "modules/collisionmodule.h"
+#include "libraries/props.h"
 
 namespace game {
 
@@ -138,7 +139,7 @@ void ControllerModule::create(RunState& run) {
             input.setFocus(control, e.finger);
             if (control) {
                 control->alpha = 1;
-                run.moveSide = control->str.count("dir") ? control->str["dir"] : std::string("right");
+                run.moveSide = control->str.count(prop::dir) ? control->str[prop::dir] : std::string("right");
             }
             run.moving = true;
             run.stopMovement = false;

@@ -25,6 +25,7 @@
 #include "modules/herobuilder.h"
 #include "modules/levelbuilder.h"
 #include "modules/starpower.h"
+#include "libraries/props.h"
 
 namespace game {
 
@@ -108,7 +109,7 @@ void ControllerModuleBoss::create(RunState& run) {
             input.setFocus(control, e.finger);
             if (control) {
                 control->alpha = 1;
-                run.moveSide = control->str.count("dir") ? control->str["dir"] : run.moveSide;
+                run.moveSide = control->str.count(prop::dir) ? control->str[prop::dir] : run.moveSide;
             }
             run.moving = true;
             run.stopMovement = false;
@@ -164,14 +165,14 @@ void ControllerModuleBoss::create(RunState& run) {
     auto leftArrow = engine::newImageRect(buttons, "graphics/ui/buttonRight.png", kButton, kButton);
     leftArrow->name = "leftButton";
     leftArrow->xScale = -1;
-    leftArrow->str["dir"] = "left";
+    leftArrow->str[prop::dir] = "left";
     leftArrow->setPosition(g.left + kButton / 1.5, g.bottom - 64);
     leftArrow->onTouch = [&run](const engine::TouchEvent& e) { return run.moveButton(e); };
     fadeInControl(leftArrow, 0.6f);
     leftButton_ = leftArrow;
     auto rightArrow = engine::newImageRect(buttons, "graphics/ui/buttonRight.png", kButton, kButton);
     rightArrow->name = "rightButton";
-    rightArrow->str["dir"] = "right";
+    rightArrow->str[prop::dir] = "right";
     rightArrow->setPosition(leftArrow->x() + kButton / 0.7, leftArrow->y());
     rightArrow->onTouch = [&run](const engine::TouchEvent& e) { return run.moveButton(e); };
     fadeInControl(rightArrow, 0.6f);

@@ -1,6 +1,7 @@
 #include "modules/enemiesbuilder.h"
 
 #include "engine/log.h"
+#include "libraries/props.h"
 
 namespace game {
 
@@ -92,9 +93,9 @@ void EnemiesBuilder::create(engine::Group& group) {
         enemy->anchorY = 1;
         enemy->name = "enemy";
         enemy->type = item.type;
-        enemy->num["speed"] = item.speed;
-        enemy->num["allowedMovement"] = item.allowedMovement;
-        enemy->num["travelled"] = 0;
+        enemy->num[prop::speed] = item.speed;
+        enemy->num[prop::allowedMovement] = item.allowedMovement;
+        enemy->num[prop::travelled] = 0;
 
         engine::BodyOptions o;
         o.type = kind->body;

@@ -13,6 +13,7 @@
 #include "libraries/textfit.h"
 #include "modules/audiomodule.h"
 #include "modules/controllermodule.h"
+#include "libraries/props.h"
 
 namespace game {
 
@@ -138,7 +139,7 @@ void StarPower::start(long long starsAtPress) {
         blink_[i].layer = layers[i];
         blink_[i].blinking = layers[i] != nullptr;
         if (layers[i]) {
-            layers[i]->num["blinking"] = 1;
+            layers[i]->num[prop::blinking] = 1;
             fadeOut(i);
         }
     }
@@ -209,7 +210,7 @@ void StarPower::fadeIn(std::size_t i) {
 void StarPower::stopBlinking() {
     for (auto& b : blink_) {
         b.blinking = false;
-        if (auto l = b.layer.lock()) l->num["blinking"] = 0;
+        if (auto l = b.layer.lock()) l->num[prop::blinking] = 0;
         b.blinkTransition.cancel();
         b.blinkTransition = {};
     }

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "modules/levelbuilder.h"
+#include "libraries/props.h"
 
 namespace game {
 
@@ -26,9 +27,9 @@ void TrapsBuilder::resetTimers(RunState& run) {
 }
 
 void TrapsBuilder::circleStep(engine::DisplayObject& trap) {
-    double angle = trap.getNum("angle") + kTurnDegrees;
+    double angle = trap.getNum(prop::angle) + kTurnDegrees;
     if (angle >= 360) angle -= 360;
-    trap.num["angle"] = angle;
+    trap.num[prop::angle] = angle;
     const double rad = angle * std::numbers::pi / 180;
     trap.setPosition(trap.x() + kStride * std::cos(rad), trap.y() + kStride * std::sin(rad));
 }
@@ -46,8 +47,8 @@ void TrapsBuilder::create(RunState& run, engine::Group& group) {
         trap->setPosition(item.position.x + kPlacementOffset, item.position.y + floorOffset());
         trap->name = "spike";
         trap->type = item.type;
-        trap->num["direction"] = -1;
-        trap->num["speed"] = 5;
+        trap->num[prop::direction] = -1;
+        trap->num[prop::speed] = 5;
 
         const bool round = item.type == "roundtrap";
         if (!round) {
@@ -61,7 +62,7 @@ void TrapsBuilder::create(RunState& run, engine::Group& group) {
         if (!round) continue;
 
         trap->name = "spiker";
-        trap->num["angle"] = 0;
+        trap->num[prop::angle] = 0;
         run.roundtrapsNmbr += 1;
         trap->setY(trap->y() - trap->height() / 2);  // its bottom edge on its position
         engine::TimerOptions every;

@@ -20,6 +20,7 @@
 #include "scenes/game.h"
 #include "scenes/gameover.h"
 #include "scenes/gamewon.h"
+#include "libraries/props.h"
 
 namespace game {
 
@@ -179,14 +180,14 @@ void Boss1Scene::patrol() {
     for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
         engine::DisplayObject& en = **it;
         if (en.removed()) continue;
-        const double speed = en.getNum("speed");
+        const double speed = en.getNum(prop::speed);
         en.setX(en.x() + speed);
-        en.num["travelled"] = en.getNum("travelled") + speed;
-        const double allowed = en.getNum("allowedMovement");
-        if (en.num["travelled"] >= allowed || en.num["travelled"] <= -allowed) {
-            en.num["speed"] = -speed;
+        en.num[prop::travelled] = en.getNum(prop::travelled) + speed;
+        const double allowed = en.getNum(prop::allowedMovement);
+        if (en.num[prop::travelled] >= allowed || en.num[prop::travelled] <= -allowed) {
+            en.num[prop::speed] = -speed;
             en.xScale = -en.xScale;
-            en.num["travelled"] = 0;
+            en.num[prop::travelled] = 0;
         }
     }
 }

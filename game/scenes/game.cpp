@@ -27,6 +27,7 @@
 #include "scenes/gameover.h"
 #include "scenes/menushared.h"
 #include "scenes/gamewon.h"
+#include "libraries/props.h"
 
 namespace game {
 namespace {
@@ -321,7 +322,7 @@ void GameScene::moveEnemiesAndTraps() {
         for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
             engine::DisplayObject& e = **it;
             if (e.removed()) continue;
-            if (e.x() < reach) e.setX(e.x() + e.getNum("speed"));
+            if (e.x() < reach) e.setX(e.x() + e.getNum(prop::speed));
         }
     }
     if (run_.trapsGroup) {
@@ -329,9 +330,9 @@ void GameScene::moveEnemiesAndTraps() {
         for (auto it = traps.rbegin(); it != traps.rend(); ++it) {
             engine::DisplayObject& t = **it;
             if (t.removed() || t.type != "spikevertical") continue;
-            if (t.y() <= t.height()) t.num["direction"] = 1;
-            else if (t.y() >= 640 - t.height()) t.num["direction"] = -1;
-            t.setY(t.y() + t.getNum("direction", -1) * t.getNum("speed", 5));
+            if (t.y() <= t.height()) t.num[prop::direction] = 1;
+            else if (t.y() >= 640 - t.height()) t.num[prop::direction] = -1;
+            t.setY(t.y() + t.getNum(prop::direction, -1) * t.getNum(prop::speed, 5));
         }
     }
 }
@@ -438,7 +439,7 @@ void GameScene::continueGame() {
     for (const engine::ObjectRef& h : run_.hartslives)
         if (h) {
             h->alpha = 1;
-            h->num.erase("lost");
+            h->num.erase(prop::lost);
         }
     g.gameActive = true;
     run_.gameIsActive = true;

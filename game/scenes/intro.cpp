@@ -16,6 +16,7 @@
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
 #include "scenes/menu.h"
+#include "libraries/props.h"
 
 namespace game {
 namespace {
@@ -106,8 +107,8 @@ void IntroScene::create(const engine::SceneEvent&) {
         double x = firstX[s];
         for (int i = 0; i < st.tiles; ++i) {
             auto tile = engine::newImageRect(scenery_.get(), st.image, st.w, st.h);
-            tile->num["wrap"] = st.wrap;
-            tile->num["factor"] = st.factor;
+            tile->num[prop::wrap] = st.wrap;
+            tile->num[prop::factor] = st.factor;
             if (s == 3) {  // the ceiling: centred just below the top edge
                 tile->setPosition(x, g.top + 12.8);
             } else if (s == 0) {  // the ground: lower edge on the bottom edge
@@ -252,8 +253,8 @@ void IntroScene::moveAllIntro() {
     for (const auto& list : strips_) {
         for (const engine::ObjectRef& o : list) {
             if (!o || o->removed()) continue;
-            o->setX(o->x() + o->getNum("factor", 1) * kScrollStep);
-            if (o->x() + o->width() <= 0) o->setX(o->x() + o->getNum("wrap"));
+            o->setX(o->x() + o->getNum(prop::factor, 1) * kScrollStep);
+            if (o->x() + o->width() <= 0) o->setX(o->x() + o->getNum(prop::wrap));
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "levelmakerscripts/loadlevel.h"
 #include "levelmakerscripts/removeitem.h"
 #include "modules/audiomodule.h"
+#include "libraries/props.h"
 
 namespace game {
 namespace {
@@ -98,7 +99,7 @@ LevelMakerScene::LevelMakerScene() {
     auto& cache = engine::Engine::get().modules();
     state_ = editor::EditorState::create(cache.require<editor::KeptLevelText>(editor::KeptLevelText::kName));
     state_->removeAnyItem = [](const engine::DisplayObject& item, int& numberI, std::string& id) {
-        numberI = static_cast<int>(item.getNum("numberI"));
+        numberI = static_cast<int>(item.getNum(prop::numberI));
         id = item.id;
     };
 

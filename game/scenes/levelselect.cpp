@@ -14,6 +14,7 @@
 #include "modules/audiomodule.h"
 #include "scenes/menushared.h"
 #include "scenes/menu.h"
+#include "libraries/props.h"
 
 namespace game {
 namespace {
@@ -91,7 +92,7 @@ void LevelSelectScene::create(const engine::SceneEvent&) {
         auto b = std::make_shared<engine::Button>(std::move(o));
         scroll_->insertContent(b);
         b->name = "level" + std::to_string(i);
-        b->num["level"] = i;
+        b->num[prop::level] = i;
         b->setPosition(x, y);
         if (!isOpen(i, completed_)) b->alpha = kLockedAlpha;
         buttons_.push_back(b);

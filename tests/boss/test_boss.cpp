@@ -34,6 +34,7 @@
 #include "scenes/gamewon.h"
 #include "scenes/menu.h"
 #include "../runscene/showing_run.h"
+#include "libraries/props.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
         for (int frame = 0; frame < 900 && !showingRun().gameOverCalled; ++frame) {
             h->step(1);
             int dimmed = 0;
-            for (const auto& heart : showingRun().hartslives) dimmed += heart->getNum("lost") != 0;
+            for (const auto& heart : showingRun().hartslives) dimmed += heart->getNum(game::prop::lost) != 0;
             while (static_cast<int>(lost.size()) < dimmed) lost.push_back(frame);
             if (!lost.empty() && frame - lost.back() > 10 && frame - lost.back() < safeFrames - 10 &&
                 showingRun().hero->alpha < 0.5f)
@@ -520,7 +521,7 @@ TEST_F(Boss, TheHeadlessPlayerBeatsEachOfTheFourBosses) {
             }
         }
         int dimmed = 0;
-        for (const auto& heart : showingRun().hartslives) dimmed += heart->getNum("lost") != 0;
+        for (const auto& heart : showingRun().hartslives) dimmed += heart->getNum(game::prop::lost) != 0;
         f.heartsLost = dimmed;
         h->step(3);
         f.won = G().bossdefeated;

@@ -28,6 +28,7 @@
 #include "modules/levelbuilder.h"
 #include "modules/leveltheme.h"
 #include "modules/trapsbuilder.h"
+#include "libraries/props.h"
 
 namespace {
 
@@ -421,10 +422,10 @@ TEST_F(Builders, EnemiesAreBuiltByTheirTypeAlone) {
         EXPECT_EQ(e->type, w.type);
         EXPECT_DOUBLE_EQ(e->x(), items[i].position.x + 960);
         EXPECT_DOUBLE_EQ(e->y(), items[i].position.y);
-        EXPECT_DOUBLE_EQ(e->getNum("speed"), items[i].speed);
-        EXPECT_DOUBLE_EQ(e->getNum("allowedMovement"), 180);
-        EXPECT_EQ(e->num.count("travelled"), 1u);
-        EXPECT_DOUBLE_EQ(e->getNum("travelled", -1), 0);
+        EXPECT_DOUBLE_EQ(e->getNum(game::prop::speed), items[i].speed);
+        EXPECT_DOUBLE_EQ(e->getNum(game::prop::allowedMovement), 180);
+        EXPECT_EQ(e->num.count(game::prop::travelled), 1u);
+        EXPECT_DOUBLE_EQ(e->getNum(game::prop::travelled, -1), 0);
         EXPECT_DOUBLE_EQ(e->xScale, w.xScale);
         EXPECT_DOUBLE_EQ(e->yScale, w.yScale);
         EXPECT_DOUBLE_EQ(e->anchorY, 1);
@@ -511,8 +512,8 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
         EXPECT_DOUBLE_EQ(t->x(), want[i].x);
         EXPECT_DOUBLE_EQ(t->y(), want[i].y);
         EXPECT_DOUBLE_EQ(t->anchorY, want[i].anchorY);
-        EXPECT_DOUBLE_EQ(t->getNum("direction"), -1);
-        EXPECT_DOUBLE_EQ(t->getNum("speed"), 5);
+        EXPECT_DOUBLE_EQ(t->getNum(game::prop::direction), -1);
+        EXPECT_DOUBLE_EQ(t->getNum(game::prop::speed), 5);
         auto& b = bodyOf(t);
         EXPECT_EQ(b.options().shape, engine::BodyShape::Circle);
         EXPECT_DOUBLE_EQ(b.options().radius, want[i].radius);
@@ -544,7 +545,7 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
         EXPECT_NEAR(bodyOf(one).position().x, one->x(), 1e-3);
         EXPECT_NEAR(bodyOf(one).position().y, one->y(), 1e-3);
     }
-    EXPECT_NEAR(one->getNum("angle"), 0, 1e-9);  // 360 wrapped back to 0
+    EXPECT_NEAR(one->getNum(game::prop::angle), 0, 1e-9);  // 360 wrapped back to 0
 
     // Each trap has its own timer and angle: removing one leaves the other circling.
     one->removeSelf();
@@ -553,7 +554,7 @@ TEST_F(Builders, TrapsByKindAndTwoRoundTrapsCircleEachOnItsOwn) {
     EXPECT_FALSE(state.moveRoundTrapTimer[0].active());
     EXPECT_TRUE(state.moveRoundTrapTimer[1].active());
     EXPECT_NE(two->x(), before);
-    EXPECT_NEAR(two->getNum("angle"), 2, 1e-9);
+    EXPECT_NEAR(two->getNum(game::prop::angle), 2, 1e-9);
 }
 
 TEST_F(Builders, NoRoundTrapTimerRunsAfterTheWorldIsTornDown) {

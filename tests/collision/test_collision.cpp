@@ -23,6 +23,7 @@
 #include "modules/audiomodule.h"
 #include "modules/collisionmodule.h"
 #include "registry.h"
+#include "libraries/props.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST_F(Rules, ARoundTrapKillsOnceAndIsHiddenForGood) {
     // After a continue the hidden trap, still circling, harms no more.
     for (const auto& heart : state.hartslives) {
         heart->alpha = 1;
-        heart->num.erase("lost");  // as the run scene's continue does
+        heart->num.erase(game::prop::lost);  // as the run scene's continue does
     }
     state.gameIsActive = true;
     state.gameOverCalled = false;

@@ -27,6 +27,7 @@
 #include "registry.h"
 #include "scenes/levelmaker.h"
 #include "startup.h"
+#include "libraries/props.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ protected:
         for (std::size_t i = 0; i < placed.size(); ++i) {
             if (!placed[i]) continue;
             EXPECT_FALSE(placed[i]->removed());
-            EXPECT_EQ(placed[i]->getNum("numberI"), static_cast<double>(i + 1));
+            EXPECT_EQ(placed[i]->getNum(game::prop::numberI), static_cast<double>(i + 1));
             out.push_back(placed[i]);
         }
         return out;
@@ -339,7 +340,7 @@ TEST_F(Editor, ATappedThumbnailPlacesItsItemInTheMiddleOfTheView) {
         ASSERT_TRUE(item);
         EXPECT_EQ(item->parent(), editor()->itemsGroup().get());
         EXPECT_EQ(item->id, c.path);
-        EXPECT_EQ(item->getNum("numberI"), number);
+        EXPECT_EQ(item->getNum(game::prop::numberI), number);
         EXPECT_EQ(item->x(), 480);
         EXPECT_EQ(item->y(), 320);
         EXPECT_EQ(item->anchorY, c.anchorY);
@@ -434,7 +435,7 @@ TEST_F(Editor, DraggingRewritesOnlyTheDraggedEntryAndKeepsEntryOrder) {
     const game::editor::EditorState& state = *editor()->editorState();
     const game::editor::KindState& blocks = state.of(Kind::blocks);
     ASSERT_EQ(blocks.placed.size(), 3u);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(blocks.placed[i - 1]->getNum("numberI"), i);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(blocks.placed[i - 1]->getNum(game::prop::numberI), i);
     const std::string first = blocks.entries[0], third = blocks.entries[2];
     dragItem(*blocks.placed[1], 0, -100);
     EXPECT_EQ(blocks.entries[0], first);
@@ -575,7 +576,7 @@ TEST_F(Editor, LoadPlacesTheStoredLevelInTheEditorsTerms) {
     ASSERT_EQ(flags.placed.size(), 2u);
     EXPECT_EQ(blocks.placed[1]->x(), static_cast<double>(-57.173309326171875f));
     EXPECT_EQ(blocks.placed[0]->x(), 300);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(coins.placed[i - 1]->getNum("numberI"), i);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(coins.placed[i - 1]->getNum(game::prop::numberI), i);
     EXPECT_EQ(coins.listCounter, 5);
     EXPECT_EQ(coins.entryCounter, 5);
     EXPECT_EQ(coins.placed[1]->xScale, 0.5);
@@ -807,7 +808,7 @@ TEST_F(Editor, RemoveTakesOutTheLastTouchedItemOnly) {
     dragItem(*coins.placed[0], 5, 0);
     EXPECT_EQ(readBack().coins.size(), 3u);
     place(Kind::collectables, kCoin);
-    EXPECT_EQ(last(Kind::collectables)->getNum("numberI"), 5);
+    EXPECT_EQ(last(Kind::collectables)->getNum(game::prop::numberI), 5);
     EXPECT_EQ(coins.placed.size(), 5u);
     EXPECT_EQ(readBack().coins.size(), 4u);
     // Each item keeps the handler it was given, though the catalogue has defined its handler anew.

@@ -27,6 +27,7 @@
 #include "modules/controllermodule.h"
 #include "modules/starpower.h"
 #include "runsession.h"
+#include "libraries/props.h"
 
 namespace {
 
@@ -543,8 +544,8 @@ TEST(Projectiles, AThrowIsASensorCircleLaunchedToTheSideOfTheLastSteering) {
         bullets->create(run.state(), *run.state().heroGroup, 500, 300);
         auto b = run.state().heroGroup->children().back();
         EXPECT_EQ(b->name, "bullet");
-        EXPECT_EQ(b->getNum("damage"), 1);
-        EXPECT_EQ(b->getNum("penetration"), 1);
+        EXPECT_EQ(b->getNum(game::prop::damage), 1);
+        EXPECT_EQ(b->getNum(game::prop::penetration), 1);
         ASSERT_TRUE(b->body());
         EXPECT_TRUE(b->body()->isSensor());
         EXPECT_EQ(b->body()->options().filter.categoryBits, 4);
