@@ -48,8 +48,11 @@
 // a centimetre per second for half a second, with no force pending, touching static bodies only
 // (sensors too) and at least one solid one, so it stands on something. While it rests its object
 // moves with the scroll as before and is held where Box2D's single precision would hold it; it
-// takes part again, at its object's place with the velocity it had, once it comes within one and a quarter screen widths, or at once when
-// one of its setters is called or a static body it touches leaves the world or turns dynamic.
+// takes part again, at its object's place with the velocity it had, once it comes within one and
+// a quarter screen widths, or at once when one of its setters is called or a static body it
+// touches leaves the world or turns dynamic. Such bodies that touch one another (a walker
+// standing on another, two side by side) rest together when each of them would rest but for the
+// others, and take part again together when one of them does or one of them leaves the world.
 // The contacts it had when it went to rest raise no event: they do not end when it rests nor
 // begin again when it rejoins; one that is not there when it rejoins ends in that step. A body
 // that falls, slides or is pushed keeps taking part wherever it is.
@@ -238,9 +241,11 @@ private:
     double pendingForce_ = 0;             // |force| in newtons applied for the next step
     detail::Box restBox_;                 // a resting dynamic body's box about its anchor point
     int stillSteps_ = 0;                  // steps in a row it was settled far away
+    bool settled_ = false;                // settled far away in this step, not yet in a resting group
     struct Partner {
         uint64_t id;
         WeakObject object;
+        PhysicsBody* body;  // valid while object has not expired
     };
     std::vector<Partner> restPartners_;  // what a resting dynamic body touched when it went to rest
     struct Listener {
@@ -288,6 +293,12 @@ public:
     void removeCollisionListener(int64_t handle);
     std::size_t collisionListenerCount() const;
 
+    // Resting bodies (static and far dynamic ones, see the header's note) are allowed by default.
+    // Not allowed, every body takes part in every step from the next one on, as in a world that
+    // never sets any aside: a check that the resting changes nothing plays a run both ways.
+    void setRestingAllowed(bool allowed) { restingAllowed_ = allowed; }
+    bool restingAllowed() const { return restingAllowed_; }
+
     // Every body made and not yet destroyed, whether in a world or waiting.
     std::size_t bodyCount() const { return bodies_.size(); }
     // The bodies Box2D holds now (waiting bodies not counted; released ones until destroyed).
@@ -315,7 +326,9 @@ private:
     void track(PhysicsBody* b);
     void untrack(PhysicsBody* b, bool typeChange = false);
     void settleMovers();
-    void restMover(PhysicsBody* b);
+    void restIfGroupSettled(PhysicsBody* first);
+    void wakeRestingOn(PhysicsBody* b, bool typeChange);
+    void noteRest(PhysicsBody* b);
     void wakeMover(PhysicsBody* b);
     void settleStatics();
     void closeRejoined();
@@ -343,7 +356,10 @@ private:
     };
     std::vector<StaticEntry> statics_;
     std::vector<PhysicsBody*> movers_;
-    std::vector<detail::Box> reach_;  // the dynamic bodies' reach in this step, by minX
+    std::vector<detail::Box> reach_;     // the dynamic bodies' reach in this step, by minX
+    std::vector<PhysicsBody*> settled_;  // walkers settled far away in this step
+    std::vector<PhysicsBody*> group_;    // walkers resting or waking together
+    bool restingAllowed_ = true;
     // Contacts of dynamic bodies that rejoined before this step: their begin is not news.
     struct Rejoined {
         uint64_t id;
