@@ -626,7 +626,7 @@ void Physics::wakeRestingOn(PhysicsBody* b, bool typeChange) {
 // reach and take part again as they come near it. Walkers that touch one another rest together,
 // when every one of them would rest but for the others, and take part again together.
 void Physics::settleMovers() {
-    if (!restingAllowed_) {
+    if (resting_ == Resting::nothing || resting_ == Resting::staticsOnly) {
         for (std::size_t i = 0; i < movers_.size(); ++i)
             if (movers_[i]->resting_) wakeMover(movers_[i]);
         return;
@@ -711,6 +711,7 @@ void Physics::restIfGroupSettled(PhysicsBody* first) {
         }
     }
     if (!ok || !stands) return;
+    if (group_.size() > 1 && resting_ != Resting::everything) return;
     // Every member's contacts are noted before any of them leaves Box2D and takes its contacts
     // with the others along.
     for (PhysicsBody* m : group_) noteRest(m);
@@ -768,7 +769,7 @@ void Physics::closeRejoined() {
 
 // Before a step: static bodies within a dynamic body's reach take part, the others rest.
 void Physics::settleStatics() {
-    if (!restingAllowed_) {
+    if (resting_ == Resting::nothing) {
         for (StaticEntry& s : statics_)
             if (s.resting) {
                 s.body->wake();

@@ -293,11 +293,16 @@ public:
     void removeCollisionListener(int64_t handle);
     std::size_t collisionListenerCount() const;
 
-    // Resting bodies (static and far dynamic ones, see the header's note) are allowed by default.
-    // Not allowed, every body takes part in every step from the next one on, as in a world that
-    // never sets any aside: a check that the resting changes nothing plays a run both ways.
-    void setRestingAllowed(bool allowed) { restingAllowed_ = allowed; }
-    bool restingAllowed() const { return restingAllowed_; }
+    // What may rest (see the header's notes on resting bodies): everything by default. With less,
+    // the bodies that may not rest take part in every step from the next one on, as in a world
+    // that never sets them aside; a check that resting changes nothing plays a run both ways.
+    //   nothing       every body takes part in every step
+    //   staticsOnly   far static bodies rest; far walkers keep stepping
+    //   walkersAlone  as well, far settled walkers that touch no other walker rest
+    //   everything    as well, walkers that touch one another rest together
+    enum class Resting { nothing, staticsOnly, walkersAlone, everything };
+    void setResting(Resting what) { resting_ = what; }
+    Resting resting() const { return resting_; }
 
     // Every body made and not yet destroyed, whether in a world or waiting.
     std::size_t bodyCount() const { return bodies_.size(); }
@@ -359,7 +364,7 @@ private:
     std::vector<detail::Box> reach_;     // the dynamic bodies' reach in this step, by minX
     std::vector<PhysicsBody*> settled_;  // walkers settled far away in this step
     std::vector<PhysicsBody*> group_;    // walkers resting or waking together
-    bool restingAllowed_ = true;
+    Resting resting_ = Resting::everything;
     // Contacts of dynamic bodies that rejoined before this step: their begin is not news.
     struct Rejoined {
         uint64_t id;
