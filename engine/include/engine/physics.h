@@ -55,7 +55,10 @@
 // others, and take part again together when one of them does or one of them leaves the world.
 // The contacts it had when it went to rest raise no event: they do not end when it rests nor
 // begin again when it rejoins; one that is not there when it rejoins ends in that step. A body
-// that falls, slides or is pushed keeps taking part wherever it is.
+// that falls, slides or is pushed keeps taking part wherever it is. Unlike resting static bodies,
+// resting walkers are not exact: a stepped walker far away still moves by Box2D's rounding and
+// position correction (and is stopped by what it is walked into), a resting one does not, so it
+// can come back a fraction of a point from where stepping would have brought it.
 //
 // Bodies without a world. A body added while no world is started waits: it neither falls nor
 // collides, its object is a plain display object, and it joins the world when start() runs.
@@ -245,7 +248,7 @@ private:
     struct Partner {
         uint64_t id;
         WeakObject object;
-        PhysicsBody* body;  // valid while object has not expired
+        PhysicsBody* body;  // valid while listed: a body leaving the world leaves every list
     };
     std::vector<Partner> restPartners_;  // what a resting dynamic body touched when it went to rest
     struct Listener {
