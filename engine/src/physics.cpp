@@ -585,19 +585,17 @@ void Physics::untrack(PhysicsBody* b, bool typeChange) {
         // What rests on it would fall or slide now: it takes part again. A change of type ends
         // the contact as it ends every contact of the body (a destroyed body's end silently), and
         // it begins again in the next step as a new one.
-        for (PhysicsBody* m : movers_) {
-            if (!m->resting_) continue;
-            const auto on = std::find_if(m->restPartners_.begin(), m->restPartners_.end(),
-                                         [&](const PhysicsBody::Partner& p) { return p.id == b->id_; });
-            if (on == m->restPartners_.end()) continue;
-            if (typeChange && b->object_) contacts_.push_back({false, b->owner_, m->owner_, b->id_, m->id_});
-            m->restPartners_.erase(on);
-            wakeMover(m);
-        }
+        wakeRestingOn(b, typeChange);
         statics_[i] = std::move(statics_.back());
         statics_[i].body->kindIndex_ = i;
         statics_.pop_back();
     } else if (i < movers_.size() && movers_[i] == b) {
+        // A resting walker goes (a type change wakes it first): those resting with it take part
+        // again, and its contacts with them end silently, as a destroyed body's do.
+        if (b->resting_) {
+            b->resting_ = false;
+            wakeRestingOn(b, false);
+        }
         movers_[i] = movers_.back();
         movers_[i]->kindIndex_ = i;
         movers_.pop_back();
@@ -607,14 +605,39 @@ void Physics::untrack(PhysicsBody* b, bool typeChange) {
     b->restPartners_.clear();
 }
 
+// Every resting walker that touched b forgets that contact (it ends now when b changes type) and
+// takes part again, with the walkers resting with it.
+void Physics::wakeRestingOn(PhysicsBody* b, bool typeChange) {
+    std::vector<PhysicsBody*> woken;
+    for (PhysicsBody* m : movers_) {
+        if (m == b || !m->resting_) continue;
+        const auto on = std::find_if(m->restPartners_.begin(), m->restPartners_.end(),
+                                     [&](const PhysicsBody::Partner& p) { return p.id == b->id_; });
+        if (on == m->restPartners_.end()) continue;
+        if (typeChange && b->object_) contacts_.push_back({false, b->owner_, m->owner_, b->id_, m->id_});
+        m->restPartners_.erase(on);
+        woken.push_back(m);
+    }
+    for (PhysicsBody* m : woken)
+        if (m->resting_) wakeMover(m);
+}
+
 // Before a step: dynamic bodies that may rest far away rest while settled beyond the screen's
-// reach and take part again as they come near it.
+// reach and take part again as they come near it. Walkers that touch one another rest together,
+// when every one of them would rest but for the others, and take part again together.
 void Physics::settleMovers() {
+    if (resting_ == Resting::nothing || resting_ == Resting::staticsOnly) {
+        for (std::size_t i = 0; i < movers_.size(); ++i)
+            if (movers_[i]->resting_) wakeMover(movers_[i]);
+        return;
+    }
     const ScreenMetrics& screen = engine_.screen();
     const Group* viewOf = nullptr;
     double viewLeft = 0, viewRight = 0, width = 0;
+    settled_.clear();
     for (std::size_t i = 0; i < movers_.size(); ++i) {
         PhysicsBody* m = movers_[i];
+        m->settled_ = false;
         if (!m->options_.restsFarAway || m->options_.type != BodyType::Dynamic || !m->object_ ||
             m->owner_.expired())
             continue;
@@ -647,41 +670,92 @@ void Physics::settleMovers() {
             continue;
         }
         if (++m->stillSteps_ < kSettledSteps || m->fixture_->IsSensor()) continue;
-        bool stands = false, solid = true;
-        for (b2ContactEdge* e = m->body_->GetContactList(); e && solid; e = e->next) {
-            if (!e->contact->IsTouching()) continue;
-            b2Body* other = e->other;
-            const b2Fixture* f = e->contact->GetFixtureA()->GetBody() == other ? e->contact->GetFixtureA()
-                                                                               : e->contact->GetFixtureB();
-            solid = other->GetType() == b2_staticBody && other->GetUserData().pointer != 0;
-            stands = stands || !f->IsSensor();
-        }
-        if (stands && solid) restMover(m);
+        m->settled_ = true;
+        settled_.push_back(m);
     }
+    for (PhysicsBody* m : settled_)
+        if (m->settled_ && !m->resting_) restIfGroupSettled(m);
 }
 
-void Physics::restMover(PhysicsBody* m) {
+// Rests m with every walker it touches, and every one they touch, when all of them are settled
+// far away and, besides one another, touch static bodies only (sensors too), at least one of them
+// solid, so the group stands on something.
+void Physics::restIfGroupSettled(PhysicsBody* first) {
+    group_.clear();
+    group_.push_back(first);
+    first->settled_ = false;  // in the group
+    bool ok = true, stands = false;
+    for (std::size_t i = 0; i < group_.size(); ++i) {
+        for (b2ContactEdge* e = group_[i]->body_->GetContactList(); e; e = e->next) {
+            if (!e->contact->IsTouching()) continue;
+            b2Body* other = e->other;
+            auto* pb = reinterpret_cast<PhysicsBody*>(other->GetUserData().pointer);
+            if (!pb) {
+                ok = false;
+                continue;
+            }
+            if (other->GetType() == b2_staticBody) {
+                const b2Fixture* f = e->contact->GetFixtureA()->GetBody() == other
+                                         ? e->contact->GetFixtureA()
+                                         : e->contact->GetFixtureB();
+                stands = stands || !f->IsSensor();
+                continue;
+            }
+            if (std::find(group_.begin(), group_.end(), pb) != group_.end()) continue;
+            if (!pb->settled_) {
+                ok = false;  // a body that is not settled far away: the group keeps stepping
+                continue;
+            }
+            pb->settled_ = false;
+            group_.push_back(pb);
+        }
+    }
+    if (!ok || !stands) return;
+    if (group_.size() > 1 && resting_ != Resting::everything) return;
+    // Every member's contacts are noted before any of them leaves Box2D and takes its contacts
+    // with the others along.
+    for (PhysicsBody* m : group_) noteRest(m);
+    destroying_ = true;  // their contacts go quietly; they are remembered for their return
+    for (PhysicsBody* m : group_) m->rest();
+    destroying_ = false;
+}
+
+void Physics::noteRest(PhysicsBody* m) {
     m->restPartners_.clear();
     for (b2ContactEdge* e = m->body_->GetContactList(); e; e = e->next) {
         if (!e->contact->IsTouching()) continue;
         auto* other = reinterpret_cast<PhysicsBody*>(e->other->GetUserData().pointer);
-        m->restPartners_.push_back({other->id_, other->owner_});
+        m->restPartners_.push_back({other->id_, other->owner_, other});
     }
     const b2AABB& a = m->fixture_->GetAABB(0);
     const double x = m->object_->x(), y = m->object_->y();
     m->restBox_ = {a.lowerBound.x * kPointsPerMetre - x, a.lowerBound.y * kPointsPerMetre - y,
                    a.upperBound.x * kPointsPerMetre - x, a.upperBound.y * kPointsPerMetre - y};
     m->turnedOffset_ = rotated(m->offset_, m->body_->GetAngle());
-    destroying_ = true;  // its contacts go quietly; they are remembered for its return
-    m->rest();
-    destroying_ = false;
 }
 
+// m takes part again, with every resting walker it rested with. A contact between two of them is
+// remembered once.
 void Physics::wakeMover(PhysicsBody* m) {
-    for (PhysicsBody::Partner& p : m->restPartners_)
-        rejoined_.push_back({m->id_, m->owner_, std::move(p), false});
-    m->restPartners_.clear();
-    m->wake();
+    group_.clear();
+    group_.push_back(m);
+    for (std::size_t i = 0; i < group_.size(); ++i) {
+        PhysicsBody* g = group_[i];
+        for (PhysicsBody::Partner& p : g->restPartners_) {
+            PhysicsBody* other = p.object.expired() ? nullptr : p.body;
+            const bool walker = other && other->resting_ && other->options_.type != BodyType::Static;
+            const auto at = walker ? std::find(group_.begin(), group_.end(), other) : group_.end();
+            if (at != group_.end() && at - group_.begin() < static_cast<std::ptrdiff_t>(i))
+                continue;  // remembered already from the other side
+            rejoined_.push_back({g->id_, g->owner_, p, false});
+            if (walker && at == group_.end()) group_.push_back(other);
+        }
+    }
+    for (PhysicsBody* g : group_) {
+        g->restPartners_.clear();
+        if (g != m) g->stillSteps_ = 0;  // woken with m: settled again only after its own wait
+        g->wake();
+    }
 }
 
 // After a step: a contact a rejoined body had at rest and does not have now ends in this step.
@@ -695,6 +769,14 @@ void Physics::closeRejoined() {
 
 // Before a step: static bodies within a dynamic body's reach take part, the others rest.
 void Physics::settleStatics() {
+    if (resting_ == Resting::nothing) {
+        for (StaticEntry& s : statics_)
+            if (s.resting) {
+                s.body->wake();
+                s.resting = false;
+            }
+        return;
+    }
     reach_.clear();
     const double g = std::hypot(gravity_.x, gravity_.y);
     double widest = 0;

@@ -599,6 +599,11 @@ struct WalkerScene {
     bool rests;  // some walker rests on the way
     void (*build)(Physics&, Group&, std::vector<ObjectRef>& scrolled);
     void (*frame)(int frame, std::vector<ObjectRef>& scrolled);
+    // How far positions may wander, in points. A stepped body's x wanders by Box2D's
+    // single-precision rounding (a few ten-thousandths of a point a frame) where a resting one's
+    // stays put. A resting group pushed apart far away starts again without the contact impulses
+    // Box2D carries from step to step, so its walkers settle a point or two from where they would.
+    double tolerance = 0.1;
 };
 
 ObjectRef addWalker(Physics& p, Group& layer, const std::string& name, double x, double y,
@@ -642,8 +647,11 @@ WalkerPlay playWalkers(const WalkerScene& scene, bool rest) {
     engine.stage().insert(layer);
     WalkerPlay play;
     physics.addCollisionListener([&](const CollisionEvent& e) {
-        play.events.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " +
-                              e.object1->name + " " + e.object2->name);
+        // Which of the two Box2D names first follows their broad-phase ids, which a body gets
+        // anew when it rejoins; the run's rules look at both sides, so the pair is by name here.
+        const auto [first, second] = std::minmax(e.object1->name, e.object2->name);
+        play.events.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " + first + " " +
+                              second);
     });
     addStatic(physics, *layer, "ground", 480, 650, 40000, 100);  // the floor strip the run wraps
     // The hero stands still for the walkers: what they meet shows in the events.
@@ -692,12 +700,40 @@ const WalkerScene kWalkerScenes[] = {
      [](int f, std::vector<ObjectRef>& sc) {
          if (f == 200) named(sc, "block")->removeSelf();
      }},
-    {"a walker standing on another keeps stepping", false,
+    {"a walker standing on another rests with it and they scroll into the hero together", true,
      [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
          walker(p, l, sc, "below", 4000, 570);
          walker(p, l, sc, "above", 4000, 505);
      },
      [](int, std::vector<ObjectRef>&) {}},
+    {"walkers side by side rest together; pushing one moves both at once", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         walker(p, l, sc, "left", 5000, 570);
+         walker(p, l, sc, "right", 5060, 570);
+         walker(p, l, sc, "ontop", 5030, 505);
+     },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f == 150) named(sc, "right")->body()->setLinearVelocity(-200, 0);
+     },
+     2.0},
+    {"the walker below goes and the one on it falls at once", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "block", 5000, 480, 200, 40));
+         walker(p, l, sc, "under", 5000, 430);
+         walker(p, l, sc, "over", 5000, 365);
+     },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f == 150) named(sc, "under")->removeSelf();
+     }},
+    {"a walker standing on one that keeps moving keeps stepping", false,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "ice", 4000, 590, 4000, 20));
+         walker(p, l, sc, "slider", 4000, 550);
+         walker(p, l, sc, "rider", 4000, 485);
+     },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f % 20 == 0) named(sc, "slider")->body()->setLinearVelocity(f % 40 == 0 ? 30 : -30, 0);
+     }},
     {"a walker pushed far away moves at once", true,
      [](Physics& p, Group& l, std::vector<ObjectRef>& sc) { walker(p, l, sc, "pushed", 6000, 570); },
      [](int f, std::vector<ObjectRef>& sc) {
@@ -724,15 +760,13 @@ TEST(PhysicsFarWalkers, SettledFarDynamicBodiesRestAndBehaveAsIfTheyTookPart) {
         SCOPED_TRACE(scene.what);
         const WalkerPlay resting = playWalkers(scene, true), kept = playWalkers(scene, false);
         EXPECT_EQ(resting.events, kept.events);
-        // A stepped body's x wanders by Box2D's single-precision rounding (a few ten-thousandths
-        // of a point a frame) where a resting one's stays put: positions agree to a tenth of a point.
         ASSERT_EQ(resting.positions.size(), kept.positions.size());
         double worst = 0;
         for (std::size_t f = 0; f < kept.positions.size(); ++f)
             for (std::size_t i = 0; i < kept.positions[f].size(); ++i)
                 worst = std::max(worst, std::abs(resting.positions[f][i] - kept.positions[f][i]));
 
-        EXPECT_LT(worst, 0.1);
+        EXPECT_LT(worst, scene.tolerance);
         EXPECT_EQ(resting.rested, scene.rests);
         EXPECT_FALSE(kept.rested);
     }

@@ -92,6 +92,7 @@ RunSession::RunSession(RunOptions options) : options_(std::move(options)) {
         cache.define(game::FloorBuilder::kName, [n] { return std::make_shared<game::FloorBuilder>(n); });
         cache.define(game::BgBuilder::kName, [n] { return std::make_shared<game::BgBuilder>(n); });
     }
+    engine().physics().setResting(options_.resting);
     if (options_.runScene && engine().modules().defined("scenes.game")) startScene();
     else startBare();
     // What can be picked up.

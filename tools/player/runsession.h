@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "engine/physics.h"
 #include "engine/testing.h"
 #include "engine/timers.h"
 #include "levelformat/levelcache.h"
@@ -44,7 +45,8 @@ struct RunOptions {
     bool runScene = false;
     // Stand-in only: frames after a loss until the continue (up to three continues).
     int continueAfterFrames = 150;
-    bool physics = true;                        // start the physics world with the run's gravity (0, 30)
+    bool physics = true;  // start the physics world with the run's gravity (0, 30)
+    engine::Physics::Resting resting = engine::Physics::Resting::everything;  // what may rest
     bool renderEveryFrame = false;              // draw every frame into the offscreen surface (benchmarks)
     int windowWidth = 960, windowHeight = 640;  // the screen's shape (the content is 960 × 640 letterboxed)
 };

@@ -48,11 +48,17 @@
 // a centimetre per second for half a second, with no force pending, touching static bodies only
 // (sensors too) and at least one solid one, so it stands on something. While it rests its object
 // moves with the scroll as before and is held where Box2D's single precision would hold it; it
-// takes part again, at its object's place with the velocity it had, once it comes within one and a quarter screen widths, or at once when
-// one of its setters is called or a static body it touches leaves the world or turns dynamic.
+// takes part again, at its object's place with the velocity it had, once it comes within one and
+// a quarter screen widths, or at once when one of its setters is called or a static body it
+// touches leaves the world or turns dynamic. Such bodies that touch one another (a walker
+// standing on another, two side by side) rest together when each of them would rest but for the
+// others, and take part again together when one of them does or one of them leaves the world.
 // The contacts it had when it went to rest raise no event: they do not end when it rests nor
 // begin again when it rejoins; one that is not there when it rejoins ends in that step. A body
-// that falls, slides or is pushed keeps taking part wherever it is.
+// that falls, slides or is pushed keeps taking part wherever it is. Unlike resting static bodies,
+// resting walkers are not exact: a stepped walker far away still moves by Box2D's rounding and
+// position correction (and is stopped by what it is walked into), a resting one does not, so it
+// can come back a fraction of a point from where stepping would have brought it.
 //
 // Bodies without a world. A body added while no world is started waits: it neither falls nor
 // collides, its object is a plain display object, and it joins the world when start() runs.
@@ -242,9 +248,11 @@ private:
     double pendingForce_ = 0;             // |force| in newtons applied for the next step
     detail::Box restBox_;                 // a resting dynamic body's box about its anchor point
     int stillSteps_ = 0;                  // steps in a row it was settled far away
+    bool settled_ = false;                // settled far away in this step, not yet in a resting group
     struct Partner {
         uint64_t id;
         WeakObject object;
+        PhysicsBody* body;  // valid while listed: a body leaving the world leaves every list
     };
     std::vector<Partner> restPartners_;  // what a resting dynamic body touched when it went to rest
     struct Listener {
@@ -292,6 +300,17 @@ public:
     void removeCollisionListener(int64_t handle);
     std::size_t collisionListenerCount() const;
 
+    // What may rest (see the header's notes on resting bodies): everything by default. With less,
+    // the bodies that may not rest take part in every step from the next one on, as in a world
+    // that never sets them aside; a check that resting changes nothing plays a run both ways.
+    //   nothing       every body takes part in every step
+    //   staticsOnly   far static bodies rest; far walkers keep stepping
+    //   walkersAlone  as well, far settled walkers that touch no other walker rest
+    //   everything    as well, walkers that touch one another rest together
+    enum class Resting { nothing, staticsOnly, walkersAlone, everything };
+    void setResting(Resting what) { resting_ = what; }
+    Resting resting() const { return resting_; }
+
     // Every body made and not yet destroyed, whether in a world or waiting.
     std::size_t bodyCount() const { return bodies_.size(); }
     // The bodies Box2D holds now (waiting bodies not counted; released ones until destroyed).
@@ -319,7 +338,9 @@ private:
     void track(PhysicsBody* b);
     void untrack(PhysicsBody* b, bool typeChange = false);
     void settleMovers();
-    void restMover(PhysicsBody* b);
+    void restIfGroupSettled(PhysicsBody* first);
+    void wakeRestingOn(PhysicsBody* b, bool typeChange);
+    void noteRest(PhysicsBody* b);
     void wakeMover(PhysicsBody* b);
     void settleStatics();
     void closeRejoined();
@@ -347,7 +368,10 @@ private:
     };
     std::vector<StaticEntry> statics_;
     std::vector<PhysicsBody*> movers_;
-    std::vector<detail::Box> reach_;  // the dynamic bodies' reach in this step, by minX
+    std::vector<detail::Box> reach_;     // the dynamic bodies' reach in this step, by minX
+    std::vector<PhysicsBody*> settled_;  // walkers settled far away in this step
+    std::vector<PhysicsBody*> group_;    // walkers resting or waking together
+    Resting resting_ = Resting::everything;
     // Contacts of dynamic bodies that rejoined before this step: their begin is not news.
     struct Rejoined {
         uint64_t id;

@@ -1,0 +1,169 @@
+// Resting bodies (far static bodies and far settled walkers set aside from Box2D) must not change
+// a run. A level is played twice, by its proving route with seeded random taps among its own taps,
+// with more and with less allowed to rest, and every frame the hero's and every enemy's position
+// and velocity, the coins, the hearts and what happened (pickups, stomps, losses, the win) are
+// compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/physics.h"
+#include "engine/text.h"
+#include "levelfiles.h"
+#include "levelformat/levelfile.h"
+#include "levelsource.h"
+#include "runsession.h"
+
+namespace {
+
+using engine::Physics;
+using game::levelmake::RouteAction;
+using game::levelmake::RouteTap;
+
+constexpr double kRunSpeed = 3.84;
+constexpr int kStartFrame = 125;  // route actions at distance 0 or less: once the hint shows
+
+// One frame as seen: the numbers of the hero and every enemy as built, and the rest as text.
+struct Frame {
+    std::vector<double> numbers;  // x, y, vx, vy of the hero, then of each enemy
+    std::string state;            // the coin counter, the hearts, the events of the frame
+};
+
+void addNumbers(std::vector<double>& out, const engine::DisplayObject& o) {
+    const engine::Vec2 v = o.body() ? o.body()->linearVelocity() : engine::Vec2{};
+    out.insert(out.end(), {o.x(), o.y(), v.x, v.y});
+}
+
+// Plays the level for one and a half times the frames the world needs to reach its flag (or
+// until won), with the route's taps and a random tap every 90 to 300 frames.
+std::vector<Frame> play(const game::levels::Level& level, int number, const std::vector<RouteTap>& route,
+                        uint32_t seed, Physics::Resting resting) {
+    const double flagX = level.flags.empty() ? 20000 : level.flags[0].position.x;
+    const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / kRunSpeed);
+    player::RunOptions o;
+    o.level = number;
+    o.runScene = true;
+    o.resting = resting;
+    o.levelContent = player::levelOf(level);
+    player::RunSession s(o);
+
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> gap(90, 300);
+    int64_t randomTapAt = kStartFrame + gap(rng);
+    std::size_t next = 0, seenEvents = 0;
+    std::vector<int64_t> taps;
+    std::vector<Frame> frames;
+    std::vector<engine::ObjectRef> enemies;  // a removed one keeps its last numbers
+    if (s.state().enemyGroup) enemies = s.state().enemyGroup->children();
+    const int64_t start = s.frame();
+    while (s.frame() - start < budget && !s.trace().has("win")) {
+        const int64_t now = s.frame() - start;
+        for (; next < route.size(); ++next) {
+            const RouteTap& t = route[next];
+            if (!(t.distance <= 0 ? now >= kStartFrame : s.state().distChange >= t.distance)) break;
+            if (t.action == RouteAction::star) {
+                s.pressStar();
+                continue;
+            }
+            taps.push_back(now);
+            if (t.action == RouteAction::doubleJump) taps.push_back(now + 12);
+        }
+        if (now == randomTapAt) {
+            taps.push_back(now);
+            randomTapAt += gap(rng);
+        }
+        std::sort(taps.begin(), taps.end());
+        if (!taps.empty() && taps.front() <= now) {
+            taps.erase(taps.begin());
+            s.tap();
+        } else {
+            s.step(1);
+        }
+        Frame f;
+        if (s.state().hero) addNumbers(f.numbers, *s.state().hero);
+        for (const auto& e : enemies) addNumbers(f.numbers, *e);
+        if (s.state().herolives.size() > 1)
+            if (auto* t = dynamic_cast<const engine::Text*>(s.state().herolives[1].get()))
+                f.state = t->text();
+        for (const auto& h : s.state().hartslives) f.state += " " + std::to_string(h ? h->alpha : -1.0f);
+        const auto& ev = s.trace().events;
+        for (; seenEvents < ev.size(); ++seenEvents)
+            f.state += " | " + ev[seenEvents].what + " " + ev[seenEvents].detail;
+        frames.push_back(std::move(f));
+    }
+    s.finish();
+    return frames;
+}
+
+// The two plays frame by frame: the text equal, the hero's numbers within `hero` and the
+// enemies' within `enemies`.
+void expectSamePlay(const std::vector<Frame>& a, const std::vector<Frame>& b, double hero, double enemies) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].state, b[i].state) << "frame " << i;
+        ASSERT_EQ(a[i].numbers.size(), b[i].numbers.size()) << "frame " << i;
+        for (std::size_t k = 0; k < a[i].numbers.size(); ++k)
+            ASSERT_LE(std::abs(a[i].numbers[k] - b[i].numbers[k]), k < 4 ? hero : enemies)
+                << "frame " << i << ", " << (k < 4 ? "the hero" : "enemy " + std::to_string(k / 4 - 1))
+                << ", number " << k % 4 << " (x, y, vx, vy)";
+    }
+}
+
+struct Played {
+    game::levels::Level level;
+    std::vector<RouteTap> route;
+};
+
+Played shipped(int n) {
+    auto read = game::levels::readLevelText(levelcontent::readText(levelcontent::levelPath(n)));
+    auto src = game::levelmake::parseSource(levelcontent::readText(levelcontent::sourcePath(n)));
+    EXPECT_TRUE(read.ok() && src.ok());
+    return {read.ok() ? *read.level : game::levels::Level{},
+            src.ok() ? src.source->route : std::vector<RouteTap>{}};
+}
+
+class RestingTrace : public ::testing::TestWithParam<int> {};
+
+// Far static bodies rest exactly as they would stand: the runs agree to Box2D's single precision
+// (a few ten-thousandths of a point).
+TEST_P(RestingTrace, FarStaticBodiesRestingChangesNoFrame) {
+    const Played p = shipped(GetParam());
+    const auto seed = static_cast<uint32_t>(GetParam());
+    expectSamePlay(play(p.level, GetParam(), p.route, seed, Physics::Resting::staticsOnly),
+                   play(p.level, GetParam(), p.route, seed, Physics::Resting::nothing), 1e-3, 1e-3);
+}
+
+// Walkers that touch one another resting together, where alone they would keep stepping: the same
+// run to the last bit.
+TEST_P(RestingTrace, WalkersRestingTogetherChangesNoFrame) {
+    const Played p = shipped(GetParam());
+    const auto seed = static_cast<uint32_t>(GetParam());
+    expectSamePlay(play(p.level, GetParam(), p.route, seed, Physics::Resting::everything),
+                   play(p.level, GetParam(), p.route, seed, Physics::Resting::walkersAlone), 0, 0);
+}
+
+// The largest level fixture stands walkers on one another and side by side, which the shipped
+// levels do not. Played with random taps, groups rest and wake on the way: what happens and the
+// hero are the same to the bit. A stepped stack far away still creeps by Box2D's position
+// correction (up to a few thousandths of a point a frame) where a resting one stays put, so its
+// walkers arrive up to a tenth of a point from where they would.
+TEST(RestingTraceFixture, WalkersRestingTogetherChangesNothingOfTheLargeFixtureButAStackCreeps) {
+    auto read =
+        game::levels::readLevelText(levelcontent::readText(std::string(LEVEL_FIXTURES) + "/large.level"));
+    ASSERT_TRUE(read.ok());
+    const std::vector<Frame> together = play(*read.level, 5, {}, 7, Physics::Resting::everything);
+    EXPECT_GT(together.size(), 600u);
+    expectSamePlay(together, play(*read.level, 5, {}, 7, Physics::Resting::walkersAlone), 0, 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RestingTrace, ::testing::Range(1, 19),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
+
+}  // namespace
