@@ -170,6 +170,16 @@ Sprite::Sprite(SheetRef sheet, const std::vector<SequenceData>& sequences) : she
     if (!seqs_.empty()) seq_ = 0;
 }
 
+Sprite::~Sprite() {
+    if (clock_ && !removed()) --clock_->live;
+}
+
+void Sprite::markRemoved() {
+    catchUp();  // it keeps the frame it had when it was removed
+    if (clock_ && !removed()) --clock_->live;
+    DisplayObject::markRemoved();
+}
+
 int64_t Sprite::nowMs() { return Engine::exists() ? Engine::get().timeMs() : 0; }
 
 const Sprite::Seq* Sprite::current() const {
@@ -199,6 +209,7 @@ void Sprite::play() {
     }
     playing_ = true;
     lastTime_ = nowMs();
+    needsVisits();
 }
 
 void Sprite::pause() {
@@ -216,9 +227,11 @@ void Sprite::setFrame(int n) {
     frame0_ = n - 1;
     ended_ = false;
     lastTime_ = nowMs();
+    needsVisits();
 }
 
 int Sprite::sheetFrame() const {
+    catchUp();
     const Seq* s = current();
     return s ? s->start + frame0_ : 1;
 }
@@ -251,11 +264,35 @@ void Sprite::recompute() {
     frame0_ = static_cast<int>(total % s->count);
 }
 
+// Advancing in every frame adds up the frames' times; the sum is the time from where it stood to
+// the animator's, which is what one catch-up adds. Never back: a sprite whose time is ahead of the
+// animator's is visited until the animator passes it.
+void Sprite::catchUp() const {
+    if (!playing_ || visited_ || !clock_ || removed()) return;
+    const AnimationClock& c = *clock_;
+    const int64_t t = order_ < c.visiting ? c.now : c.before;
+    if (t <= lastTime_) return;
+    elapsed_ += t - lastTime_;
+    lastTime_ = t;
+    // What recompute() gives for a sequence that loops forever, the only kind that is not visited.
+    const Seq* s = current();
+    frame0_ = static_cast<int>(elapsed_ * s->count / s->timeMs % s->count);
+}
+
+void Sprite::needsVisits() {
+    if (!clock_ || visited_ || !playing_ || removed() || !current()) return;
+    if (current()->loopCount == 0 && lastTime_ <= clock_->now) return;
+    visited_ = true;
+    clock_->wantVisits.push_back(std::static_pointer_cast<Sprite>(shared_from_this()));
+}
+
 void Sprite::advance(int64_t now) {
+    catchUp();
     if (!playing_ || removed() || !current()) return;
     elapsed_ += std::max<int64_t>(0, now - lastTime_);
     lastTime_ = now;
     recompute();
+    needsVisits();
     if (ended_ && onEnded) {
         auto cb = onEnded;  // the callback may replace itself or remove the sprite
         cb(*this);
@@ -285,20 +322,64 @@ SpriteRef newSprite(Group* parent, SheetRef sheet, const std::vector<SequenceDat
 
 // ---- the animator ---------------------------------------------------------------------------
 
-void SpriteAnimator::add(const SpriteRef& sprite) { sprites_.push_back(sprite); }
+SpriteAnimator::SpriteAnimator() : clock_(std::make_shared<AnimationClock>()) {}
+
+void SpriteAnimator::add(const SpriteRef& sprite) {
+    if (!sprite || sprite->clock_) return;
+    sprite->clock_ = clock_;
+    sprite->order_ = nextOrder_++;
+    if (!sprite->removed()) ++clock_->live;
+    every_.push_back(sprite);
+    if (every_.size() >= 2 * everyAtLastSweep_ + 64) {
+        std::erase_if(every_, [](const std::weak_ptr<Sprite>& w) {
+            auto s = w.lock();
+            return !s || s->removed();
+        });
+        everyAtLastSweep_ = every_.size();
+    }
+    sprite->needsVisits();
+}
 
 void SpriteAnimator::update(int64_t timeMs) {
-    // Index loop: an ended callback may make new sprites (appended; they start next frame).
-    const std::size_t n = sprites_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (auto s = sprites_[i].lock()) s->advance(timeMs);
+    AnimationClock& c = *clock_;
+    if (timeMs < c.now) {
+        // The clock goes back: every sprite is brought to the old time, and then stands at the new
+        // one, as advancing it to a time before its own does.
+        for (const auto& w : every_)
+            if (auto s = w.lock(); s && !s->visited_ && s->playing_ && !s->removed()) {
+                s->catchUp();
+                s->lastTime_ = timeMs;
+            }
     }
-    sprites_.erase(std::remove_if(sprites_.begin(), sprites_.end(),
-                                  [](const std::weak_ptr<Sprite>& w) {
-                                      auto s = w.lock();
-                                      return !s || s->removed();
-                                  }),
-                   sprites_.end());
+    // The sprites that asked for visits since the last update join in their order.
+    std::vector<std::weak_ptr<Sprite>> joining;
+    joining.swap(c.wantVisits);
+    for (auto& w : joining) {
+        auto s = w.lock();
+        if (!s) continue;
+        auto at = std::upper_bound(visits_.begin(), visits_.end(), s->order_,
+                                   [](uint64_t o, const Visit& v) { return o < v.order; });
+        visits_.insert(at, {s->order_, std::move(w)});
+    }
+    c.before = c.now;
+    c.now = timeMs;
+    // Index loop: an ended callback may make sprites or ask for visits; they join next frame.
+    const std::size_t n = visits_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (auto s = visits_[i].sprite.lock()) {
+            c.visiting = visits_[i].order;
+            s->advance(timeMs);
+        }
+    }
+    c.visiting = UINT64_MAX;
+    std::erase_if(visits_, [&](const Visit& v) {
+        auto s = v.sprite.lock();
+        if (!s) return true;
+        const bool keep = !s->removed() && s->playing_ && s->current() &&
+                          (s->current()->loopCount > 0 || s->lastTime_ > c.now);
+        if (!keep) s->visited_ = false;
+        return !keep;
+    });
 }
 
 }  // namespace engine

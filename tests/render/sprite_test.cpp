@@ -176,4 +176,72 @@ TEST_F(SpriteTest, RemovedSpritesAreLeftAloneAndDropOut) {
     draw();
 }
 
+// A sprite that loops forever is only brought up to date when it is read; one read now and then
+// must show what one read in every step shows, across pause, play, a shown frame and a removal.
+TEST_F(SpriteTest, ASpriteReadNowAndThenShowsTheFrameOfOneReadInEveryStep) {
+    const std::vector<SequenceData> seqs = {{"run", 1, 12, 1000, 0}, {"fast", 13, 7, 130, 0}};
+    auto watched = make(seqs);
+    auto seldom = make(seqs);
+    struct Do {
+        int steps;  // steps before the change
+        void (*change)(Sprite&);
+    };
+    const Do plan[] = {
+        {5, [](Sprite& s) { s.play(); }},
+        {61, [](Sprite& s) { s.pause(); }},
+        {9, [](Sprite& s) { s.play(); }},
+        {300, [](Sprite& s) { s.setFrame(7); }},
+        {1,
+         [](Sprite& s) {
+             s.setSequence("fast");
+             s.play();
+         }},
+        {47, [](Sprite& s) { s.pause(); }},
+        {0, [](Sprite& s) { s.play(); }},
+        {123, [](Sprite& s) { s.removeSelf(); }},
+        {50, [](Sprite&) {}},
+    };
+    for (const Do& d : plan) {
+        for (int i = 0; i < d.steps; ++i) {
+            engine->step();
+            ASSERT_GE(watched->frame(), 1);  // read in every step
+        }
+        d.change(*watched);
+        d.change(*seldom);
+        ASSERT_EQ(seldom->frame(), watched->frame()) << "frame " << engine->frame();
+        ASSERT_EQ(seldom->sheetFrame(), watched->sheetFrame());
+        ASSERT_EQ(seldom->width(), watched->width());
+    }
+    EXPECT_EQ(seldom->frame(), watched->frame());
+}
+
+// An ended callback runs while the animator goes through the sprites in the order they were made:
+// the sprites before the ending one are at this step's time, those after it still at the last.
+TEST_F(SpriteTest, AnEndedCallbackSeesTheSpritesMadeBeforeItAdvancedAndTheOthersNotYet) {
+    // One frame every 1000/60 ms: each step shows the next frame.
+    const SequenceData everyStep{"run", 1, 12, 200, 0};
+    auto before = make({everyStep});
+    auto ending = make({{"once", 13, 3, 100, 1}});
+    auto after = make({everyStep});
+    const int64_t t0 = engine->timeMs();
+    for (auto& s : {before, ending, after}) s->play();
+    auto frameAt = [&](int64_t t) { return static_cast<int>((t - t0) * 12 / 200 % 12) + 1; };
+    int seenBefore = 0, seenAfter = 0, ended = 0;
+    int64_t last = t0;
+    ending->onEnded = [&](Sprite&) {
+        ++ended;
+        seenBefore = before->frame();
+        seenAfter = after->frame();
+    };
+    for (int i = 0; i < 20 && !ended; ++i) {
+        last = engine->timeMs();
+        engine->step();
+    }
+    ASSERT_EQ(ended, 1);
+    EXPECT_EQ(seenBefore, frameAt(engine->timeMs()));
+    EXPECT_EQ(seenAfter, frameAt(last));
+    EXPECT_NE(seenBefore, seenAfter);
+    EXPECT_EQ(after->frame(), frameAt(engine->timeMs()));
+}
+
 }  // namespace

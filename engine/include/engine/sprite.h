@@ -18,6 +18,11 @@
 // Selecting a sequence (also the one already selected) puts it on its first frame, not playing.
 // A sequence with a loop count stops on its last frame when its passes are done and calls the
 // ended callback once; play() after that starts it again from its first frame.
+//
+// The animator visits in each frame only the sprites that may end there (playing a sequence with
+// a loop count), in the order they were made. A sprite playing a sequence that loops forever is
+// brought to the animator's time when it is read or drawn: it shows the frame it would have had
+// if it had been advanced in every frame, so a long level's sprites far off screen cost nothing.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -101,11 +106,14 @@ struct SequenceData {
     int loopCount = 0;  // passes to play; 0 = forever, 1 = once
 };
 
+struct AnimationClock;
+
 class Sprite : public DisplayObject {
 public:
     // Sequences whose start is unknown to the sheet are left out (logged); counts that run past
     // the sheet's last frame are cut there.
     Sprite(SheetRef sheet, const std::vector<SequenceData>& sequences);
+    ~Sprite() override;
 
     // Selects a sequence: its first frame, not playing. False (nothing changes) for a name the
     // sprite does not have.
@@ -115,7 +123,10 @@ public:
     // Shows frame n (1-based, clamped) of the current sequence; playing goes on from there.
     void setFrame(int n);
     // The current frame within the sequence (1-based).
-    int frame() const { return frame0_ + 1; }
+    int frame() const {
+        catchUp();
+        return frame0_ + 1;
+    }
     // The sheet frame shown (1-based).
     int sheetFrame() const;
     bool isPlaying() const { return playing_; }
@@ -131,10 +142,14 @@ public:
     double height() const override;
     void draw(Renderer& r, const Affine& toScreen, float alpha) const override;
 
-    // Brings the animation to game time nowMs (the animator calls it every frame).
+    // Brings the animation to game time nowMs (the animator calls it for the sprites it visits).
     void advance(int64_t nowMs);
 
+protected:
+    void markRemoved() override;
+
 private:
+    friend class SpriteAnimator;
     struct Seq {
         std::string name;
         int start = 1, count = 1;
@@ -144,15 +159,25 @@ private:
     const Seq* current() const;
     static int64_t nowMs();
     void recompute();
+    // A playing sprite the animator does not visit is brought to the animator's time.
+    void catchUp() const;
+    // After play() or setFrame(): the animator visits it while it may end or its time is ahead of
+    // the animator's.
+    void needsVisits();
 
     SheetRef sheet_;
     std::vector<Seq> seqs_;
     int seq_ = -1;
-    int frame0_ = 0;       // 0-based frame within the sequence
-    int64_t elapsed_ = 0;  // game ms played in this sequence
-    int64_t lastTime_ = 0;
+    mutable int frame0_ = 0;       // 0-based frame within the sequence
+    mutable int64_t elapsed_ = 0;  // game ms played in this sequence
+    mutable int64_t lastTime_ = 0;
     bool playing_ = false;
     bool ended_ = false;
+    // The animator's clock (shared, so that it outlives the animator) and this sprite's place in
+    // the animator's order; visited: on the animator's list of sprites it visits.
+    std::shared_ptr<AnimationClock> clock_;
+    uint64_t order_ = 0;
+    bool visited_ = false;
 };
 
 using SpriteRef = std::shared_ptr<Sprite>;
@@ -161,15 +186,36 @@ using SpriteRef = std::shared_ptr<Sprite>;
 // sequence's first frame, not playing; the engine's animator advances it.
 SpriteRef newSprite(Group* parent, SheetRef sheet, const std::vector<SequenceData>& sequences);
 
+// The time the animator last brought its sprites to, and where it is in that frame's visits.
+struct AnimationClock {
+    int64_t now = 0;     // the last update's time
+    int64_t before = 0;  // the update's before that
+    // While an update visits the sprites, those made before the one visited are at `now` and the
+    // others still at `before`; between updates every sprite is at `now`.
+    uint64_t visiting = UINT64_MAX;
+    std::size_t live = 0;                           // sprites added and neither removed nor gone
+    std::vector<std::weak_ptr<Sprite>> wantVisits;  // to join the visited list at the next update
+};
+
 class SpriteAnimator {
 public:
-    // Advances every playing sprite to this frame's time; removed sprites drop out.
+    SpriteAnimator();
+    // Brings every playing sprite to this frame's time; removed sprites drop out.
     void update(int64_t timeMs);
     void add(const SpriteRef& sprite);
-    std::size_t size() const { return sprites_.size(); }
+    // The sprites it animates: added, and neither removed nor gone.
+    std::size_t size() const { return clock_->live; }
 
 private:
-    std::vector<std::weak_ptr<Sprite>> sprites_;
+    struct Visit {
+        uint64_t order;
+        std::weak_ptr<Sprite> sprite;
+    };
+    std::shared_ptr<AnimationClock> clock_;
+    std::vector<Visit> visits_;                 // by order
+    std::vector<std::weak_ptr<Sprite>> every_;  // every sprite added, for a clock that goes back
+    std::size_t everyAtLastSweep_ = 0;
+    uint64_t nextOrder_ = 1;
 };
 
 }  // namespace engine
