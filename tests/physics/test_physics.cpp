@@ -739,6 +739,20 @@ const WalkerScene kWalkerScenes[] = {
      [](int f, std::vector<ObjectRef>& sc) {
          if (f == 150) named(sc, "pushed")->body()->setLinearVelocity(-300, -400);
      }},
+    {"a far walker the game walks into a wall takes part again and the wall stops it", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "wall", 5200, 500, 40, 200));
+         walker(p, l, sc, "walked", 5000, 570);
+     },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f >= 100) named(sc, "walked")->setX(named(sc, "walked")->x() + 3);
+     }},
+    {"a far walker the game walks all along keeps stepping", false,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "coin", 5500, 300, 40, 40, true));
+         walker(p, l, sc, "walking", 5000, 570);
+     },
+     [](int, std::vector<ObjectRef>& sc) { named(sc, "walking")->setX(named(sc, "walking")->x() + 1); }},
     {"a walker standing in a far coin rests with it, quietly", true,
      [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
          sc.push_back(addStatic(p, l, "coin", 4000, 570, 40, 40, true));
