@@ -599,11 +599,12 @@ struct WalkerScene {
     bool rests;  // some walker rests on the way
     void (*build)(Physics&, Group&, std::vector<ObjectRef>& scrolled);
     void (*frame)(int frame, std::vector<ObjectRef>& scrolled);
-    // How far positions may wander, in points. A stepped body's x wanders by Box2D's
-    // single-precision rounding (a few ten-thousandths of a point a frame) where a resting one's
-    // stays put. A resting group pushed apart far away starts again without the contact impulses
-    // Box2D carries from step to step, so its walkers settle a point or two from where they would.
-    double tolerance = 0.1;
+    // How far positions may wander, in points. A resting walker is held where a step would round
+    // it, so alone it is where a stepped one is; a stepped stack still creeps by Box2D's position
+    // correction (thousandths of a point) where a resting one stays put. A resting group pushed
+    // apart far away starts again without the contact impulses Box2D carries from step to step, so
+    // its walkers settle a point or two from where they would.
+    double tolerance = 0.02;
 };
 
 ObjectRef addWalker(Physics& p, Group& layer, const std::string& name, double x, double y,
