@@ -40,6 +40,9 @@ constexpr double kRestScreens = 1.5;
 constexpr double kRejoinScreens = 1.25;
 constexpr double kSettledSpeed = 0.01;  // m/s
 constexpr int kSettledSteps = 30;       // steps in a row
+// A far walker whose place about another object changed by more than this between two steps was
+// moved without it (moving both alike changes where one is about the other by double rounding).
+constexpr double kMovedPoints = 1e-6;
 
 // offset rotated by the angle (radians, clockwise on screen since y grows downwards)
 Vec2 rotated(Vec2 v, double angle) {
@@ -259,6 +262,22 @@ detail::Box PhysicsBody::measureRestingBox() {
             box.maxY + turnedOffset_.y};
 }
 
+// A resting walker's object is held where a step would leave the body it had: moved since the last
+// step (a teleport), the body goes to the object's place in single precision, and Box2D's step
+// takes it from its centre of mass back to its origin, which rounds once more. Unmoved, it stays.
+void PhysicsBody::holdInPlace() {
+    const Vec2 at{object_->x(), object_->y()};
+    if (at.x != heldAt_.x || at.y != heldAt_.y) {
+        const b2Transform xf(toMetres(at.x + turnedOffset_.x, at.y + turnedOffset_.y),
+                             b2Rot(body_->GetAngle()));
+        const b2Vec2 centre = body_->GetLocalCenter();
+        const b2Vec2 p = b2Mul(xf, centre) - b2Mul(xf.q, centre);
+        object_->setPositionFromBody(p.x * kPointsPerMetre - turnedOffset_.x,
+                                     p.y * kPointsPerMetre - turnedOffset_.y);
+    }
+    heldAt_ = {object_->x(), object_->y()};
+}
+
 void PhysicsBody::rest() {
     resting_ = true;
     body_->SetEnabled(false);
@@ -435,6 +454,10 @@ void Physics::stop() {
         b->resting_ = false;
         b->pendingForce_ = 0;
         b->restPartners_.clear();
+        b->referenceChosen_ = false;
+        b->referenceObject_ = nullptr;
+        b->reference_.reset();
+        b->touching_.clear();
     }
     rejoined_.clear();
     statics_.clear();
@@ -548,6 +571,7 @@ void Physics::step() {
         closeRejoined();
         for (PhysicsBody* m : movers_) m->pendingForce_ = 0;
         syncObjects();
+        noteWhereWalkersAre();
     }
     dispatchEvents();
     destroyReleased();
@@ -603,6 +627,10 @@ void Physics::untrack(PhysicsBody* b, bool typeChange) {
     b->kindIndex_ = PhysicsBody::kUntracked;
     b->resting_ = false;
     b->restPartners_.clear();
+    b->referenceChosen_ = false;
+    b->referenceObject_ = nullptr;
+    b->reference_.reset();
+    b->touching_.clear();
 }
 
 // Every resting walker that touched b forgets that contact (it ends now when b changes type) and
@@ -654,8 +682,12 @@ void Physics::settleMovers() {
         const double x = m->object_->x();
         if (m->resting_) {
             const double near = kRejoinScreens * width;
-            if (x + m->restBox_.maxX >= viewLeft - near && x + m->restBox_.minX <= viewRight + near)
+            if (x + m->restBox_.maxX >= viewLeft - near && x + m->restBox_.minX <= viewRight + near) {
                 wakeMover(m);
+            } else if (walked(m)) {  // Box2D decides where a walked walker goes, and what stops it
+                m->stillSteps_ = 0;
+                wakeMover(m);
+            }
             continue;
         }
         const b2AABB& box = m->fixture_->GetAABB(0);
@@ -663,18 +695,123 @@ void Physics::settleMovers() {
         if (box.lowerBound.x * kPointsPerMetre <= viewRight + far &&
             box.upperBound.x * kPointsPerMetre >= viewLeft - far) {
             m->stillSteps_ = 0;
+            m->referenceChosen_ = false;
+            m->touching_.clear();
             continue;
         }
-        if (m->pendingForce_ != 0 || m->body_->GetLinearVelocity().Length() >= kSettledSpeed) {
+        if (m->fixture_->IsSensor()) continue;  // never rests
+        const auto touchesReference = [&] {
+            return std::any_of(m->touching_.begin(), m->touching_.end(),
+                               [&](const PhysicsBody::Touch& t) { return t.at == m->referenceObject_; });
+        };
+        if (!m->referenceChosen_ ||
+            (m->referenceObject_ && (m->reference_.expired() || touchesReference()))) {
+            // a new reference: settled from the next step on, at best
+            m->stillSteps_ = 0;
+            chooseReference(m);
+            continue;
+        }
+        if (m->pendingForce_ != 0 || m->body_->GetLinearVelocity().Length() >= kSettledSpeed || walked(m)) {
             m->stillSteps_ = 0;
             continue;
         }
-        if (++m->stillSteps_ < kSettledSteps || m->fixture_->IsSensor()) continue;
+        if (++m->stillSteps_ < kSettledSteps) continue;
         m->settled_ = true;
         settled_.push_back(m);
     }
     for (PhysicsBody* m : settled_)
         if (m->settled_ && !m->resting_) restIfGroupSettled(m);
+}
+
+// Whether the game moved m since the last step other than together with the level around it. The
+// scroll moves a walker with the static bodies of the level, so it keeps its place about one it
+// touches, or about a walker it touches that was not walked, or, standing on a floor that is never
+// moved, about its reference. The game walking it moves it about all of them. A walker with no
+// reference has nothing else to meet: it counts as walked when it moved about a solid static body
+// it touches and does not stand wholly over (a wall). One whose reference is gone counts as walked.
+bool Physics::walked(const PhysicsBody* m, int depth) const {
+    const DisplayObject& o = *m->object_;
+    auto moved = [&](const DisplayObject& from, Vec2 was) {
+        return std::abs(o.x() - from.x() - was.x) > kMovedPoints ||
+               std::abs(o.y() - from.y() - was.y) > kMovedPoints;
+    };
+    for (const PhysicsBody::Touch& t : m->touching_) {
+        if (t.object.expired() || t.at->body() != t.body || moved(*t.at, t.offset)) continue;
+        if (t.body->options_.type == BodyType::Static) return false;
+        if (depth < 4 && t.body->referenceChosen_ && t.body->object_ && !walked(t.body, depth + 1))
+            return false;
+    }
+    if (m->referenceObject_) return m->reference_.expired() || moved(*m->referenceObject_, m->fromReference_);
+    detail::Box self = m->restBox_;  // about its object
+    if (!m->resting_) {
+        const b2AABB& a = m->fixture_->GetAABB(0);
+        self = {
+            a.lowerBound.x * kPointsPerMetre - m->heldAt_.x, a.lowerBound.y * kPointsPerMetre - m->heldAt_.y,
+            a.upperBound.x * kPointsPerMetre - m->heldAt_.x, a.upperBound.y * kPointsPerMetre - m->heldAt_.y};
+    }
+    for (const PhysicsBody::Touch& t : m->touching_) {
+        if (t.object.expired() || t.at->body() != t.body || t.body->options_.type != BodyType::Static ||
+            t.body->options_.isSensor)
+            continue;
+        const std::size_t k = t.body->kindIndex_;
+        if (k >= statics_.size() || statics_[k].body != t.body) return true;  // not a static of this world
+        if (std::abs(o.y() - t.at->y() - t.offset.y) > kMovedPoints) return true;
+        const detail::Box& on = statics_[k].box;
+        if (o.x() + self.minX < t.at->x() + on.minX || o.x() + self.maxX > t.at->x() + on.maxX) return true;
+    }
+    return false;
+}
+
+// The reference of a far walker: the static body it does not touch whose object is nearest to its
+// own. A level with none leaves it none.
+void Physics::chooseReference(PhysicsBody* m) {
+    m->referenceChosen_ = true;
+    m->referenceObject_ = nullptr;
+    m->reference_.reset();
+    const double x = m->object_->x();
+    double nearest = 1e300;
+    const PhysicsBody* best = nullptr;
+    for (const StaticEntry& s : statics_) {
+        const PhysicsBody* pb = s.body;
+        const double d = std::abs(s.object->x() - x);
+        if (d >= nearest || !pb->object_ || pb->owner_.expired()) continue;
+        bool touches = false;
+        for (b2ContactEdge* e = m->body_->GetContactList(); e && !touches; e = e->next)
+            touches = e->other == pb->body_ && e->contact->IsTouching();
+        if (touches) continue;
+        nearest = d;
+        best = pb;
+    }
+    if (!best) return;
+    m->reference_ = best->owner_;
+    m->referenceObject_ = best->object_;
+}
+
+// After a step: where each far walker is about its reference and about what it touches (what it
+// touched when it went to rest, for a resting one), for the next step to compare.
+void Physics::noteWhereWalkersAre() {
+    for (PhysicsBody* m : movers_) {
+        if (!m->object_) continue;
+        const Vec2 at{m->object_->x(), m->object_->y()};
+        m->heldAt_ = at;
+        if (!m->referenceChosen_) continue;
+        if (m->referenceObject_ && !m->reference_.expired())  // one gone is chosen anew, or wakes it
+            m->fromReference_ = {at.x - m->referenceObject_->x(), at.y - m->referenceObject_->y()};
+        m->touching_.clear();
+        auto note = [&](const PhysicsBody* pb) {
+            if (pb && pb != m && pb->object_ && !pb->owner_.expired())
+                m->touching_.push_back(
+                    {pb->owner_, pb->object_, pb, {at.x - pb->object_->x(), at.y - pb->object_->y()}});
+        };
+        if (m->resting_) {
+            for (const PhysicsBody::Partner& p : m->restPartners_)
+                if (!p.object.expired()) note(p.body);
+        } else {
+            for (b2ContactEdge* e = m->body_->GetContactList(); e; e = e->next)
+                if (e->contact->IsTouching())
+                    note(reinterpret_cast<PhysicsBody*>(e->other->GetUserData().pointer));
+        }
+    }
 }
 
 // Rests m with every walker it touches, and every one they touch, when all of them are settled
@@ -831,11 +968,8 @@ void Physics::syncObjects() {
             stale.push_back(pb);
             continue;
         }
-        if (pb->resting_) {  // held where single precision would hold it, as a stepped body is
-            const b2Vec2 p =
-                toMetres(pb->object_->x() + pb->turnedOffset_.x, pb->object_->y() + pb->turnedOffset_.y);
-            pb->object_->setPositionFromBody(p.x * kPointsPerMetre - pb->turnedOffset_.x,
-                                             p.y * kPointsPerMetre - pb->turnedOffset_.y);
+        if (pb->resting_) {
+            pb->holdInPlace();
             continue;
         }
         pb->followBody();

@@ -599,11 +599,12 @@ struct WalkerScene {
     bool rests;  // some walker rests on the way
     void (*build)(Physics&, Group&, std::vector<ObjectRef>& scrolled);
     void (*frame)(int frame, std::vector<ObjectRef>& scrolled);
-    // How far positions may wander, in points. A stepped body's x wanders by Box2D's
-    // single-precision rounding (a few ten-thousandths of a point a frame) where a resting one's
-    // stays put. A resting group pushed apart far away starts again without the contact impulses
-    // Box2D carries from step to step, so its walkers settle a point or two from where they would.
-    double tolerance = 0.1;
+    // How far positions may wander, in points. A resting walker is held where a step would round
+    // it, so alone it is where a stepped one is; a stepped stack still creeps by Box2D's position
+    // correction (thousandths of a point) where a resting one stays put. A resting group pushed
+    // apart far away starts again without the contact impulses Box2D carries from step to step, so
+    // its walkers settle a point or two from where they would.
+    double tolerance = 0.02;
 };
 
 ObjectRef addWalker(Physics& p, Group& layer, const std::string& name, double x, double y,
@@ -739,6 +740,20 @@ const WalkerScene kWalkerScenes[] = {
      [](int f, std::vector<ObjectRef>& sc) {
          if (f == 150) named(sc, "pushed")->body()->setLinearVelocity(-300, -400);
      }},
+    {"a far walker the game walks into a wall takes part again and the wall stops it", true,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "wall", 5200, 500, 40, 200));
+         walker(p, l, sc, "walked", 5000, 570);
+     },
+     [](int f, std::vector<ObjectRef>& sc) {
+         if (f >= 100) named(sc, "walked")->setX(named(sc, "walked")->x() + 3);
+     }},
+    {"a far walker the game walks all along keeps stepping", false,
+     [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
+         sc.push_back(addStatic(p, l, "coin", 5500, 300, 40, 40, true));
+         walker(p, l, sc, "walking", 5000, 570);
+     },
+     [](int, std::vector<ObjectRef>& sc) { named(sc, "walking")->setX(named(sc, "walking")->x() + 1); }},
     {"a walker standing in a far coin rests with it, quietly", true,
      [](Physics& p, Group& l, std::vector<ObjectRef>& sc) {
          sc.push_back(addStatic(p, l, "coin", 4000, 570, 40, 40, true));

@@ -27,6 +27,10 @@ using game::levelmake::RouteTap;
 
 constexpr double kRunSpeed = 3.84;
 constexpr int kStartFrame = 125;  // route actions at distance 0 or less: once the hint shows
+// How far a walker that rested may be from where stepping would have brought it, in points: one
+// single-precision step of a position at the far end of a level (20,000 points is 667 m, where a
+// float's step is 6.1e-5 m).
+constexpr double kWalkerSlack = 2e-3;
 
 // One frame as seen: the numbers of the hero and every enemy as built, and the rest as text.
 struct Frame {
@@ -136,6 +140,16 @@ TEST_P(RestingTrace, FarStaticBodiesRestingChangesNoFrame) {
     const auto seed = static_cast<uint32_t>(GetParam());
     expectSamePlay(play(p.level, GetParam(), p.route, seed, Physics::Resting::staticsOnly),
                    play(p.level, GetParam(), p.route, seed, Physics::Resting::nothing), 1e-3, 1e-3);
+}
+
+// Far settled walkers resting, alone and together, against a world where nothing rests: the same
+// events and outcome, the hero within a thousandth of a point, the enemies within kWalkerSlack.
+// The run walks every enemy behind the hero: those keep stepping, so a block still stops them.
+TEST_P(RestingTrace, FarWalkersRestingChangesNoFrame) {
+    const Played p = shipped(GetParam());
+    const auto seed = static_cast<uint32_t>(GetParam());
+    expectSamePlay(play(p.level, GetParam(), p.route, seed, Physics::Resting::everything),
+                   play(p.level, GetParam(), p.route, seed, Physics::Resting::nothing), 1e-3, kWalkerSlack);
 }
 
 // Walkers that touch one another resting together, where alone they would keep stepping: the same

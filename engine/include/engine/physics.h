@@ -45,20 +45,30 @@
 // Resting far dynamic bodies. A dynamic body made with `restsFarAway` rests the same way while it
 // is settled far outside the screen: more than one and a half screen widths to the left or right
 // of the visible area (the engine's screen, taken into the body's parent coordinates), slower than
-// a centimetre per second for half a second, with no force pending, touching static bodies only
-// (sensors too) and at least one solid one, so it stands on something. While it rests its object
-// moves with the scroll as before and is held where Box2D's single precision would hold it; it
-// takes part again, at its object's place with the velocity it had, once it comes within one and
-// a quarter screen widths, or at once when one of its setters is called or a static body it
-// touches leaves the world or turns dynamic. Such bodies that touch one another (a walker
-// standing on another, two side by side) rest together when each of them would rest but for the
-// others, and take part again together when one of them does or one of them leaves the world.
-// The contacts it had when it went to rest raise no event: they do not end when it rests nor
-// begin again when it rejoins; one that is not there when it rejoins ends in that step. A body
-// that falls, slides or is pushed keeps taking part wherever it is. Unlike resting static bodies,
-// resting walkers are not exact: a stepped walker far away still moves by Box2D's rounding and
-// position correction (and is stopped by what it is walked into), a resting one does not, so it
-// can come back a fraction of a point from where stepping would have brought it.
+// a centimetre per second for half a second, with no force pending, not walked by the game (below)
+// in that time, touching static bodies only (sensors too) and at least one solid one, so it stands
+// on something. While it rests its object moves with the scroll as before and is held where a
+// step would leave its body: moved, the body goes to the object's place in single precision and
+// the step takes it from its centre of mass back to its origin, which rounds once more. So a
+// resting walker is where a stepped one would be to a float's step (at most 2e-3 points across a
+// 20,000-point level). It takes part again, at its object's place with the velocity it had, once
+// it comes within one and a quarter screen widths, or at once when one of its setters is called,
+// a static body it touches leaves the world or turns dynamic, or the game walks it.
+// Walked. The scroll moves a walker with the level's static bodies, so between two steps it keeps
+// its place about a static body it touches (a block), about a walker it touches that was not
+// walked, or, on a floor that is never moved, about its reference: the static body it does not
+// touch whose object is nearest to its own. Any other move is the game walking it (the run walks
+// every enemy behind the hero), and Box2D decides what stops it. A walker with no reference (a
+// world with nothing else in it) counts as walked when it moves about a solid static body it
+// touches and does not stand wholly over. A walker walked in the last half second is not settled,
+// so one walked every frame keeps stepping and never goes in and out.
+// Such bodies that touch one another (a walker standing on another, two side by side) rest
+// together when each of them would rest but for the others, and take part again together when one
+// of them does or one of them leaves the world. The contacts it had when it went to rest raise no
+// event: they do not end when it rests nor begin again when it rejoins; one that is not there when
+// it rejoins ends in that step. A body that falls, slides or is pushed keeps taking part wherever
+// it is. A resting stack is not exact: a stepped stack far away still creeps by Box2D's position
+// correction (up to a few thousandths of a point a frame) where a resting one stays put.
 //
 // Bodies without a world. A body added while no world is started waits: it neither falls nor
 // collides, its object is a plain display object, and it joins the world when start() runs.
@@ -226,6 +236,7 @@ private:
     detail::Box measureRestingBox();
     void rest();
     void wake();
+    void holdInPlace();
     // A resting dynamic body takes part again before a setter changes it.
     void joinIfResting();
 
@@ -248,7 +259,22 @@ private:
     double pendingForce_ = 0;             // |force| in newtons applied for the next step
     detail::Box restBox_;                 // a resting dynamic body's box about its anchor point
     int stillSteps_ = 0;                  // steps in a row it was settled far away
-    bool settled_ = false;                // settled far away in this step, not yet in a resting group
+    // A static body near a far walker that moves with the level around it, and where the walker's
+    // object was about it after the last step: a move of one without the other between steps is
+    // the game walking the walker, which the scroll never does.
+    bool referenceChosen_ = false;  // none is chosen when the world has no such body
+    WeakObject reference_;
+    const DisplayObject* referenceObject_ = nullptr;  // valid while reference_ has not expired
+    Vec2 fromReference_;
+    Vec2 heldAt_;  // its object's place after the last step
+    struct Touch {
+        WeakObject object;
+        const DisplayObject* at;  // valid while object has not expired
+        const PhysicsBody* body;  // valid while at holds it
+        Vec2 offset;              // this body's object about at after the last step
+    };
+    std::vector<Touch> touching_;  // what a far walker touched after the last step
+    bool settled_ = false;         // settled far away in this step, not yet in a resting group
     struct Partner {
         uint64_t id;
         WeakObject object;
@@ -342,6 +368,9 @@ private:
     void wakeRestingOn(PhysicsBody* b, bool typeChange);
     void noteRest(PhysicsBody* b);
     void wakeMover(PhysicsBody* b);
+    bool walked(const PhysicsBody* m, int depth = 0) const;
+    void chooseReference(PhysicsBody* m);
+    void noteWhereWalkersAre();
     void settleStatics();
     void closeRejoined();
     void syncObjects();
