@@ -64,8 +64,16 @@ Bounds contentBounds(const DisplayObject& obj) {
                           y0 + h - in.bottom * h);
 }
 
-void DisplayObject::setX(double v) {
+// x_ was set when the parent's children had been shifted by seenShift_; each shift since moves it.
+double DisplayObject::x() const { return parent_ ? x_ + (parent_->childShift() - seenShift_) : x_; }
+
+void DisplayObject::placeX(double v) {
     x_ = v;
+    seenShift_ = parent_ ? parent_->childShift() : 0;
+}
+
+void DisplayObject::setX(double v) {
+    placeX(v);
     if (body_) detail::bodyFollowObject(*this);
 }
 
@@ -75,9 +83,14 @@ void DisplayObject::setY(double v) {
 }
 
 void DisplayObject::setPosition(double px, double py) {
-    x_ = px;
+    placeX(px);
     y_ = py;
     if (body_) detail::bodyFollowObject(*this);
+}
+
+void DisplayObject::setPositionFromBody(double px, double py) {
+    placeX(px);
+    y_ = py;
 }
 
 double DisplayObject::getNum(const std::string& key, double fallback) const {
@@ -101,7 +114,7 @@ void DisplayObject::markRemoved() {
 Affine DisplayObject::localTransform() const {
     double rad = rotation * std::numbers::pi / 180.0;
     double cs = std::cos(rad), sn = std::sin(rad);
-    return {cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x_, y_};
+    return {cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x(), y_};
 }
 
 Affine DisplayObject::contentTransform() const {
@@ -131,6 +144,16 @@ bool DisplayObject::hitsLocal(Vec2 p) const {
 
 // ---- Group ----------------------------------------------------------------------------------
 
+// Children someone else still holds outlive the group: they no longer have a parent.
+Group::~Group() {
+    for (const auto& c : children_) {
+        c->x_ = c->x();
+        c->parent_ = nullptr;
+        c->seenShift_ = 0;
+        if (c->body_) detail::bodyChangedParent(*c);
+    }
+}
+
 void Group::insert(const ObjectRef& child) { insertAt(children_.size(), child); }
 
 void Group::insertAt(std::size_t index, const ObjectRef& child) {
@@ -139,10 +162,13 @@ void Group::insertAt(std::size_t index, const ObjectRef& child) {
     for (const DisplayObject* p = this; p; p = p->parent())
         if (p == child.get()) return;
     ObjectRef keep = child;
-    if (child->parent_) child->parent_->detach(child.get());
+    Group* was = child->parent_;
+    if (was) was->detach(child.get());
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
     child->parent_ = this;
+    child->seenShift_ = childShift_;
+    if (child->body_ && was != this) detail::bodyChangedParent(*child);
 }
 
 ObjectRef Group::child(std::size_t index) const {
@@ -153,7 +179,11 @@ void Group::detach(DisplayObject* c) {
     auto it =
         std::find_if(children_.begin(), children_.end(), [c](const ObjectRef& o) { return o.get() == c; });
     if (it == children_.end()) return;
-    (*it)->parent_ = nullptr;
+    DisplayObject& o = **it;
+    o.x_ = o.x();  // out of the group, its x is its own
+    o.parent_ = nullptr;
+    o.seenShift_ = 0;
+    if (o.body_) detail::bodyChangedParent(o);
     children_.erase(it);
 }
 
@@ -171,9 +201,17 @@ void Group::removeAllChildren() {
     auto kids = std::move(children_);
     children_.clear();
     for (auto& k : kids) {
+        k->x_ = k->x();
         k->parent_ = nullptr;
+        k->seenShift_ = 0;
         k->markRemoved();
     }
+}
+
+void Group::shiftChildren(double dx) {
+    if (children_.empty() || dx == 0) return;
+    childShift_ += dx;
+    detail::bodiesFollowShift(*this);
 }
 
 void Group::markRemoved() {

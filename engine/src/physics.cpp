@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/log.h"
+#include "restinggrid.h"
 
 namespace engine {
 namespace {
@@ -279,11 +280,13 @@ void PhysicsBody::holdInPlace() {
 }
 
 void PhysicsBody::rest() {
+    physics_->takePart(this, false);
     resting_ = true;
     body_->SetEnabled(false);
 }
 
 void PhysicsBody::wake() {
+    physics_->takePart(this, true);
     resting_ = false;
     teleportToObject();
     body_->SetEnabled(true);
@@ -304,7 +307,7 @@ void PhysicsBody::setType(BodyType type) {
         options_.type = type;
         return;
     }
-    if (resting_ && options_.type == BodyType::Static) wake();
+    if (resting_ && options_.type == BodyType::Static) physics_->wakeStatic(this);
     joinIfResting();
     physics_->untrack(this, true);
     options_.type = type;
@@ -413,7 +416,10 @@ void PhysicsBody::removeCollisionListener(int64_t handle) {
 
 // ---- Physics ----------------------------------------------------------------------------------
 
-Physics::Physics(Engine& engine) : engine_(engine), recorder_(std::make_unique<ContactRecorder>(*this)) {}
+Physics::Physics(Engine& engine)
+    : engine_(engine),
+      recorder_(std::make_unique<ContactRecorder>(*this)),
+      restingStatics_(std::make_unique<detail::RestingGrid>()) {}
 
 Physics::~Physics() {
     if (world_) world_->SetContactListener(nullptr);
@@ -422,11 +428,13 @@ Physics::~Physics() {
         b->fixture_ = nullptr;
         b->physics_ = nullptr;
         b->kindIndex_ = PhysicsBody::kUntracked;
+        b->takingIndex_ = PhysicsBody::kUntracked;
         b->resting_ = false;
     }
     bodies_.clear();
     statics_.clear();
     movers_.clear();
+    taking_.clear();
     for (auto& b : released_) b->physics_ = nullptr;
     released_.clear();
     world_.reset();
@@ -451,6 +459,7 @@ void Physics::stop() {
         b->fixture_ = nullptr;
         b->waitingVelocity_ = {};
         b->kindIndex_ = PhysicsBody::kUntracked;
+        b->takingIndex_ = PhysicsBody::kUntracked;
         b->resting_ = false;
         b->pendingForce_ = 0;
         b->restPartners_.clear();
@@ -462,6 +471,8 @@ void Physics::stop() {
     rejoined_.clear();
     statics_.clear();
     movers_.clear();
+    taking_.clear();
+    restingStatics_ = std::make_unique<detail::RestingGrid>();
     orphans_.clear();
     contacts_.clear();
     world_.reset();
@@ -596,10 +607,26 @@ void Physics::recordContact(bool began, b2Fixture* fa, b2Fixture* fb) {
 void Physics::track(PhysicsBody* b) {
     if (b->options_.type == BodyType::Static) {
         b->kindIndex_ = statics_.size();
-        statics_.push_back({b, b->object_, b->measureRestingBox(), false});
+        statics_.push_back({b, b->object_, b->measureRestingBox(), detail::RestingGrid::kNone});
     } else {
         b->kindIndex_ = movers_.size();
         movers_.push_back(b);
+    }
+    takePart(b, true);
+}
+
+// taking_ lists every tracked body that does not rest, for the work that concerns only those.
+void Physics::takePart(PhysicsBody* b, bool taking) {
+    const std::size_t i = b->takingIndex_;
+    const bool listed = i < taking_.size() && taking_[i] == b;
+    if (taking && !listed) {
+        b->takingIndex_ = taking_.size();
+        taking_.push_back(b);
+    } else if (!taking && listed) {
+        taking_[i] = taking_.back();
+        taking_[i]->takingIndex_ = i;
+        taking_.pop_back();
+        b->takingIndex_ = PhysicsBody::kUntracked;
     }
 }
 
@@ -610,6 +637,7 @@ void Physics::untrack(PhysicsBody* b, bool typeChange) {
         // the contact as it ends every contact of the body (a destroyed body's end silently), and
         // it begins again in the next step as a new one.
         wakeRestingOn(b, typeChange);
+        restingStatics_->remove(statics_[i].slot);
         statics_[i] = std::move(statics_.back());
         statics_[i].body->kindIndex_ = i;
         statics_.pop_back();
@@ -624,6 +652,7 @@ void Physics::untrack(PhysicsBody* b, bool typeChange) {
         movers_[i]->kindIndex_ = i;
         movers_.pop_back();
     }
+    takePart(b, false);
     b->kindIndex_ = PhysicsBody::kUntracked;
     b->resting_ = false;
     b->restPartners_.clear();
@@ -904,60 +933,84 @@ void Physics::closeRejoined() {
     rejoined_.clear();
 }
 
-// Before a step: static bodies within a dynamic body's reach take part, the others rest.
+// Before a step: static bodies within a dynamic body's reach take part, the others rest. Only the
+// bodies taking part and the resting ones in the cells a reach meets are looked at; the changes are
+// made in the order of statics_, as a walk over every static body would make them.
 void Physics::settleStatics() {
+    changing_.clear();
     if (resting_ == Resting::nothing) {
-        for (StaticEntry& s : statics_)
-            if (s.resting) {
-                s.body->wake();
-                s.resting = false;
+        restingStatics_->each([&](PhysicsBody* b) { changing_.push_back(b); });
+    } else {
+        reach_.clear();
+        const double g = std::hypot(gravity_.x, gravity_.y);
+        double widest = 0;
+        for (const PhysicsBody* m : taking_) {
+            if (m->options_.type != BodyType::Dynamic || !m->fixture_) continue;
+            const b2AABB& a = m->fixture_->GetAABB(0);
+            const double mass = m->body_->GetMass();
+            const double gain =
+                (g * std::abs(m->options_.gravityScale) + (mass > 0 ? m->pendingForce_ / mass : 0)) *
+                kStepSeconds;
+            const double speed = m->body_->GetLinearVelocity().Length() + gain;  // m/s
+            const double grow = kReachMetres + kReachSteps * speed * kStepSeconds;
+            reach_.push_back(
+                {(a.lowerBound.x - grow) * kPointsPerMetre, (a.lowerBound.y - grow) * kPointsPerMetre,
+                 (a.upperBound.x + grow) * kPointsPerMetre, (a.upperBound.y + grow) * kPointsPerMetre});
+            widest = std::max(widest, reach_.back().maxX - reach_.back().minX);
+        }
+        std::sort(reach_.begin(), reach_.end(),
+                  [](const detail::Box& a, const detail::Box& b) { return a.minX < b.minX; });
+        auto reached = [&](const detail::Box& box) {
+            auto end = std::upper_bound(reach_.begin(), reach_.end(), box.maxX,
+                                        [](double x, const detail::Box& r) { return x < r.minX; });
+            for (auto it = end; it != reach_.begin();) {
+                --it;
+                if (it->minX < box.minX - widest) break;
+                if (it->overlaps(box)) return true;
             }
-        return;
-    }
-    reach_.clear();
-    const double g = std::hypot(gravity_.x, gravity_.y);
-    double widest = 0;
-    for (const PhysicsBody* m : movers_) {
-        if (m->options_.type != BodyType::Dynamic || !m->fixture_ || m->resting_) continue;
-        const b2AABB& a = m->fixture_->GetAABB(0);
-        const double mass = m->body_->GetMass();
-        const double gain =
-            (g * std::abs(m->options_.gravityScale) + (mass > 0 ? m->pendingForce_ / mass : 0)) *
-            kStepSeconds;
-        const double speed = m->body_->GetLinearVelocity().Length() + gain;  // m/s
-        const double grow = kReachMetres + kReachSteps * speed * kStepSeconds;
-        reach_.push_back(
-            {(a.lowerBound.x - grow) * kPointsPerMetre, (a.lowerBound.y - grow) * kPointsPerMetre,
-             (a.upperBound.x + grow) * kPointsPerMetre, (a.upperBound.y + grow) * kPointsPerMetre});
-        widest = std::max(widest, reach_.back().maxX - reach_.back().minX);
-    }
-    std::sort(reach_.begin(), reach_.end(),
-              [](const detail::Box& a, const detail::Box& b) { return a.minX < b.minX; });
-    auto reached = [&](const detail::Box& box) {
-        auto end = std::upper_bound(reach_.begin(), reach_.end(), box.maxX,
-                                    [](double x, const detail::Box& r) { return x < r.minX; });
-        for (auto it = end; it != reach_.begin();) {
-            --it;
-            if (it->minX < box.minX - widest) break;
-            if (it->overlaps(box)) return true;
-        }
-        return false;
-    };
-    const double leave = kLeaveMetres * kPointsPerMetre;
-    for (StaticEntry& s : statics_) {
-        const double x = s.object->x(), y = s.object->y();
-        detail::Box box{x + s.box.minX, y + s.box.minY, x + s.box.maxX, y + s.box.maxY};
-        if (s.resting) {
-            if (!reached(box)) continue;
-            s.body->wake();
-            s.resting = false;
-        } else if (!s.body->body_->GetContactList()) {
-            box = {box.minX - leave, box.minY - leave, box.maxX + leave, box.maxY + leave};
-            if (reached(box)) continue;
-            s.body->rest();
-            s.resting = true;
+            return false;
+        };
+        restingStatics_->beginPass();
+        for (const detail::Box& r : reach_)
+            restingStatics_->visit(r, [&](PhysicsBody* b) { changing_.push_back(b); });
+        const double leave = kLeaveMetres * kPointsPerMetre;
+        for (PhysicsBody* b : taking_) {
+            if (b->options_.type != BodyType::Static || b->body_->GetContactList()) continue;
+            const StaticEntry& s = statics_[b->kindIndex_];
+            const double x = s.object->x(), y = s.object->y();
+            const detail::Box box{x + s.box.minX - leave, y + s.box.minY - leave, x + s.box.maxX + leave,
+                                  y + s.box.maxY + leave};
+            if (!reached(box)) changing_.push_back(b);
         }
     }
+    std::sort(changing_.begin(), changing_.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->kindIndex_ < b->kindIndex_; });
+    for (PhysicsBody* b : changing_) {
+        if (b->resting_) wakeStatic(b);
+        else restStatic(b);
+    }
+}
+
+void Physics::restStatic(PhysicsBody* b) {
+    b->rest();
+    placeResting(b);
+}
+
+void Physics::wakeStatic(PhysicsBody* b) {
+    StaticEntry& s = statics_[b->kindIndex_];
+    restingStatics_->remove(s.slot);
+    s.slot = detail::RestingGrid::kNone;
+    b->wake();
+}
+
+// Where a resting static body stands, for the grid: noted when it goes to rest, and again when the
+// game moves it or it changes groups.
+void Physics::placeResting(PhysicsBody* b) {
+    StaticEntry& s = statics_[b->kindIndex_];
+    restingStatics_->remove(s.slot);
+    const double x = s.object->x(), y = s.object->y();
+    s.slot = restingStatics_->add(b, s.object->parent(),
+                                  {x + s.box.minX, y + s.box.minY, x + s.box.maxX, y + s.box.maxY});
 }
 
 void Physics::syncObjects() {
@@ -1069,7 +1122,32 @@ PhysicsBody* addBody(DisplayObject& obj, const BodyOptions& options) {
 namespace detail {
 
 void bodyFollowObject(DisplayObject& obj) {
-    if (PhysicsBody* b = obj.body()) b->teleportToObject();
+    PhysicsBody* b = obj.body();
+    if (!b) return;
+    if (b->resting_ && b->physics_ && b->options_.type == BodyType::Static && b->body_)
+        b->physics_->placeResting(b);
+    else b->teleportToObject();
+}
+
+// The bodies taking part among the group's children are teleported, last child first as moving
+// each child would (children come in the order their bodies were made); a resting one is where
+// its object is when it comes back in.
+void bodiesFollowShift(Group& group) {
+    if (!Engine::exists()) return;  // no world without an engine
+    Physics& p = Engine::get().physics();
+    std::vector<PhysicsBody*>& list = p.shifted_;
+    list.clear();
+    for (PhysicsBody* b : p.taking_)
+        if (b->object_ && b->object_->parent() == &group) list.push_back(b);
+    std::sort(list.begin(), list.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->id_ > b->id_; });
+    for (PhysicsBody* b : list) b->teleportToObject();
+}
+
+void bodyChangedParent(DisplayObject& obj) {
+    PhysicsBody* b = obj.body();
+    if (b && b->resting_ && b->physics_ && b->options_.type == BodyType::Static && b->body_)
+        b->physics_->placeResting(b);
 }
 
 // The object is removed (or its body taken off): it leaves the world now, or after the

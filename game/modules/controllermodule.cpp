@@ -31,11 +31,9 @@ void moveBy(const engine::ObjectRef& o, double dx) {
     if (o && !o->removed()) o->setX(o->x() + dx);
 }
 
-// Every object of a group by dx, from its last object to its first.
+// Every object of a group by dx, at once (bodies follow from the group's last object to its first).
 void moveGroup(const engine::GroupRef& g, double dx) {
-    if (!g) return;
-    const auto& kids = g->children();
-    for (std::size_t i = kids.size(); i-- > 0;) moveBy(kids[i], dx);
+    if (g) g->shiftChildren(dx);
 }
 
 void moveEntries(const std::vector<engine::ObjectRef>& list, std::size_t from, std::size_t to, double dx) {

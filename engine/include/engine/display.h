@@ -74,7 +74,7 @@ public:
 
     // Position of the anchor point in the parent's coordinates. Setting it on an object with a
     // physics body teleports the body and keeps its velocity.
-    double x() const { return x_; }
+    double x() const;
     double y() const { return y_; }
     void setX(double v);
     void setY(double v);
@@ -135,10 +135,7 @@ public:
     void attachBody(std::shared_ptr<PhysicsBody> b) { body_ = std::move(b); }
     void detachBody() { body_.reset(); }
     // The physics world writes the body's position back without teleporting it.
-    void setPositionFromBody(double px, double py) {
-        x_ = px;
-        y_ = py;
-    }
+    void setPositionFromBody(double px, double py);
 
 protected:
     virtual void markRemoved();
@@ -146,7 +143,9 @@ protected:
 
 private:
     friend class Group;
+    void placeX(double v);
     double x_ = 0, y_ = 0;
+    double seenShift_ = 0;  // the parent's childShift() when x_ was set (see Group::shiftChildren)
     Group* parent_ = nullptr;
     bool removed_ = false;
     std::shared_ptr<PhysicsBody> body_;
@@ -157,6 +156,8 @@ using WeakObject = std::weak_ptr<DisplayObject>;
 
 class Group : public DisplayObject {
 public:
+    Group() = default;
+    ~Group() override;
     // Inserts on top; an object that already has a parent (this group or another) moves here.
     // Inserting the group itself or one of its ancestors does nothing.
     void insert(const ObjectRef& child);
@@ -172,6 +173,14 @@ public:
     ObjectRef findByName(const std::string& n) const;
     void removeAllChildren();
 
+    // Moves every child right by dx at once, as setting each child's x would: bodies taking part
+    // in the world are teleported (in the order of the children, last first) and every other
+    // child's x simply reads dx more, however many children there are.
+    void shiftChildren(double dx);
+    // How far the children were shifted since the group was made: a child's x less this stays as
+    // it is while only the group's shifts move it.
+    double childShift() const { return childShift_; }
+
     bool isGroup() const override { return true; }
     double width() const override;
     double height() const override;
@@ -183,6 +192,7 @@ protected:
 
 private:
     std::vector<ObjectRef> children_;
+    double childShift_ = 0;
 };
 
 using GroupRef = std::shared_ptr<Group>;
@@ -202,6 +212,10 @@ GroupRef newGroup(Group* parent = nullptr);
 namespace detail {
 void bodyFollowObject(DisplayObject& obj);
 void releaseBody(DisplayObject& obj);
+// A group shifted its children: their bodies taking part in the world follow.
+void bodiesFollowShift(Group& group);
+// An object with a body went into another group.
+void bodyChangedParent(DisplayObject& obj);
 }  // namespace detail
 
 }  // namespace engine

@@ -167,6 +167,7 @@ struct Box {
         return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
     }
 };
+class RestingGrid;
 }  // namespace detail
 
 // A body attached to one display object. Owned by the object (DisplayObject::body()); every call
@@ -224,6 +225,8 @@ private:
     friend class Physics;
     friend void detail::bodyFollowObject(DisplayObject& obj);
     friend void detail::releaseBody(DisplayObject& obj);
+    friend void detail::bodiesFollowShift(Group& group);
+    friend void detail::bodyChangedParent(DisplayObject& obj);
     PhysicsBody() = default;
     void createInWorld();
     void destroyInWorld();
@@ -253,12 +256,13 @@ private:
     uint64_t id_ = 0;
     std::size_t index_ = 0;  // place in Physics::bodies_
     static constexpr std::size_t kUntracked = static_cast<std::size_t>(-1);
-    std::size_t kindIndex_ = kUntracked;  // place in Physics::statics_ or Physics::movers_
-    bool resting_ = false;                // static and out of Box2D's broad phase
-    Vec2 turnedOffset_;                   // offset_ turned by the body's angle (static bodies)
-    double pendingForce_ = 0;             // |force| in newtons applied for the next step
-    detail::Box restBox_;                 // a resting dynamic body's box about its anchor point
-    int stillSteps_ = 0;                  // steps in a row it was settled far away
+    std::size_t kindIndex_ = kUntracked;    // place in Physics::statics_ or Physics::movers_
+    std::size_t takingIndex_ = kUntracked;  // place in Physics::taking_
+    bool resting_ = false;                  // static and out of Box2D's broad phase
+    Vec2 turnedOffset_;                     // offset_ turned by the body's angle (static bodies)
+    double pendingForce_ = 0;               // |force| in newtons applied for the next step
+    detail::Box restBox_;                   // a resting dynamic body's box about its anchor point
+    int stillSteps_ = 0;                    // steps in a row it was settled far away
     // A static body near a far walker that moves with the level around it, and where the walker's
     // object was about it after the last step: a move of one without the other between steps is
     // the game walking the walker, which the scroll never does.
@@ -349,6 +353,9 @@ public:
 private:
     friend class PhysicsBody;
     friend void detail::releaseBody(DisplayObject& obj);
+    friend void detail::bodyFollowObject(DisplayObject& obj);
+    friend void detail::bodiesFollowShift(Group& group);
+    friend void detail::bodyChangedParent(DisplayObject& obj);
     struct ContactRecorder;
     struct PendingContact {
         bool began;
@@ -372,6 +379,10 @@ private:
     void chooseReference(PhysicsBody* m);
     void noteWhereWalkersAre();
     void settleStatics();
+    void restStatic(PhysicsBody* b);
+    void wakeStatic(PhysicsBody* b);
+    void placeResting(PhysicsBody* b);
+    void takePart(PhysicsBody* b, bool taking);
     void closeRejoined();
     void syncObjects();
     void dispatchEvents();
@@ -388,18 +399,22 @@ private:
     bool destroying_ = false;  // contacts ended by a destruction raise no event
     std::vector<PhysicsBody*> bodies_;
     // The bodies in the world by kind: static (taking part or resting), and every other one. A
-    // static body's entry holds what settleStatics reads of it every step, side by side.
+    // static body's entry holds what settleStatics reads of it, side by side.
     struct StaticEntry {
         PhysicsBody* body;
         const DisplayObject* object;  // alive while tracked: a dying object hands its body back
         detail::Box box;              // about the object's anchor point
-        bool resting;
+        std::uint32_t slot;           // in restingStatics_ while resting
     };
     std::vector<StaticEntry> statics_;
     std::vector<PhysicsBody*> movers_;
-    std::vector<detail::Box> reach_;     // the dynamic bodies' reach in this step, by minX
-    std::vector<PhysicsBody*> settled_;  // walkers settled far away in this step
-    std::vector<PhysicsBody*> group_;    // walkers resting or waking together
+    std::vector<PhysicsBody*> taking_;                     // every tracked body that does not rest
+    std::unique_ptr<detail::RestingGrid> restingStatics_;  // the resting static bodies
+    std::vector<PhysicsBody*> changing_;                   // statics resting or waking in this step
+    std::vector<PhysicsBody*> shifted_;                    // bodies a group's shift teleports
+    std::vector<detail::Box> reach_;                       // the dynamic bodies' reach in this step, by minX
+    std::vector<PhysicsBody*> settled_;                    // walkers settled far away in this step
+    std::vector<PhysicsBody*> group_;                      // walkers resting or waking together
     Resting resting_ = Resting::everything;
     // Contacts of dynamic bodies that rejoined before this step: their begin is not news.
     struct Rejoined {
