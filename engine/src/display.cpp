@@ -64,9 +64,6 @@ Bounds contentBounds(const DisplayObject& obj) {
                           y0 + h - in.bottom * h);
 }
 
-// x_ was set when the parent's children had been shifted by seenShift_; each shift since moves it.
-double DisplayObject::x() const { return parent_ ? x_ + (parent_->childShift() - seenShift_) : x_; }
-
 void DisplayObject::placeX(double v) {
     x_ = v;
     seenShift_ = parent_ ? parent_->childShift() : 0;

@@ -270,7 +270,7 @@ void PhysicsBody::holdInPlace() {
     const Vec2 at{object_->x(), object_->y()};
     if (at.x != heldAt_.x || at.y != heldAt_.y) {
         const b2Transform xf(toMetres(at.x + turnedOffset_.x, at.y + turnedOffset_.y),
-                             b2Rot(body_->GetAngle()));
+                             body_->GetTransform().q);
         const b2Vec2 centre = body_->GetLocalCenter();
         const b2Vec2 p = b2Mul(xf, centre) - b2Mul(xf.q, centre);
         object_->setPositionFromBody(p.x * kPointsPerMetre - turnedOffset_.x,
@@ -826,7 +826,18 @@ void Physics::noteWhereWalkersAre() {
         if (!m->referenceChosen_) continue;
         if (m->referenceObject_ && !m->reference_.expired())  // one gone is chosen anew, or wakes it
             m->fromReference_ = {at.x - m->referenceObject_->x(), at.y - m->referenceObject_->y()};
+        if (m->resting_ && m->touchingAtRest_) {
+            // What a resting walker touches stays as it went to rest while it rests (one that
+            // leaves wakes it): only where it is about each changes.
+            bool whole = true;
+            for (PhysicsBody::Touch& t : m->touching_) {
+                whole = whole && !t.object.expired();
+                if (whole) t.offset = {at.x - t.at->x(), at.y - t.at->y()};
+            }
+            if (whole) continue;
+        }
         m->touching_.clear();
+        m->touchingAtRest_ = m->resting_;
         auto note = [&](const PhysicsBody* pb) {
             if (pb && pb != m && pb->object_ && !pb->owner_.expired())
                 m->touching_.push_back(
@@ -1007,10 +1018,9 @@ void Physics::wakeStatic(PhysicsBody* b) {
 // game moves it or it changes groups.
 void Physics::placeResting(PhysicsBody* b) {
     StaticEntry& s = statics_[b->kindIndex_];
-    restingStatics_->remove(s.slot);
     const double x = s.object->x(), y = s.object->y();
-    s.slot = restingStatics_->add(b, s.object->parent(),
-                                  {x + s.box.minX, y + s.box.minY, x + s.box.maxX, y + s.box.maxY});
+    s.slot = restingStatics_->move(s.slot, b, s.object->parent(),
+                                   {x + s.box.minX, y + s.box.minY, x + s.box.maxX, y + s.box.maxY});
 }
 
 void Physics::syncObjects() {

@@ -51,6 +51,21 @@ RestingGrid::Slot RestingGrid::add(PhysicsBody* body, const Group* group, const 
     return slot;
 }
 
+RestingGrid::Slot RestingGrid::move(Slot slot, PhysicsBody* body, const Group* group, const Box& box) {
+    if (slot < entries_.size() && entries_[slot].body == body) {
+        Entry& e = entries_[slot];
+        const double shift = group ? group->childShift() : 0;
+        const Box at{box.minX - shift, box.minY, box.maxX - shift, box.maxY};
+        if (layers_[e.layer].group == group && cellOf(at.minX) == e.firstCell &&
+            cellOf(at.maxX) == e.lastCell) {
+            e.box = at;
+            return slot;
+        }
+    }
+    remove(slot);
+    return add(body, group, box);
+}
+
 void RestingGrid::drop(std::vector<Slot>& list, Slot slot) {
     auto it = std::find(list.begin(), list.end(), slot);
     if (it == list.end()) return;

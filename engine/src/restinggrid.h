@@ -19,6 +19,9 @@ public:
     // coordinates as its children stand now.
     Slot add(PhysicsBody* body, const Group* group, const Box& box);
     void remove(Slot slot);
+    // The body at `slot` stands elsewhere now (as add takes it); its slot stays when it keeps its
+    // group and cells (a body moved up or down).
+    Slot move(Slot slot, PhysicsBody* body, const Group* group, const Box& box);
     std::size_t size() const { return entries_.size() - free_.size(); }
 
     // Every resting body whose box overlaps `box` (in the coordinates the world's bodies share),

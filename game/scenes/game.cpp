@@ -316,20 +316,28 @@ void GameScene::moveEnemiesAndTraps() {
     const Globals& g = G();
     if (!run_.gameIsActive || !g.gameActive) return;
     if (run_.tutorialGesture && run_.tutorialGesture->alpha != 0) return;
+    // Moving an object runs no rule, so the groups keep their children while walked, last first.
     if (run_.enemyGroup && run_.hero) {
         const double reach = run_.hero->x() + g.acw / 2;
-        const auto enemies = run_.enemyGroup->children();  // the rules may remove some meanwhile
-        for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
-            engine::DisplayObject& e = **it;
-            if (e.removed()) continue;
+        const auto& enemies = run_.enemyGroup->children();
+        for (std::size_t i = enemies.size(); i-- > 0;) {
+            engine::DisplayObject& e = *enemies[i];
             if (e.x() < reach) e.setX(e.x() + e.getNum(prop::speed));
         }
     }
     if (run_.trapsGroup) {
-        const auto traps = run_.trapsGroup->children();
-        for (auto it = traps.rbegin(); it != traps.rend(); ++it) {
-            engine::DisplayObject& t = **it;
-            if (t.removed() || t.type != "spikevertical") continue;
+        const auto& traps = run_.trapsGroup->children();
+        const engine::DisplayObject* last = traps.empty() ? nullptr : traps.back().get();
+        if (traps.size() != trapsNoted_ || last != lastTrapNoted_) {
+            trapsNoted_ = traps.size();
+            lastTrapNoted_ = last;
+            upAndDown_.clear();
+            for (std::size_t i = traps.size(); i-- > 0;)
+                if (traps[i]->type == "spikevertical") upAndDown_.push_back(traps[i]);
+        }
+        for (const engine::ObjectRef& trap : upAndDown_) {
+            engine::DisplayObject& t = *trap;
+            if (t.removed()) continue;
             if (t.y() <= t.height()) t.num[prop::direction] = 1;
             else if (t.y() >= 640 - t.height()) t.num[prop::direction] = -1;
             t.setY(t.y() + t.getNum(prop::direction, -1) * t.getNum(prop::speed, 5));

@@ -99,6 +99,10 @@ private:
     engine::ObjectRef loseHand_;
     engine::TextRef memory_;
     int64_t mover_ = 0;
+    // The traps that go up and down, last first, noted again whenever the traps change.
+    std::vector<engine::ObjectRef> upAndDown_;
+    std::size_t trapsNoted_ = 0;
+    const engine::DisplayObject* lastTrapNoted_ = nullptr;
     engine::TimerHandle memoryTimer_, losePulseTimer_, winTimer_;
     engine::TimerHandle repeatGestureTimer_;  // repeats the hint hand's pulse every 2500 ms
     engine::TransitionHandle losePulse_;

@@ -197,6 +197,9 @@ private:
 
 using GroupRef = std::shared_ptr<Group>;
 
+// x_ was set when the parent's children had been shifted by seenShift_; each shift since moves it.
+inline double DisplayObject::x() const { return parent_ ? x_ + (parent_->childShift() - seenShift_) : x_; }
+
 // The object's box (width() × height() about its anchor) in content coordinates, through its
 // transform (the enclosing box when rotated). For objects with a box of their own: images,
 // shapes, texts, buttons, clip groups, scroll views; a plain group's box is its children's extent.

@@ -278,6 +278,7 @@ private:
         Vec2 offset;              // this body's object about at after the last step
     };
     std::vector<Touch> touching_;  // what a far walker touched after the last step
+    bool touchingAtRest_ = false;  // touching_ lists what it touched when it went to rest
     bool settled_ = false;         // settled far away in this step, not yet in a resting group
     struct Partner {
         uint64_t id;
