@@ -126,3 +126,56 @@ TEST(DisplayTree, ContentBoundsAreTheBoxLessItsInsetsInContentCoordinates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group's shift moves every child as setting each child's x would, and a child keeps the x it
+// reads when it changes groups, leaves one, or outlives it.
+TEST(DisplayTree, ShiftingChildrenMovesEachAsSettingItsXWouldAndAChildKeepsItsXWhenItLeaves) {
+    engine::Harness h;
+    auto level = engine::newGroup();
+    auto other = engine::newGroup();
+    level->setX(50);  // the group's own place is not its children's shift
+    ObjectRef a = named(*level, "a"), b = named(*level, "b");
+    a->setX(100.3);
+    b->setPosition(-7, 12);
+    level->shiftChildren(-3.84);
+    level->shiftChildren(-3.84);
+    EXPECT_DOUBLE_EQ(a->x(), 100.3 - 7.68);
+    EXPECT_DOUBLE_EQ(b->x(), -7 - 7.68);
+    EXPECT_EQ(b->y(), 12);
+    EXPECT_EQ(level->x(), 50);
+    EXPECT_DOUBLE_EQ(engine::contentBox(*a).left, 50 + 100.3 - 7.68);
+
+    a->setX(40.1);  // set after a shift, it reads what was set, to the bit
+    EXPECT_EQ(a->x(), 40.1);
+    ObjectRef c = named(*level, "c");  // one that comes in later is not moved by earlier shifts
+    EXPECT_EQ(c->x(), 0);
+    level->shiftChildren(10);
+    EXPECT_DOUBLE_EQ(a->x(), 50.1);
+    EXPECT_DOUBLE_EQ(c->x(), 10);
+
+    const double bx = b->x();
+    other->shiftChildren(1000);
+    other->insert(b);  // into another group
+    EXPECT_EQ(b->x(), bx);
+    other->insert(b);  // to the front of its own group
+    EXPECT_EQ(b->x(), bx);
+    level->shiftChildren(5);
+    EXPECT_EQ(b->x(), bx) << "the old group's shift no longer moves it";
+    const double ax = a->x();
+    a->removeSelf();
+    level->shiftChildren(5);
+    EXPECT_EQ(a->x(), ax);
+
+    {  // a group that dies first leaves its children where they read
+        auto dying = std::make_shared<Group>();
+        ObjectRef d = named(*dying, "d");
+        dying->shiftChildren(-20);
+        dying.reset();
+        EXPECT_EQ(d->parent(), nullptr);
+        EXPECT_EQ(d->x(), -20);
+    }
+}
+
+}  // namespace

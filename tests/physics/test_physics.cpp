@@ -480,6 +480,16 @@ void scroll(std::vector<ObjectRef>& statics, double by) {
         if (s->name != "floor") s->setX(s->x() + by);
 }
 
+// A level of its own in the layer, shifted as a whole as the run's scroll shifts it.
+Group& levelIn(Group& layer, std::vector<ObjectRef>& statics) {
+    auto level = std::make_shared<Group>();
+    level->name = "level";
+    layer.insert(level);
+    statics.push_back(level);
+    return *level;
+}
+Group& levelOf(std::vector<ObjectRef>& statics) { return static_cast<Group&>(*statics.front()); }
+
 // What the scene gives: every frame's position of the watched body and every event, as text.
 std::vector<std::string> play(const FarScene& scene, bool everythingTakesPart) {
     Engine engine(headless());
@@ -554,6 +564,48 @@ const FarScene kFarScenes[] = {
      [](int f, std::vector<ObjectRef>&, ObjectRef& m) {
          if (f == 30) m->setPosition(5010, 300);
          if (f == 60) m->setPosition(300, 300);
+     }},
+    {"a box meets a coin and a wall its level shifts in from far away",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         Group& level = levelIn(l, st);
+         addStatic(p, l, "floor", 480, 600, 40000, 100);
+         addStatic(p, level, "coin", 1800, 530, 40, 40, true);
+         addStatic(p, level, "wall", 2600, 500, 40, 100);
+         m = addObject(l, "box", 480, 100, 40, 40);
+         p.addBody(*m, BodyOptions::rectangle(BodyType::Dynamic));
+         m->body()->setSleepingAllowed(false);  // the run's hero never sleeps
+     },
+     [](int, std::vector<ObjectRef>& st, ObjectRef&) { levelOf(st).shiftChildren(-7.68); }},
+    {"a far trap goes up and down while its level shifts it into a box",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         Group& level = levelIn(l, st);
+         addStatic(p, l, "floor", 480, 600, 40000, 100);
+         st.push_back(addStatic(p, level, "spike", 2000, 500, 40, 96, true));
+         m = addObject(l, "box", 480, 530, 40, 40);
+         p.addBody(*m, BodyOptions::rectangle(BodyType::Dynamic));
+         m->body()->setSleepingAllowed(false);  // the run's hero never sleeps
+     },
+     [](int f, std::vector<ObjectRef>& st, ObjectRef&) {
+         levelOf(st).shiftChildren(-5);
+         DisplayObject& spike = *st[1];
+         spike.setY(spike.y() + (f / 40 % 2 ? -6 : 6));
+         if (f == 100) spike.setX(spike.x() - 700);  // into other cells while resting
+     }},
+    {"a resting coin changes levels on the way and the new one shifts it in",
+     [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
+         Group& level = levelIn(l, st);
+         levelIn(l, st).shiftChildren(-900);  // the second level, shifted before
+         addStatic(p, l, "floor", 480, 600, 40000, 100);
+         st.push_back(addStatic(p, level, "coin", 3000, 530, 40, 40, true));
+         m = addObject(l, "box", 480, 100, 40, 40);
+         p.addBody(*m, BodyOptions::rectangle(BodyType::Dynamic));
+         m->body()->setSleepingAllowed(false);  // the run's hero never sleeps
+     },
+     [](int f, std::vector<ObjectRef>& st, ObjectRef&) {
+         auto& second = static_cast<Group&>(*st[1]);
+         if (f < 60) levelOf(st).shiftChildren(-4);
+         if (f == 60) second.insert(st[2]);
+         if (f > 60) second.shiftChildren(-12);
      }},
     {"a far static body made dynamic falls at once onto the scrolling floor",
      [](Physics& p, Group& l, std::vector<ObjectRef>& st, ObjectRef& m) {
