@@ -33,6 +33,7 @@ Timers::~Timers() {
     // Callbacks may own objects whose destruction reaches back here; empty the map first.
     auto all = std::move(timers_);
     timers_.clear();
+    queue_.clear();
 }
 
 int64_t Timers::now() const { return engine_ ? engine_->frame() : frame_; }
@@ -48,6 +49,7 @@ TimerHandle Timers::start(int64_t delayMs, TimerCallback fn, TimerOptions option
     e.target = std::move(options.target);
     e.keepAlive = std::move(options.keepAlive);
     uint64_t id = g_nextTimer++;
+    queue_.emplace(e.due, id);
     timers_.emplace(id, std::move(e));
     return TimerHandle(id);
 }
@@ -55,6 +57,7 @@ TimerHandle Timers::start(int64_t delayMs, TimerCallback fn, TimerOptions option
 void Timers::cancel(TimerHandle h) {
     auto it = timers_.find(h.id_);
     if (it == timers_.end()) return;
+    if (!it->second.paused) queue_.erase({it->second.due, h.id_});
     Entry gone = std::move(it->second);  // destroyed after the map is consistent again
     timers_.erase(it);
 }
@@ -62,6 +65,7 @@ void Timers::cancel(TimerHandle h) {
 void Timers::cancelAll() {
     auto all = std::move(timers_);
     timers_.clear();
+    queue_.clear();
 }
 
 bool Timers::pause(TimerHandle h) {
@@ -69,6 +73,7 @@ bool Timers::pause(TimerHandle h) {
     if (it == timers_.end()) return false;
     Entry& e = it->second;
     if (!e.paused) {
+        queue_.erase({e.due, h.id_});
         e.paused = true;
         e.remaining = std::max<int64_t>(1, e.due - now());
     }
@@ -82,6 +87,7 @@ bool Timers::resume(TimerHandle h) {
     if (e.paused) {
         e.paused = false;
         e.due = now() + e.remaining;
+        queue_.emplace(e.due, h.id_);
     }
     return true;
 }
@@ -111,9 +117,8 @@ void Timers::update(int64_t frame) {
         uint64_t id;
     };
     std::vector<Due> due;
-    for (const auto& [id, e] : timers_)
-        if (!e.paused && e.due <= frame) due.push_back({e.due, id});
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.due < b.due; });
+    for (auto it = queue_.begin(); it != queue_.end() && it->first <= frame; ++it)
+        due.push_back({it->first, it->second});
 
     for (const Due& d : due) {
         auto it = timers_.find(d.id);
@@ -132,7 +137,9 @@ void Timers::update(int64_t frame) {
         if (e.iterations > 0 && e.count >= e.iterations) {
             cancel(TimerHandle(d.id));  // the last firing: the handle is finished from now on
         } else {
+            queue_.erase({e.due, d.id});
             e.due = frame + e.period;  // never catches up: counted from this firing
+            queue_.emplace(e.due, d.id);
         }
         (*fn)(ev);
     }

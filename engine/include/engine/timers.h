@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "engine/display.h"
 
@@ -104,6 +106,8 @@ private:
     Engine* engine_ = nullptr;
     int64_t frame_ = 0;
     std::map<uint64_t, Entry> timers_;  // by id: creation order
+    // The timers that are not paused by the frame they fire in, then by id: the order they fire in.
+    std::set<std::pair<int64_t, uint64_t>> queue_;
 };
 
 }  // namespace engine
