@@ -33,7 +33,7 @@ Timers::~Timers() {
     // Callbacks may own objects whose destruction reaches back here; empty the map first.
     auto all = std::move(timers_);
     timers_.clear();
-    queue_.clear();
+    byFrame_.clear();
 }
 
 int64_t Timers::now() const { return engine_ ? engine_->frame() : frame_; }
@@ -49,7 +49,7 @@ TimerHandle Timers::start(int64_t delayMs, TimerCallback fn, TimerOptions option
     e.target = std::move(options.target);
     e.keepAlive = std::move(options.keepAlive);
     uint64_t id = g_nextTimer++;
-    queue_.emplace(e.due, id);
+    schedule(id, e.due);
     timers_.emplace(id, std::move(e));
     return TimerHandle(id);
 }
@@ -57,7 +57,7 @@ TimerHandle Timers::start(int64_t delayMs, TimerCallback fn, TimerOptions option
 void Timers::cancel(TimerHandle h) {
     auto it = timers_.find(h.id_);
     if (it == timers_.end()) return;
-    if (!it->second.paused) queue_.erase({it->second.due, h.id_});
+    if (!it->second.paused) unschedule(h.id_, it->second.due);
     Entry gone = std::move(it->second);  // destroyed after the map is consistent again
     timers_.erase(it);
 }
@@ -65,7 +65,7 @@ void Timers::cancel(TimerHandle h) {
 void Timers::cancelAll() {
     auto all = std::move(timers_);
     timers_.clear();
-    queue_.clear();
+    byFrame_.clear();
 }
 
 bool Timers::pause(TimerHandle h) {
@@ -73,7 +73,7 @@ bool Timers::pause(TimerHandle h) {
     if (it == timers_.end()) return false;
     Entry& e = it->second;
     if (!e.paused) {
-        queue_.erase({e.due, h.id_});
+        unschedule(h.id_, e.due);
         e.paused = true;
         e.remaining = std::max<int64_t>(1, e.due - now());
     }
@@ -87,7 +87,7 @@ bool Timers::resume(TimerHandle h) {
     if (e.paused) {
         e.paused = false;
         e.due = now() + e.remaining;
-        queue_.emplace(e.due, h.id_);
+        schedule(h.id_, e.due);
     }
     return true;
 }
@@ -109,6 +109,19 @@ int64_t Timers::dueFrame(TimerHandle h) const {
     return (it == timers_.end() || it->second.paused) ? 0 : it->second.due;
 }
 
+void Timers::schedule(uint64_t id, int64_t due) { byFrame_[due].push_back(id); }
+
+void Timers::unschedule(uint64_t id, int64_t due) {
+    auto at = byFrame_.find(due);
+    if (at == byFrame_.end()) return;  // its frame is being fired
+    std::vector<uint64_t>& ids = at->second;
+    if (auto it = std::find(ids.begin(), ids.end(), id); it != ids.end()) {
+        *it = ids.back();
+        ids.pop_back();
+    }
+    if (ids.empty()) byFrame_.erase(at);
+}
+
 void Timers::update(int64_t frame) {
     frame_ = frame;
     // The timers due now, chosen before any fires: those made while firing wait for a later frame.
@@ -117,8 +130,17 @@ void Timers::update(int64_t frame) {
         uint64_t id;
     };
     std::vector<Due> due;
-    for (auto it = queue_.begin(); it != queue_.end() && it->first <= frame; ++it)
-        due.push_back({it->first, it->second});
+    while (!byFrame_.empty() && byFrame_.begin()->first <= frame) {
+        auto node = byFrame_.extract(byFrame_.begin());
+        for (uint64_t id : node.mapped()) {
+            auto it = timers_.find(id);
+            if (it != timers_.end() && !it->second.paused && it->second.due == node.key())
+                due.push_back({node.key(), id});
+        }
+    }
+    // By frame, then in the order the timers were made.
+    std::sort(due.begin(), due.end(),
+              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
 
     for (const Due& d : due) {
         auto it = timers_.find(d.id);
@@ -137,9 +159,8 @@ void Timers::update(int64_t frame) {
         if (e.iterations > 0 && e.count >= e.iterations) {
             cancel(TimerHandle(d.id));  // the last firing: the handle is finished from now on
         } else {
-            queue_.erase({e.due, d.id});
             e.due = frame + e.period;  // never catches up: counted from this firing
-            queue_.emplace(e.due, d.id);
+            schedule(d.id, e.due);
         }
         (*fn)(ev);
     }

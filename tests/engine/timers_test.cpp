@@ -2,6 +2,7 @@
 // then creation order, and every way of cancelling one is safe.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/testing.h"
@@ -122,6 +123,33 @@ TEST(Timers, PauseKeepsTheFramesThatRemain) {
     h.step(20);
     EXPECT_EQ(fired, 42);
     EXPECT_FALSE(h->timers().pause(t));  // finished: nothing to pause
+}
+
+// Paused and resumed at once, a timer keeps its frame and fires there once; paused by an earlier
+// timer of its own frame, it does not fire in it.
+TEST(Timers, PausedAndResumedTimersFireOnceInTheirFrameInCreationOrder) {
+    Harness h;
+    auto& timers = h->timers();
+    std::vector<std::string> fired;
+    auto note = [&](const char* what) {
+        return [&fired, what](const TimerEvent& ev) { fired.push_back(what + std::to_string(ev.frame)); };
+    };
+    TimerHandle c;
+    timers.every(1, [&](const TimerEvent& ev) {
+        fired.push_back("a" + std::to_string(ev.frame));
+        if (ev.frame == 6) timers.pause(c);
+    });
+    TimerHandle b = timers.after(100, note("b"));  // due 6
+    c = timers.every(50, note("c"));               // every 3 frames
+    inFrame(h, 2, [&] {
+        timers.pause(b);
+        timers.resume(b);
+    });
+    h.step(6);         // to frame 8
+    timers.resume(c);  // one frame was left: due 9
+    h.step(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a1", "a2", "a3", "c3", "a4", "a5", "a6", "b6", "a7", "a8",
+                                               "a9", "c9"}));
 }
 
 TEST(Timers, ATimerBoundToARemovedObjectEndsWithoutFiring) {

@@ -9,8 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
-#include <utility>
+#include <vector>
 
 #include "engine/display.h"
 
@@ -106,8 +105,10 @@ private:
     Engine* engine_ = nullptr;
     int64_t frame_ = 0;
     std::map<uint64_t, Entry> timers_;  // by id: creation order
-    // The timers that are not paused by the frame they fire in, then by id: the order they fire in.
-    std::set<std::pair<int64_t, uint64_t>> queue_;
+    // The ids of the timers that are not paused, by the frame they fire in, in no order.
+    std::map<int64_t, std::vector<uint64_t>> byFrame_;
+    void schedule(uint64_t id, int64_t due);
+    void unschedule(uint64_t id, int64_t due);
 };
 
 }  // namespace engine
