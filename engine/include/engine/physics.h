@@ -33,12 +33,14 @@
 //
 // Resting static bodies. Box2D makes contacts only where a dynamic body is, so a static body that
 // no dynamic body can reach is left out of Box2D's broad phase (a disabled Box2D body) until one
-// comes near: moving such a body (the scroll of a long level moves every one of them each frame)
-// then costs next to nothing. Before each step every static body whose box lies within a dynamic
-// body's reach (that body's box grown by a metre and by six steps of its speed, gravity and the
-// force applied to it) is taken back in at its object's place; one outside every reach, with no
-// contact left, is set aside. So contacts, events and motion are those of a world where every
-// body takes part. Nothing of this shows through this API: a resting body is inWorld(), its
+// comes near: moving such a body then costs next to nothing. Before each step every static body
+// whose box lies within a dynamic body's reach (that body's box grown by a metre and by six steps
+// of its speed, gravity and the force applied to it) is taken back in at its object's place; one
+// outside every reach, with no contact left, is set aside. So contacts, events and motion are
+// those of a world where every body takes part. The resting ones are kept in cells along x about
+// their group (see Group::shiftChildren): the scroll shifts a level's group without touching
+// them, and each step looks only at the bodies taking part and at the cells a reach meets, so a
+// step costs what is near the dynamic bodies, not the length of the level. Nothing of this shows through this API: a resting body is inWorld(), its
 // position() follows its object, and every setter works on it (a resting body made dynamic joins
 // at once).
 //
