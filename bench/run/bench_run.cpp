@@ -1,7 +1,7 @@
 // What one frame of a running level costs, and how that grows with the level's items.
 //
 // Every measured frame is a full scroll tick of the run scene at full speed: the scroll loop
-// moving every object of four groups and the fifteen tiles, the physics step, the collision
+// shifting four groups and moving the fifteen tiles, the physics step, the collision
 // rules, the glue, the camera and the scene's enemy and trap mover. The hero is taken out of
 // every contact and floats at the middle of the screen, so no block holds the world back and no
 // pickup, hit or landing (each a save round trip or a pose change) falls inside the measured
