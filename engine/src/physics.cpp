@@ -356,8 +356,9 @@ void PhysicsBody::wake() {
         return;
     }
     // Made again where teleporting the body it had would have put it (a static body never turns),
-    // so Box2D sees the same new proxy as when a disabled body was enabled. The body list takes it
-    // first, which changes nothing: Box2D's steps visit static bodies only through contacts.
+    // so Box2D sees the same new proxy as when a disabled body was enabled. Box2D's body list takes
+    // it first, which changes nothing while it is static: Box2D's steps reach static bodies only
+    // through contacts (made dynamic, it goes back to its place: regainListPlace).
     const b2Vec2 at = object_ ? toMetres(object_->x() + turnedOffset_.x, object_->y() + turnedOffset_.y)
                               : b2Vec2(aside_.x, aside_.y);
     createB2Body(at, aside_.angle, {aside_.vx, aside_.vy});

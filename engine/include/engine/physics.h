@@ -262,14 +262,16 @@ private:
     std::size_t index_ = 0;  // place in Physics::bodies_
     static constexpr std::size_t kUntracked = static_cast<std::size_t>(-1);
     std::size_t kindIndex_ = kUntracked;  // place in Physics::statics_ or Physics::movers_
-    bool resting_ = false;                // out of Box2D's broad phase (a static body: out of Box2D)
+    bool resting_ = false;                // static and out of Box2D's broad phase
+    Vec2 turnedOffset_;                   // offset_ turned by the body's angle (static bodies)
+    double pendingForce_ = 0;             // |force| in newtons applied for the next step
+    detail::Box restBox_;                 // a resting dynamic body's box about its anchor point
+    int stillSteps_ = 0;                  // steps in a row it was settled far away
+    // What Box2D held of a resting static body, whose Box2D body is destroyed: its position and
+    // angle (metres, radians) and its velocity (none, unless one was set before it joined a world).
     struct Aside {
-        float x, y, angle, vx, vy;  // a resting static body's Box2D position, angle and velocity
+        float x, y, angle, vx, vy;
     } aside_{};
-    Vec2 turnedOffset_;        // offset_ turned by the body's angle (static bodies)
-    double pendingForce_ = 0;  // |force| in newtons applied for the next step
-    detail::Box restBox_;      // a resting dynamic body's box about its anchor point
-    int stillSteps_ = 0;       // steps in a row it was settled far away
     // A static body near a far walker that moves with the level around it, and where the walker's
     // object was about it after the last step: a move of one without the other between steps is
     // the game walking the walker, which the scroll never does.
