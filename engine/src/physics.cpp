@@ -9,8 +9,45 @@
 #include "engine/log.h"
 #include "restinggrid.h"
 
+// Box2D 2.4.1 keeps its bodies in one list, newest first, and only ever puts a body first. The
+// order of the bodies that are not static decides the order Box2D finds islands in and moves
+// bodies in its broad phase, so a body made again (a resting static body coming back) and then
+// made dynamic has to stand where its first Box2D body stood. Box2D has no call for that. b2World
+// and b2Body name b2Controller and b2RopeJoint as friends, classes 2.4.1 declares and never
+// defines; these two are defined here for that one move and nothing else.
+class b2Controller {
+public:
+    static b2Body*& firstBody(b2World& world) { return world.m_bodyList; }
+};
+
+class b2RopeJoint {
+public:
+    static b2Body*& previous(b2Body& body) { return body.m_prev; }
+    static b2Body*& next(b2Body& body) { return body.m_next; }
+};
+
 namespace engine {
 namespace {
+
+// Puts `body` in front of `before` in the world's body list (at its end when before is null).
+void moveInBodyList(b2World& world, b2Body* body, b2Body* before) {
+    if (body == before) return;
+    b2Body*& first = b2Controller::firstBody(world);
+    b2Body* prev = b2RopeJoint::previous(*body);
+    b2Body* next = b2RopeJoint::next(*body);
+    if (prev) b2RopeJoint::next(*prev) = next;
+    else first = next;
+    if (next) b2RopeJoint::previous(*next) = prev;
+    b2Body* last = nullptr;
+    if (!before)
+        for (b2Body* b = first; b; b = b->GetNext()) last = b;
+    b2Body* after = before ? b2RopeJoint::previous(*before) : last;
+    b2RopeJoint::previous(*body) = after;
+    b2RopeJoint::next(*body) = before;
+    if (after) b2RopeJoint::next(*after) = body;
+    else first = body;
+    if (before) b2RopeJoint::previous(*before) = body;
+}
 
 b2Vec2 toMetres(double x, double y) {
     return {static_cast<float>(x / kPointsPerMetre), static_cast<float>(y / kPointsPerMetre)};
@@ -131,6 +168,7 @@ struct Physics::ContactRecorder : b2ContactListener {
 
 PhysicsBody::~PhysicsBody() {
     if (!physics_) return;
+    if (setAside()) physics_->untrack(this);
     if (body_) {
         physics_->untrack(this);
         // Its object is gone without being removed. Inside a dispatch Box2D's body may still be
@@ -148,6 +186,7 @@ Vec2 PhysicsBody::position() const {
         const b2Vec2 p = toMetres(object_->x() + turnedOffset_.x, object_->y() + turnedOffset_.y);
         return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
     }
+    if (setAside()) return {aside_.x * kPointsPerMetre, aside_.y * kPointsPerMetre};  // its object gone
     if (body_) {
         b2Vec2 p = body_->GetPosition();
         return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
@@ -159,13 +198,23 @@ Vec2 PhysicsBody::position() const {
 
 void PhysicsBody::createInWorld() {
     if (body_ || !physics_ || !physics_->world_ || !object_) return;
-    b2BodyDef def;
-    def.type = toB2(options_.type);
     double angle = object_->rotation * std::numbers::pi / 180.0;
     Vec2 o = rotated(offset_, angle);
-    def.position = toMetres(object_->x() + o.x, object_->y() + o.y);
-    def.angle = static_cast<float>(angle);
-    def.linearVelocity = toMetres(waitingVelocity_.x, waitingVelocity_.y);
+    createB2Body(toMetres(object_->x() + o.x, object_->y() + o.y), static_cast<float>(angle),
+                 toMetres(waitingVelocity_.x, waitingVelocity_.y));
+    waitingVelocity_ = {};
+    joined_ = physics_->nextJoin_++;
+    physics_->track(this);
+}
+
+// Box2D's body and its one fixture, made from options_ (a resting static body made again is made
+// just as it was first made).
+void PhysicsBody::createB2Body(const b2Vec2& at, float angle, const b2Vec2& velocity) {
+    b2BodyDef def;
+    def.type = toB2(options_.type);
+    def.position = at;
+    def.angle = angle;
+    def.linearVelocity = velocity;
     def.fixedRotation = options_.fixedRotation;
     def.allowSleep = options_.sleepingAllowed;
     def.gravityScale = static_cast<float>(options_.gravityScale);
@@ -204,11 +253,14 @@ void PhysicsBody::createInWorld() {
             break;
     }
     fixture_ = body_->CreateFixture(&fd);
-    waitingVelocity_ = {};
-    physics_->track(this);
 }
 
 void PhysicsBody::destroyInWorld() {
+    if (setAside()) {  // no Box2D body to destroy
+        if (physics_) physics_->untrack(this);
+        resting_ = false;
+        return;
+    }
     if (!body_) return;
     if (physics_) {
         physics_->untrack(this);
@@ -279,17 +331,40 @@ void PhysicsBody::holdInPlace() {
     heldAt_ = {object_->x(), object_->y()};
 }
 
+// A resting static body leaves Box2D altogether, so that no step walks it; a resting walker stays
+// in Box2D's body list, disabled, and keeps its place in it.
 void PhysicsBody::rest() {
     physics_->takePart(this, false);
     resting_ = true;
-    body_->SetEnabled(false);
+    if (options_.type != BodyType::Static) {
+        body_->SetEnabled(false);
+        return;
+    }
+    // It has no contact, so nothing ends. Everything else of it is in options_, kept up to date by
+    // the setters, or unchanged while it is static.
+    const b2Vec2& p = body_->GetPosition();
+    const b2Vec2& v = body_->GetLinearVelocity();
+    aside_ = {p.x, p.y, body_->GetAngle(), v.x, v.y};
+    physics_->destroyB2Body(body_);
+    body_ = nullptr;
+    fixture_ = nullptr;
 }
 
 void PhysicsBody::wake() {
     physics_->takePart(this, true);
     resting_ = false;
-    teleportToObject();
-    body_->SetEnabled(true);
+    if (body_) {
+        teleportToObject();
+        body_->SetEnabled(true);
+        return;
+    }
+    // Made again where teleporting the body it had would have put it (a static body never turns),
+    // so Box2D sees the same new proxy as when a disabled body was enabled. Box2D's body list takes
+    // it first, which changes nothing while it is static: Box2D's steps reach static bodies only
+    // through contacts (made dynamic, it goes back to its place: regainListPlace).
+    const b2Vec2 at = object_ ? toMetres(object_->x() + turnedOffset_.x, object_->y() + turnedOffset_.y)
+                              : b2Vec2(aside_.x, aside_.y);
+    createB2Body(at, aside_.angle, {aside_.vx, aside_.vy});
 }
 
 void PhysicsBody::joinIfResting() {
@@ -303,16 +378,30 @@ void PhysicsBody::release() {
 }
 
 void PhysicsBody::setType(BodyType type) {
+    if (resting_ && options_.type == BodyType::Static && physics_) physics_->wakeStatic(this);
     if (!body_) {
         options_.type = type;
         return;
     }
-    if (resting_ && options_.type == BodyType::Static) physics_->wakeStatic(this);
     joinIfResting();
     physics_->untrack(this, true);
+    const bool wasStatic = options_.type == BodyType::Static;
     options_.type = type;
     body_->SetType(toB2(type));
+    if (wasStatic && type != BodyType::Static) regainListPlace();
     physics_->track(this);
+}
+
+// Among the bodies that are not static, Box2D's list holds them by when they joined the world,
+// newest first, as Box2D made them. A static body may have been made again since (it rested), so
+// one made dynamic goes back to where it joined.
+void PhysicsBody::regainListPlace() {
+    b2Body* before = nullptr;
+    for (b2Body* b = physics_->world_->GetBodyList(); b && !before; b = b->GetNext()) {
+        const auto* pb = reinterpret_cast<const PhysicsBody*>(b->GetUserData().pointer);
+        if (b != body_ && pb && b->GetType() != b2_staticBody && pb->joined_ < joined_) before = b;
+    }
+    moveInBodyList(*physics_->world_, body_, before);
 }
 
 void PhysicsBody::setSensor(bool sensor) {
@@ -365,6 +454,7 @@ void PhysicsBody::setBullet(bool bullet) {
 }
 
 Vec2 PhysicsBody::linearVelocity() const {
+    if (setAside()) return {aside_.vx * kPointsPerMetre, aside_.vy * kPointsPerMetre};
     if (!body_) return waitingVelocity_;
     const b2Vec2& v = body_->GetLinearVelocity();
     return {v.x * kPointsPerMetre, v.y * kPointsPerMetre};
@@ -373,14 +463,17 @@ Vec2 PhysicsBody::linearVelocity() const {
 void PhysicsBody::setLinearVelocity(double vx, double vy) {
     joinIfResting();
     if (body_) body_->SetLinearVelocity(toMetres(vx, vy));
-    else if (object_) waitingVelocity_ = {vx, vy};
+    else if (object_ && !resting_) waitingVelocity_ = {vx, vy};  // a static body's velocity is not set
 }
 
 void PhysicsBody::applyForce(double fx, double fy, double px, double py) {
     joinIfResting();
-    if (!body_) return;
-    body_->ApplyForce({static_cast<float>(fx * kForceScale), static_cast<float>(fy * kForceScale)},
-                      toMetres(px, py), true);
+    if (!body_ && !resting_) return;
+    // Box2D moves no static body, but the force is still noted: made dynamic before the step, it
+    // reaches as far as it would have.
+    if (body_)
+        body_->ApplyForce({static_cast<float>(fx * kForceScale), static_cast<float>(fy * kForceScale)},
+                          toMetres(px, py), true);
     pendingForce_ += std::hypot(fx, fy) * kForceScale;
 }
 
@@ -392,7 +485,8 @@ void PhysicsBody::applyLinearImpulse(double ix, double iy, double px, double py)
 
 double PhysicsBody::mass() const { return body_ ? body_->GetMass() : 0.0; }
 
-// A resting dynamic body counts as awake: the scroll that moves it would have woken it.
+// A resting dynamic body counts as awake: the scroll that moves it would have woken it. A static
+// body is never awake.
 bool PhysicsBody::isAwake() const {
     return body_ && ((resting_ && options_.type != BodyType::Static) || body_->IsAwake());
 }
@@ -571,7 +665,10 @@ std::size_t Physics::collisionListenerCount() const {
 }
 
 std::size_t Physics::worldBodyCount() const {
-    return world_ ? static_cast<std::size_t>(world_->GetBodyCount()) : 0;
+    if (!world_) return 0;
+    const auto aside =
+        std::count_if(bodies_.begin(), bodies_.end(), [](const PhysicsBody* b) { return b->setAside(); });
+    return static_cast<std::size_t>(world_->GetBodyCount()) + static_cast<std::size_t>(aside);
 }
 
 void Physics::step() {
@@ -1134,8 +1231,7 @@ namespace detail {
 void bodyFollowObject(DisplayObject& obj) {
     PhysicsBody* b = obj.body();
     if (!b) return;
-    if (b->resting_ && b->physics_ && b->options_.type == BodyType::Static && b->body_)
-        b->physics_->placeResting(b);
+    if (b->resting_ && b->physics_ && b->options_.type == BodyType::Static) b->physics_->placeResting(b);
     else b->teleportToObject();
 }
 
@@ -1156,8 +1252,7 @@ void bodiesFollowShift(Group& group) {
 
 void bodyChangedParent(DisplayObject& obj) {
     PhysicsBody* b = obj.body();
-    if (b && b->resting_ && b->physics_ && b->options_.type == BodyType::Static && b->body_)
-        b->physics_->placeResting(b);
+    if (b && b->resting_ && b->physics_ && b->options_.type == BodyType::Static) b->physics_->placeResting(b);
 }
 
 // The object is removed (or its body taken off): it leaves the world now, or after the

@@ -641,6 +641,143 @@ TEST(PhysicsFarBodies, StaticBodiesNoDynamicBodyReachesBehaveAsIfTheyTookPart) {
     }
 }
 
+// ---- what the game does to a far static body while it rests ------------------------------------
+
+// A far static body out of Box2D while it rests, that the game changes, removes or replaces: a box
+// stands on the floor, the target (a sensor) lies far away; at frame 20 the case acts on it, and
+// at frame 60 the box is set down above where the target was made. Played with the target resting
+// and with a body that keeps every static body in, every frame's box, body count and target state
+// (what its getters say) and every event must agree.
+struct RestingStaticCase {
+    const char* what;
+    void (*act)(Physics&, Group&, ObjectRef& target, ObjectRef& box);
+};
+
+std::string describe(const ObjectRef& o) {
+    const PhysicsBody* b = o ? o->body() : nullptr;
+    if (!b) return "no body";
+    char line[192];
+    std::snprintf(line, sizeof line,
+                  "%.9g %.9g in %d type %d sensor %d awake %d mass %.9g v %.9g %.9g at %.9g %.9g", o->x(),
+                  o->y(), b->inWorld(), static_cast<int>(b->type()), b->isSensor(), b->isAwake(), b->mass(),
+                  b->linearVelocity().x, b->linearVelocity().y, b->position().x, b->position().y);
+    return line;
+}
+
+std::vector<std::string> playWithRestingStatic(const RestingStaticCase& c, bool everythingTakesPart) {
+    Engine engine(headless());
+    Physics& physics = engine.physics();
+    physics.setGravity(0, 30);
+    physics.start();
+    GroupRef layer = std::make_shared<Group>();
+    std::vector<std::string> seen;
+    physics.addCollisionListener([&](const CollisionEvent& e) {
+        seen.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " + e.object1->name +
+                       " " + e.object2->name);
+    });
+    std::size_t keepers = 0;
+    if (everythingTakesPart) {  // as in play(): it reaches every static body, so none rests
+        auto keeper = addObject(*layer, "keeper", 0, 0, 200000, 20000);
+        BodyOptions k = BodyOptions::rectangle(BodyType::Dynamic);
+        k.gravityScale = 0;
+        k.filter.maskBits = 0;
+        physics.addBody(*keeper, k);
+        keepers = 1;
+    }
+    addStatic(physics, *layer, "floor", 480, 600, 40000, 100);
+    ObjectRef target = addObject(*layer, "target", 4000, 300, 200, 40);
+    target->rotation = 10;  // turned, so the box slides off it
+    BodyOptions t = BodyOptions::rectangle(BodyType::Static);
+    t.isSensor = true;
+    physics.addBody(*target, t);
+    ObjectRef box = addObject(*layer, "box", 480, 530, 40, 40);
+    physics.addBody(*box, BodyOptions::rectangle(BodyType::Dynamic));
+    for (int f = 0; f < 200; ++f) {
+        if (f == 20) {
+            EXPECT_EQ(target->body()->isResting(), !everythingTakesPart);
+            c.act(physics, *layer, target, box);
+        }
+        if (f == 60) box->setPosition(4000, 150);
+        engine.step();
+        char line[96];
+        std::snprintf(line, sizeof line, "%d box %.9g %.9g bodies %zu ", f, box->x(), box->y(),
+                      physics.worldBodyCount() - keepers);
+        seen.push_back(line + describe(target));
+    }
+    return seen;
+}
+
+const RestingStaticCase kRestingStaticCases[] = {
+    {"made solid while resting: the box lands on it",
+     [](Physics&, Group&, ObjectRef& t, ObjectRef&) { t->body()->setSensor(false); }},
+    {"made solid and filtered out while resting: the box falls past it",
+     [](Physics&, Group&, ObjectRef& t, ObjectRef&) {
+         t->body()->setSensor(false);
+         t->body()->setFilter({0x0002, 0x0002, 0});
+     }},
+    {"given a velocity, forces and every other setting, then made dynamic: it falls straight down",
+     [](Physics&, Group&, ObjectRef& t, ObjectRef&) {
+         PhysicsBody* b = t->body();
+         b->setLinearVelocity(300, 0);
+         b->applyForce(0, -70, t->x(), t->y());
+         b->applyLinearImpulse(50, 0, t->x(), t->y());
+         b->setAwake(true);
+         b->setDensity(3);
+         b->setGravityScale(0.5);
+         b->setFixedRotation(true);
+         b->setBullet(true);
+         b->setSleepingAllowed(false);
+         b->setSensor(false);
+         b->setType(BodyType::Dynamic);
+     }},
+    {"removed while resting: nothing is left where it was",
+     [](Physics&, Group&, ObjectRef& t, ObjectRef&) { t->removeSelf(); }},
+    {"its body replaced by a solid one while resting",
+     [](Physics& p, Group&, ObjectRef& t, ObjectRef&) {
+         p.addBody(*t, BodyOptions::rectangle(BodyType::Static));
+     }},
+    {"its object dropped while resting, the body kept by someone",
+     [](Physics&, Group& l, ObjectRef& t, ObjectRef&) {
+         static std::shared_ptr<PhysicsBody> kept;
+         kept = t->bodyHandle();
+         l.detach(t.get());
+         t.reset();
+         kept->setType(BodyType::Dynamic);  // harmless on a body whose object is gone
+         EXPECT_FALSE(kept->inWorld());
+         kept.reset();
+     }},
+    {"removed by a collision handler while resting, then changed through a kept pointer",
+     [](Physics& p, Group&, ObjectRef& t, ObjectRef& box) {
+         box->setY(400);  // it lands on the floor again a few frames later
+         p.addCollisionListener([weak = WeakObject(t)](const CollisionEvent& e) {
+             ObjectRef target = weak.lock();
+             if (!e.began() || !target || target->removed()) return;
+             PhysicsBody* b = target->body();
+             target->removeSelf();
+             b->setType(BodyType::Dynamic);  // destroyed after the dispatch all the same
+             b->setSensor(false);
+             b->setLinearVelocity(0, -100);
+         });
+     }},
+    {"the world stopped and started again while it rests",
+     [](Physics& p, Group&, ObjectRef& t, ObjectRef&) {
+         p.stop();
+         EXPECT_FALSE(t->body()->inWorld());
+         p.start();
+         t->body()->setSensor(false);
+     }},
+};
+
+TEST(PhysicsFarBodies, WhatTheGameDoesToARestingStaticBodyActsAsOnOneTakingPart) {
+    for (const RestingStaticCase& c : kRestingStaticCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> resting = playWithRestingStatic(c, false),
+                                       kept = playWithRestingStatic(c, true);
+        ASSERT_EQ(resting.size(), kept.size());
+        for (std::size_t i = 0; i < resting.size(); ++i) ASSERT_EQ(resting[i], kept[i]) << "line " << i;
+    }
+}
+
 // ---- dynamic bodies that rest far off screen ----------------------------------------------------
 
 // A scene of walkers (dynamic bodies that may rest far away) on a floor that scrolls past the

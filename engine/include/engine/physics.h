@@ -32,17 +32,19 @@
 // step) and begin again at the next step if the bodies still touch.
 //
 // Resting static bodies. Box2D makes contacts only where a dynamic body is, so a static body that
-// no dynamic body can reach is left out of Box2D's broad phase (a disabled Box2D body) until one
-// comes near: moving such a body then costs next to nothing. Before each step every static body
-// whose box lies within a dynamic body's reach (that body's box grown by a metre and by six steps
-// of its speed, gravity and the force applied to it) is taken back in at its object's place; one
-// outside every reach, with no contact left, is set aside. So contacts, events and motion are
+// no dynamic body can reach is left out of Box2D altogether (its Box2D body is destroyed, and made
+// again as it was when it comes back) until one comes near: moving such a body then costs next to
+// nothing, and Box2D's step walks only the bodies that take part. Before each step every static
+// body whose box lies within a dynamic body's reach (that body's box grown by a metre and by six
+// steps of its speed, gravity and the force applied to it) is taken back in at its object's place;
+// one outside every reach, with no contact left, is set aside. So contacts, events and motion are
 // those of a world where every body takes part. The resting ones are kept in cells along x about
 // their group (see Group::shiftChildren): the scroll shifts a level's group without touching
 // them, and each step looks only at the bodies taking part and at the cells a reach meets, so a
-// step costs what is near the dynamic bodies, not the length of the level. Nothing of this shows through this API: a resting body is inWorld(), its
-// position() follows its object, and every setter works on it (a resting body made dynamic joins
-// at once).
+// step costs what is near the dynamic bodies, not the length of the level. Nothing of this shows
+// through this API: a resting body is inWorld(), its position() follows its object, every setter
+// works on it (what it sets holds when the body comes back; a resting body made dynamic joins at
+// once), and worldBodyCount() counts it.
 //
 // Resting far dynamic bodies. A dynamic body made with `restsFarAway` rests the same way while it
 // is settled far outside the screen: more than one and a half screen widths to the left or right
@@ -87,6 +89,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2Vec2;
 
 namespace engine {
 
@@ -183,8 +186,8 @@ public:
     uint64_t id() const { return id_; }
     // The object, or nullptr once the body was released.
     DisplayObject* object() const { return object_; }
-    // True while the body takes part in a started world.
-    bool inWorld() const { return body_ != nullptr; }
+    // True while the body takes part in a started world (resting or not).
+    bool inWorld() const { return body_ != nullptr || resting_; }
     // True while it rests out of Box2D's broad phase (see the resting bodies above); nothing
     // else about the body shows it.
     bool isResting() const { return resting_; }
@@ -231,6 +234,8 @@ private:
     friend void detail::bodyChangedParent(DisplayObject& obj);
     PhysicsBody() = default;
     void createInWorld();
+    void createB2Body(const b2Vec2& at, float angle, const b2Vec2& velocity);
+    void regainListPlace();
     void destroyInWorld();
     void teleportToObject();
     void followBody();
@@ -241,6 +246,8 @@ private:
     detail::Box measureRestingBox();
     void rest();
     void wake();
+    // A resting static body, whose Box2D body is destroyed until it wakes.
+    bool setAside() const { return resting_ && !body_; }
     void holdInPlace();
     // A resting dynamic body takes part again before a setter changes it.
     void joinIfResting();
@@ -256,15 +263,21 @@ private:
     Vec2 shapeCentre_;      // rectangle centre about the body origin
     Vec2 waitingVelocity_;  // velocity set while waiting for a world
     uint64_t id_ = 0;
+    uint64_t joined_ = 0;    // when it joined the world: the order of Box2D's body list
     std::size_t index_ = 0;  // place in Physics::bodies_
     static constexpr std::size_t kUntracked = static_cast<std::size_t>(-1);
     std::size_t kindIndex_ = kUntracked;    // place in Physics::statics_ or Physics::movers_
     std::size_t takingIndex_ = kUntracked;  // place in Physics::taking_
-    bool resting_ = false;                  // static and out of Box2D's broad phase
+    bool resting_ = false;                  // out of Box2D's broad phase (a static body: out of Box2D)
     Vec2 turnedOffset_;                     // offset_ turned by the body's angle (static bodies)
     double pendingForce_ = 0;               // |force| in newtons applied for the next step
     detail::Box restBox_;                   // a resting dynamic body's box about its anchor point
     int stillSteps_ = 0;                    // steps in a row it was settled far away
+    // What Box2D held of a resting static body, whose Box2D body is destroyed: its position and
+    // angle (metres, radians) and its velocity (none, unless one was set before it joined a world).
+    struct Aside {
+        float x, y, angle, vx, vy;
+    } aside_{};
     // A static body near a far walker that moves with the level around it, and where the walker's
     // object was about it after the last step: a move of one without the other between steps is
     // the game walking the walker, which the scroll never does.
@@ -346,7 +359,9 @@ public:
 
     // Every body made and not yet destroyed, whether in a world or waiting.
     std::size_t bodyCount() const { return bodies_.size(); }
-    // The bodies Box2D holds now (waiting bodies not counted; released ones until destroyed).
+    // The bodies of the started world: those Box2D holds now and the resting static bodies, which
+    // it holds again when they come back (waiting bodies not counted; released ones until
+    // destroyed). Resting changes nothing of it.
     std::size_t worldBodyCount() const;
     bool dispatching() const { return dispatching_; }
 
@@ -432,6 +447,7 @@ private:
     std::vector<std::shared_ptr<PhysicsBody>> released_;  // removed during the dispatch
     std::vector<b2Body*> orphans_;                        // Box2D bodies left to destroy
     uint64_t nextBodyId_ = 1;
+    uint64_t nextJoin_ = 1;
     int64_t nextListener_ = 1;
 };
 
