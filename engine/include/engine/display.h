@@ -173,9 +173,9 @@ public:
     ObjectRef findByName(const std::string& n) const;
     void removeAllChildren();
 
-    // Moves every child right by dx at once, as setting each child's x would: bodies taking part
-    // in the world are teleported (in the order of the children, last first) and every other
-    // child's x simply reads dx more, however many children there are.
+    // Moves every child right by dx at once, as setting each child's x would: the bodies taking
+    // part in the world are teleported (the last made first, as moving the children from the last
+    // one would) and every other child's x simply reads dx more, however many children there are.
     void shiftChildren(double dx);
     // How far the children were shifted since the group was made: a child's x less this stays as
     // it is while only the group's shifts move it.
