@@ -490,37 +490,46 @@ Group& levelIn(Group& layer, std::vector<ObjectRef>& statics) {
 }
 Group& levelOf(std::vector<ObjectRef>& statics) { return static_cast<Group&>(*statics.front()); }
 
-// What the scene gives: every frame's position of the watched body and every event, as text.
-std::vector<std::string> play(const FarScene& scene, bool everythingTakesPart) {
-    Engine engine(headless());
+// A started world for the far-body scenes: a layer, every event as text and, when everything is
+// to take part, a dynamic body that touches nothing and reaches every static body, so none rests.
+struct FarWorld {
+    Engine engine{headless()};
     Physics& physics = engine.physics();
-    physics.setGravity(0, 30);
-    physics.start();
     GroupRef layer = std::make_shared<Group>();
     std::vector<std::string> seen;
-    physics.addCollisionListener([&](const CollisionEvent& e) {
-        seen.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " + e.object1->name +
-                       " " + e.object2->name);
-    });
-    if (everythingTakesPart) {
-        // A dynamic body that touches nothing and reaches every static body, so none rests.
+    std::size_t keepers = 0;
+
+    explicit FarWorld(bool everythingTakesPart) {
+        physics.setGravity(0, 30);
+        physics.start();
+        physics.addCollisionListener([this](const CollisionEvent& e) {
+            seen.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " + e.object1->name +
+                           " " + e.object2->name);
+        });
+        if (!everythingTakesPart) return;
         auto keeper = addObject(*layer, "keeper", 0, 0, 200000, 20000);
         BodyOptions k = BodyOptions::rectangle(BodyType::Dynamic);
         k.gravityScale = 0;
         k.filter.maskBits = 0;
         physics.addBody(*keeper, k);
+        keepers = 1;
     }
+};
+
+// What the scene gives: every frame's position of the watched body and every event, as text.
+std::vector<std::string> play(const FarScene& scene, bool everythingTakesPart) {
+    FarWorld w(everythingTakesPart);
     std::vector<ObjectRef> statics;
     ObjectRef mover;
-    scene.build(physics, *layer, statics, mover);
+    scene.build(w.physics, *w.layer, statics, mover);
     for (int f = 0; f < 400; ++f) {
         scene.frame(f, statics, mover);
-        engine.step();
+        w.engine.step();
         char line[96];
         std::snprintf(line, sizeof line, "%d %.9g %.9g", f, mover->x(), mover->y());
-        seen.push_back(line);
+        w.seen.push_back(line);
     }
-    return seen;
+    return w.seen;
 }
 
 const FarScene kFarScenes[] = {
@@ -665,25 +674,12 @@ std::string describe(const ObjectRef& o) {
 }
 
 std::vector<std::string> playWithRestingStatic(const RestingStaticCase& c, bool everythingTakesPart) {
-    Engine engine(headless());
-    Physics& physics = engine.physics();
-    physics.setGravity(0, 30);
-    physics.start();
-    GroupRef layer = std::make_shared<Group>();
-    std::vector<std::string> seen;
-    physics.addCollisionListener([&](const CollisionEvent& e) {
-        seen.push_back(std::to_string(engine.frame()) + " " + toString(e.phase) + " " + e.object1->name +
-                       " " + e.object2->name);
-    });
-    std::size_t keepers = 0;
-    if (everythingTakesPart) {  // as in play(): it reaches every static body, so none rests
-        auto keeper = addObject(*layer, "keeper", 0, 0, 200000, 20000);
-        BodyOptions k = BodyOptions::rectangle(BodyType::Dynamic);
-        k.gravityScale = 0;
-        k.filter.maskBits = 0;
-        physics.addBody(*keeper, k);
-        keepers = 1;
-    }
+    FarWorld w(everythingTakesPart);
+    Engine& engine = w.engine;
+    Physics& physics = w.physics;
+    GroupRef& layer = w.layer;
+    std::vector<std::string>& seen = w.seen;
+    const std::size_t keepers = w.keepers;
     addStatic(physics, *layer, "floor", 480, 600, 40000, 100);
     ObjectRef target = addObject(*layer, "target", 4000, 300, 200, 40);
     target->rotation = 10;  // turned, so the box slides off it
