@@ -490,6 +490,15 @@ Group& levelIn(Group& layer, std::vector<ObjectRef>& statics) {
 }
 Group& levelOf(std::vector<ObjectRef>& statics) { return static_cast<Group&>(*statics.front()); }
 
+// A box at x 480 that never sleeps, as the run's hero never does, so a static body shifted into it
+// meets it.
+ObjectRef wakefulBox(Physics& p, Group& layer, double y) {
+    ObjectRef box = addObject(layer, "box", 480, y, 40, 40);
+    p.addBody(*box, BodyOptions::rectangle(BodyType::Dynamic));
+    box->body()->setSleepingAllowed(false);
+    return box;
+}
+
 // A started world for the far-body scenes: a layer, every event as text and, when everything is
 // to take part, a dynamic body that touches nothing and reaches every static body, so none rests.
 struct FarWorld {
@@ -580,9 +589,7 @@ const FarScene kFarScenes[] = {
          addStatic(p, l, "floor", 480, 600, 40000, 100);
          addStatic(p, level, "coin", 1800, 530, 40, 40, true);
          addStatic(p, level, "wall", 2600, 500, 40, 100);
-         m = addObject(l, "box", 480, 100, 40, 40);
-         p.addBody(*m, BodyOptions::rectangle(BodyType::Dynamic));
-         m->body()->setSleepingAllowed(false);  // the run's hero never sleeps
+         m = wakefulBox(p, l, 100);
      },
      [](int, std::vector<ObjectRef>& st, ObjectRef&) { levelOf(st).shiftChildren(-7.68); }},
     {"a far trap goes up and down while its level shifts it into a box",
@@ -590,9 +597,7 @@ const FarScene kFarScenes[] = {
          Group& level = levelIn(l, st);
          addStatic(p, l, "floor", 480, 600, 40000, 100);
          st.push_back(addStatic(p, level, "spike", 2000, 500, 40, 96, true));
-         m = addObject(l, "box", 480, 530, 40, 40);
-         p.addBody(*m, BodyOptions::rectangle(BodyType::Dynamic));
-         m->body()->setSleepingAllowed(false);  // the run's hero never sleeps
+         m = wakefulBox(p, l, 530);
      },
      [](int f, std::vector<ObjectRef>& st, ObjectRef&) {
          levelOf(st).shiftChildren(-5);
@@ -606,9 +611,7 @@ const FarScene kFarScenes[] = {
          levelIn(l, st).shiftChildren(-900);  // the second level, shifted before
          addStatic(p, l, "floor", 480, 600, 40000, 100);
          st.push_back(addStatic(p, level, "coin", 3000, 530, 40, 40, true));
-         m = addObject(l, "box", 480, 100, 40, 40);
-         p.addBody(*m, BodyOptions::rectangle(BodyType::Dynamic));
-         m->body()->setSleepingAllowed(false);  // the run's hero never sleeps
+         m = wakefulBox(p, l, 100);
      },
      [](int f, std::vector<ObjectRef>& st, ObjectRef&) {
          auto& second = static_cast<Group&>(*st[1]);
