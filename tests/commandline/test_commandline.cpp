@@ -395,6 +395,47 @@ TEST_F(CommandLine, TheToolsReadOnlyRegularFilesOfALevelsSize) {
     EXPECT_EQ(levelcheck({level.string()}).status, 0) << "the level that was made is fine";
 }
 
+// A value the game cannot use is told before the game starts: one line on stderr naming the
+// option and its value, exit status 2, and no save made.
+TEST_F(CommandLine, TheGameRefusesAValueItCannotUseBeforeItStarts) {
+    std::ofstream(dir_ / "file") << "a file";
+    fs::create_directory(dir_ / "folder");
+    const std::string longName = (dir_ / std::string(5000, 'd')).string();
+    const std::string documents = docs().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string told;  // the start of the line on stderr after the program's name
+    };
+    const std::vector<Case> cases{
+        {{"--documents", documents, "--key", "3:nosuchkey"}, "--key 3:nosuchkey:"},
+        {{"--documents", documents, "--key", "3:Back"}, "--key 3:Back:"},
+        {{"--documents", (dir_ / "file").string()}, "--documents " + (dir_ / "file").string() + ":"},
+        {{"--documents", "/dev/null"}, "--documents /dev/null:"},
+        {{"--documents", longName}, "--documents " + longName + ":"},
+        {{"--documents", (dir_ / "file" / "below").string()},
+         "--documents " + (dir_ / "file" / "below").string()},
+        {{"--documents", documents, "--screenshot", "2:" + (dir_ / "missing" / "shot.png").string()},
+         "--screenshot 2:" + (dir_ / "missing" / "shot.png").string() + ":"},
+        {{"--documents", documents, "--screenshot", "2:" + (dir_ / "folder").string()},
+         "--screenshot 2:" + (dir_ / "folder").string() + ":"},
+        {{"--documents", documents, "--screenshot", "2:/dev/full"}, "--screenshot 2:/dev/full:"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = game(args);
+        EXPECT_EQ(r.status, 2) << c.told;
+        const std::string firstLine = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(firstLine.find(": " + c.told), std::string::npos) << firstLine;
+        EXPECT_TRUE(fs::is_empty(docs())) << c.told << ": the game did not start";
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(longName, ec));
+    // The right spelling of the same key plays.
+    EXPECT_EQ(game({"--headless", "--frames", "3", "--documents", documents, "--key", "3:back"}).status, 0);
+}
+
 // levelcheck checks against the resource folder it is given: one that is not there is a wrong
 // value, not a level found fine against no images.
 TEST_F(CommandLine, LevelcheckRefusesAResourceFolderThatIsNotThere) {
@@ -409,6 +450,34 @@ TEST_F(CommandLine, LevelcheckRefusesAResourceFolderThatIsNotThere) {
         EXPECT_EQ(r.err.find("levelcheck: --res " + res.string() + ": "), 0u) << r.err;
         EXPECT_EQ(r.out.find("fine"), std::string::npos) << r.out;
     }
+}
+
+// In a new mount namespace, a tmpfs over `folder` filled to the last byte; non-zero when that
+// cannot be made here (no right to make mounts).
+int mountFullDevice(const char* folder) {
+    if (unshare(CLONE_NEWNS) != 0) return 77;
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (mount("tmpfs", folder, "tmpfs", 0, "size=16k") != 0) return 77;
+    char fill[4096] = {};
+    int fd = open((std::string(folder) + "/fill").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) return 77;
+    while (write(fd, fill, sizeof fill) > 0) {}
+    close(fd);
+    return 0;
+}
+
+// A screenshot that cannot be written on a full device is a failed run: exit status 1 and one line
+// on stderr naming the option, its value and why.
+TEST_F(CommandLine, AScreenshotOnAFullDeviceIsToldAndFailsTheRun) {
+    const fs::path full = dir_ / "full", shot = full / "shot.png";
+    fs::create_directory(full);
+    const std::vector<std::string> args{
+        "--headless", "--frames", "3", "--documents", docs().string(), "--screenshot", "2:" + shot.string()};
+    Result r = run(GAME_EXE, args, dir_ / "game.out", mountFullDevice, full.c_str());
+    if (r.status == 77) GTEST_SKIP() << "no mount can be made here for a full device";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--screenshot 2:" + shot.string() + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << r.err;
 }
 
 }  // namespace
