@@ -33,6 +33,7 @@ struct Folder {
         game::data::bootstrap(cache);
     }
     ~Folder() {
+        engine::files::flushWrites();  // no store still waiting for the folder to come back
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
