@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
         std::fputs(usage(program).c_str(), stdout);
         return 0;
     }
+    if (std::string bad = engine::cli::checkFiles(parsed.options); !bad.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), bad.c_str());
+        return 2;
+    }
     try {
         return run(parsed.options, developer.options);
     } catch (const std::exception& ex) {

@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "data/records.h"
 #include "engine/files.h"
@@ -15,11 +18,14 @@ namespace fs = std::filesystem;
 using game::data::Record;
 using game::data::RecordId;
 
-// A documents folder of the benchmark's own on the real disk (atomic stores sync it).
+// A documents folder of the benchmark's own in the system's temp folder (TMPDIR, else /tmp).
 struct Folder {
     Folder() {
-        char tmpl[] = "/tmp/zinnoa-bench-saves-XXXXXX";
-        dir = mkdtemp(tmpl);
+        std::string tmpl = (fs::temp_directory_path() / "zinnoa-bench-saves-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            throw fs::filesystem_error("cannot make a folder", tmpl,
+                                       std::error_code(errno, std::generic_category()));
+        dir = tmpl;
         engine::files::setDocumentsDir(dir);
         static auto codec = std::make_shared<const engine::SaveCodec>("bench-only:pass/phrase#27ch");
         game::data::setSaveCodec(codec);
@@ -27,6 +33,7 @@ struct Folder {
         game::data::bootstrap(cache);
     }
     ~Folder() {
+        engine::files::flushWrites();  // no store still waiting for the folder to come back
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

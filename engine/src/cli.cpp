@@ -1,10 +1,17 @@
 #include "engine/cli.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
+#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
 
@@ -110,6 +117,10 @@ ParseResult parse(const std::vector<std::string>& args, const std::vector<std::s
         } else {  // --key
             auto f = framed(v);
             if (!f || !validKeyName(f->second)) return fail("--key wants FRAME:NAME, not \"" + v + "\"");
+            if (!Input::isKeyName(f->second))
+                return fail("--key " + v + ": no key is named \"" + f->second +
+                            "\" (names: back, menu, volumeUp, volumeDown, space, enter, deleteBack, tab, "
+                            "left, right, up, down, a to z, 0 to 9)");
             o.keys.push_back({f->first, f->second});
         }
     }
@@ -130,6 +141,35 @@ ParseResult parse(const std::vector<std::string>& args, const std::vector<std::s
                             std::to_string(o.frames));
     }
     return r;
+}
+
+std::string checkFiles(const RunOptions& run) {
+    namespace fs = std::filesystem;
+    if (!run.documents.empty()) {
+        const std::string named = "--documents " + run.documents.string() + ": ";
+        // A folder that is there, or one that can be made where a folder stands: every name in
+        // the path short enough, and the nearest part that exists a folder.
+        if (run.documents.string().size() >= PATH_MAX) return named + std::strerror(ENAMETOOLONG);
+        for (const fs::path& part : run.documents)
+            if (part.string().size() > NAME_MAX) return named + std::strerror(ENAMETOOLONG);
+        fs::path at = run.documents;
+        for (;;) {
+            struct stat st {};
+            if (::stat(at.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode))
+                    return named + (at == run.documents ? "not a folder" : at.string() + " is not a folder");
+                break;
+            }
+            if (errno != ENOENT) return named + std::strerror(errno);
+            fs::path up = at.parent_path();
+            if (up.empty() || up == at) break;  // a relative name in the working folder
+            at = std::move(up);
+        }
+    }
+    for (const Screenshot& s : run.screenshots)
+        if (std::string why = files::outputRefusal(s.file); !why.empty())
+            return "--screenshot " + std::to_string(s.frame) + ":" + s.file.string() + ": " + why;
+    return {};
 }
 
 std::string usage(const std::string& program) {
@@ -162,9 +202,13 @@ Script::Script(Engine& engine, RunOptions run) : engine_(engine), run_(std::move
     engine_.setFrameDrawnHook([this](const FrameEvent& ev) {
         for (const auto& s : run_.screenshots) {
             if (s.frame != ev.frame) continue;
-            if (!engine_.screenshot(s.file)) {
+            std::string why;
+            if (!engine_.screenshot(s.file, &why)) {
                 ++failed_;
-                log("screenshot " + s.file.string() + " could not be written");
+                const std::string line = "--screenshot " + std::to_string(s.frame) + ":" + s.file.string() +
+                                         ": not written (" + why + ")";
+                std::fprintf(stderr, "%s\n", line.c_str());
+                log(line);
             }
         }
     });

@@ -206,9 +206,9 @@ void Engine::dispatchFrameListeners() {
         listeners_.end());
 }
 
-bool Engine::screenshot(const std::filesystem::path& file) {
+bool Engine::screenshot(const std::filesystem::path& file, std::string* why) {
     renderer_->render(*stage_);
-    return renderer_->savePNG(file);
+    return renderer_->savePNG(file, why);
 }
 
 }  // namespace engine

@@ -58,29 +58,44 @@ const char* toString(KeyPhase phase) { return phase == KeyPhase::Down ? "down" :
 
 // ---- SDL events ----------------------------------------------------------------------------
 
+namespace {
+// The keys we name beside the letters and digits (which are their own names), and their codes.
+struct NamedKey {
+    SDL_Keycode code;
+    const char* name;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {SDLK_ESCAPE, "back"},
+    {SDLK_AC_BACK, "back"},
+    {SDLK_F1, "menu"},
+    {SDLK_MENU, "menu"},
+    {SDLK_APPLICATION, "menu"},
+    {SDLK_VOLUMEUP, "volumeUp"},
+    {SDLK_VOLUMEDOWN, "volumeDown"},
+    {SDLK_SPACE, "space"},
+    {SDLK_RETURN, "enter"},
+    {SDLK_KP_ENTER, "enter"},
+    {SDLK_BACKSPACE, "deleteBack"},
+    {SDLK_TAB, "tab"},
+    {SDLK_LEFT, "left"},
+    {SDLK_RIGHT, "right"},
+    {SDLK_UP, "up"},
+    {SDLK_DOWN, "down"},
+};
+}  // namespace
+
 std::string Input::keyName(int code) {
-    switch (code) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return "back";
-        case SDLK_F1:
-        case SDLK_MENU:
-        case SDLK_APPLICATION: return "menu";
-        case SDLK_VOLUMEUP: return "volumeUp";
-        case SDLK_VOLUMEDOWN: return "volumeDown";
-        case SDLK_SPACE: return "space";
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "enter";
-        case SDLK_BACKSPACE: return "deleteBack";
-        case SDLK_TAB: return "tab";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        default: break;
-    }
+    for (const NamedKey& k : kNamedKeys)
+        if (k.code == code) return k.name;
     if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>(code));
     if (code >= SDLK_0 && code <= SDLK_9) return std::string(1, static_cast<char>(code));
     return {};
+}
+
+bool Input::isKeyName(std::string_view name) {
+    for (const NamedKey& k : kNamedKeys)
+        if (name == k.name) return true;
+    return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
 }
 
 int Input::fingerFor(int64_t touchId, int64_t fingerId, bool create) {

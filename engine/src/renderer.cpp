@@ -29,6 +29,41 @@ SDL_Color toSDL(Color c, float alpha) { return {to8(c.r), to8(c.g), to8(c.b), to
 
 bool nearZero(double v) { return std::fabs(v) < 1e-9; }
 
+// The surface as PNG into memory, then into the file through the checked output write: a full
+// device or a refused path is a failure, not an empty file and a "done".
+bool writePng(SDL_Surface* surface, const std::filesystem::path& file, std::string* why) {
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        if (why) *why = SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {  // at the end, where it writes
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops*) -> int { return 0; };  // freed below
+    const bool encoded = IMG_SavePNG_RW(surface, rw, 0) == 0;
+    SDL_FreeRW(rw);
+    if (!encoded || png.empty()) {
+        if (why) *why = std::string("cannot make a PNG: ") + SDL_GetError();
+        return false;
+    }
+    std::string reason;
+    if (files::writeOutputFile(file, png, reason) == files::OutputStatus::written) return true;
+    if (why) *why = reason;
+    return false;
+}
+
 }  // namespace
 
 std::filesystem::path resolveResourcePath(const std::string& path) {
@@ -159,13 +194,14 @@ void Renderer::present() {
     if (!headless_ && renderer_) SDL_RenderPresent(renderer_);
 }
 
-bool Renderer::savePNG(const std::filesystem::path& file) {
+bool Renderer::savePNG(const std::filesystem::path& file, std::string* why) {
+    if (why) *why = "nothing drawn";
     if (!renderer_) return false;
-    if (headless_) return surface_ && IMG_SavePNG(surface_, file.c_str()) == 0;
+    if (headless_) return surface_ && writePng(surface_, file, why);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, file.c_str()) == 0;
+              writePng(s, file, why);
     SDL_FreeSurface(s);
     return ok;
 }

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/files.h"
+
 namespace game::levels {
 namespace fs = std::filesystem;
 
@@ -186,12 +188,19 @@ void ItemImages::useResourceFolder(const fs::path& dir) {
 }
 
 bool ItemImages::loadItemList(const fs::path& file, std::string* why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (why) *why = "cannot open " + file.string();
+    // Read as a level file is: a regular file within the reader's size, or nothing.
+    const std::size_t limit = ReadLimits{}.maxTextBytes;
+    engine::files::ReadResult read = engine::files::readFile(file, limit);
+    if (!read) {
+        if (why)
+            *why = "cannot read " + file.string() + " (" +
+                   (read.status == engine::files::ReadStatus::tooLarge
+                        ? "larger than " + std::to_string(limit) + " bytes"
+                        : read.reason()) +
+                   ")";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& text = read.text;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         if (why) *why = file.string() + " is not JSON";

@@ -59,7 +59,8 @@ public:
     // Uses the graphics in this resource folder, if it holds any.
     void useResourceFolder(const std::filesystem::path& dir);
     // Reads a level item list: {"graphics/levelsgfx/flags/flag.png": [96, 192], ...} (a size
-    // may also be {"width": 96, "height": 192}). False, and why, when it cannot be read.
+    // may also be {"width": 96, "height": 192}). It is read as a level file is, a regular file of
+    // at most ReadLimits::maxTextBytes. False, and why, when it cannot be read.
     bool loadItemList(const std::filesystem::path& file, std::string* why = nullptr);
 
     bool exists(std::string_view filename) const;

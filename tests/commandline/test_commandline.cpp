@@ -1,18 +1,25 @@
-// The game executable, the save tool and levelmake, run as separate programs with the options
-// that people, tools and scripts give them: exit status, documents folder, screenshots, scripted
-// taps, the developer's way into the boss stage and the editor, a save file read back and written
-// through the tool, and a level source that the game's reader would refuse.
+// The game executable, the save tool, levelmake and levelcheck, run as separate programs with the
+// options that people, tools and scripts give them: exit status, documents folder, screenshots,
+// scripted taps, the developer's way into the boss stage and the editor, a save file read back
+// and written through the tool, a level source that the game's reader would refuse, outputs and
+// inputs that are no regular files, and values that are wrong on the command line.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,8 +35,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct Result {
-    int status = -1;  // exit status, or -1 when the program did not exit normally
+    int status = -1;  // exit status, or -1 when the program did not exit normally (or was stopped)
     std::string out;  // what it wrote on stdout
+    std::string err;  // and on stderr
 };
 
 std::string slurp(const fs::path& file) {
@@ -37,25 +45,65 @@ std::string slurp(const fs::path& file) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program with these arguments (no shell in between) and collects its stdout.
-Result run(const std::string& exe, const std::vector<std::string>& args, const fs::path& outFile) {
+// A program that hangs is stopped after this long, and one that would take all memory stops at
+// this much (not under the address sanitizer, which reserves far more address space).
+constexpr int kRunSeconds = 120;
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(UNDER_ADDRESS_SANITIZER)
+constexpr rlim_t kRunMemory = RLIM_INFINITY;
+#else
+constexpr rlim_t kRunMemory = rlim_t{4} << 30;
+#endif
+
+// Runs the program with these arguments (no shell in between) and collects its stdout and
+// stderr (in outFile and outFile.err). `inChild`, when given, runs in the new process before the
+// program starts; a non-zero return is the exit status instead.
+Result run(const std::string& exe, const std::vector<std::string>& args, const fs::path& outFile,
+           int (*inChild)(const char*) = nullptr, const char* childArg = nullptr) {
     std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
+    const fs::path errFile = fs::path(outFile) += ".err";
     Result r;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int ws = 0;
-        if (waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+        const rlimit memory{kRunMemory, kRunMemory};
+        setrlimit(RLIMIT_AS, &memory);
+        if (inChild)
+            if (int status = inChild(childArg)) _exit(status);
+        execve(exe.c_str(), argv.data(), environ);
+        _exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
+    if (pid > 0) {
+        int ws = 0;
+        for (int waited = 0;; ++waited) {
+            const pid_t done = waitpid(pid, &ws, WNOHANG);
+            if (done == pid) {
+                if (WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
+                break;
+            }
+            if (done < 0) break;
+            if (waited >= kRunSeconds * 20) {  // hung: stopped, and told as no normal exit
+                kill(pid, SIGKILL);
+                waitpid(pid, &ws, 0);
+                break;
+            }
+            usleep(50'000);
+        }
+    }
     r.out = slurp(outFile);
+    r.err = slurp(errFile);
     return r;
 }
 
@@ -94,6 +142,9 @@ protected:
     }
     Result levelmake(const std::vector<std::string>& args) {
         return run(LEVELMAKE_EXE, args, dir_ / "levelmake.out");
+    }
+    Result levelcheck(const std::vector<std::string>& args) {
+        return run(LEVELCHECK_EXE, args, dir_ / "levelcheck.out");
     }
     // A save record as JSON, through the save tool.
     json decoded(const std::string& file) {
@@ -260,6 +311,173 @@ TEST_F(CommandLine, TheSaveToolEncodesAndDecodesARecordAndRefusesTheRest) {
     }
     EXPECT_EQ(savetool({"decode"}).status, 2);
     EXPECT_EQ(savetool({"unpack", save.string()}).status, 2);
+}
+
+// What stands at a path: its file type and, for a regular file, its text.
+struct Standing {
+    mode_t type = 0;
+    std::string text;
+    bool operator==(const Standing&) const = default;
+    friend void PrintTo(const Standing& s, std::ostream* os) {
+        *os << "file type " << std::oct << s.type << std::dec << ", text \"" << s.text << "\"";
+    }
+};
+Standing standingAt(const fs::path& p) {
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) return {};
+    return {static_cast<mode_t>(st.st_mode & S_IFMT), S_ISREG(st.st_mode) ? slurp(p) : std::string()};
+}
+
+// The save tool and levelmake write their output only over a regular file or as a new file: a
+// FIFO, a symbolic link (even to a regular file), a folder or a device node standing there is
+// refused with exit status 2 and left as it was, and what a link points at is not written.
+TEST_F(CommandLine, TheToolsLeaveAnOutputThatIsNoRegularFileAsItIs) {
+    const fs::path record = dir_ / "record.json", source = dir_ / "level.txt", target = dir_ / "target";
+    std::ofstream(record) << R"({"playerscoins": 3})";
+    std::ofstream(source) << "block crate 300 512\ncoin 300 400\nflag 900 512\n";
+    std::ofstream(target) << "not to be written";
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(target, dir_ / "link");
+    fs::create_symlink(dir_ / "nothing-yet", dir_ / "dangling");
+    fs::create_directory(dir_ / "folder");
+    std::vector<fs::path> outputs{dir_ / "fifo", dir_ / "link", dir_ / "dangling", dir_ / "folder"};
+    // A device node of our own (the null device's numbers) where this user may make one.
+    if (mknod((dir_ / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        outputs.push_back(dir_ / "device");
+    for (const fs::path& out : outputs) {
+        const Standing before = standingAt(out);
+        Result saved = savetool({"encode", record.string(), out.string()});
+        EXPECT_EQ(saved.status, 2) << out;
+        EXPECT_NE(saved.err.find(out.string()), std::string::npos) << saved.err;
+        EXPECT_EQ(standingAt(out), before) << out;
+        Result made = levelmake({source.string(), out.string()});
+        EXPECT_EQ(made.status, 2) << out;
+        EXPECT_NE(made.err.find(out.string()), std::string::npos) << made.err;
+        EXPECT_EQ(standingAt(out), before) << out;
+    }
+    EXPECT_EQ(slurp(target), "not to be written");
+    EXPECT_FALSE(fs::exists(dir_ / "nothing-yet"));
+    // Nothing was left beside them either.
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file stayed: " << e.path();
+    // A regular file and a new name are written.
+    EXPECT_EQ(savetool({"encode", record.string(), target.string()}).status, 0);
+    EXPECT_EQ(levelmake({source.string(), (dir_ / "new-level").string()}).status, 0);
+    EXPECT_EQ(decoded("../target").value("playerscoins", 0), 3);
+    EXPECT_NE(slurp(dir_ / "new-level").find("flag"), std::string::npos);
+}
+
+// levelcheck's item list and levelmake's source are read as the game reads a level file: a
+// FIFO, a device or a folder is refused before a byte is read (no hang, no abort, no memory run
+// out), as is a file larger than a level can be. levelmake writes no level the reader or the
+// checker would refuse: an empty source gives no level file.
+TEST_F(CommandLine, TheToolsReadOnlyRegularFilesOfALevelsSize) {
+    const fs::path level = dir_ / "level1", out = dir_ / "made";
+    std::ofstream(dir_ / "good.txt") << "block crate 300 512\ncoin 300 400\nflag 900 512\n";
+    ASSERT_EQ(levelmake({(dir_ / "good.txt").string(), level.string()}).status, 0);
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder");
+    std::ofstream(dir_ / "empty.txt");
+    std::ofstream(dir_ / "huge.txt") << std::string(3u << 20, '#');
+    for (const fs::path& input : {dir_ / "fifo", dir_ / "folder", fs::path("/dev/zero"),
+                                  fs::path("/dev/urandom"), dir_ / "huge.txt"}) {
+        Result checked = levelcheck({"--items", input.string(), level.string()});
+        EXPECT_EQ(checked.status, 2) << input;
+        EXPECT_NE(checked.err.find("--items " + input.string()), std::string::npos) << checked.err;
+    }
+    for (const fs::path& source :
+         {dir_ / "fifo", dir_ / "folder", fs::path("/dev/zero"), dir_ / "huge.txt", dir_ / "empty.txt"}) {
+        Result made = levelmake({source.string(), out.string()});
+        EXPECT_EQ(made.status, 1) << source;
+        EXPECT_NE(made.err.find(source.string()), std::string::npos) << made.err;
+        EXPECT_FALSE(fs::exists(out)) << source;
+    }
+    EXPECT_EQ(levelcheck({level.string()}).status, 0) << "the level that was made is fine";
+}
+
+// A value the game cannot use is told before the game starts: one line on stderr naming the
+// option and its value, exit status 2, and no save made.
+TEST_F(CommandLine, TheGameRefusesAValueItCannotUseBeforeItStarts) {
+    std::ofstream(dir_ / "file") << "a file";
+    fs::create_directory(dir_ / "folder");
+    const std::string longName = (dir_ / std::string(5000, 'd')).string();
+    const std::string documents = docs().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string told;  // the start of the line on stderr after the program's name
+    };
+    const std::vector<Case> cases{
+        {{"--documents", documents, "--key", "3:nosuchkey"}, "--key 3:nosuchkey:"},
+        {{"--documents", documents, "--key", "3:Back"}, "--key 3:Back:"},
+        {{"--documents", (dir_ / "file").string()}, "--documents " + (dir_ / "file").string() + ":"},
+        {{"--documents", "/dev/null"}, "--documents /dev/null:"},
+        {{"--documents", longName}, "--documents " + longName + ":"},
+        {{"--documents", (dir_ / "file" / "below").string()},
+         "--documents " + (dir_ / "file" / "below").string()},
+        {{"--documents", documents, "--screenshot", "2:" + (dir_ / "missing" / "shot.png").string()},
+         "--screenshot 2:" + (dir_ / "missing" / "shot.png").string() + ":"},
+        {{"--documents", documents, "--screenshot", "2:" + (dir_ / "folder").string()},
+         "--screenshot 2:" + (dir_ / "folder").string() + ":"},
+        {{"--documents", documents, "--screenshot", "2:/dev/full"}, "--screenshot 2:/dev/full:"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = game(args);
+        EXPECT_EQ(r.status, 2) << c.told;
+        const std::string firstLine = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(firstLine.find(": " + c.told), std::string::npos) << firstLine;
+        EXPECT_TRUE(fs::is_empty(docs())) << c.told << ": the game did not start";
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(longName, ec));
+    // The right spelling of the same key plays.
+    EXPECT_EQ(game({"--headless", "--frames", "3", "--documents", documents, "--key", "3:back"}).status, 0);
+}
+
+// levelcheck checks against the resource folder it is given: one that is not there is a wrong
+// value, not a level found fine against no images.
+TEST_F(CommandLine, LevelcheckRefusesAResourceFolderThatIsNotThere) {
+    const fs::path level = dir_ / "level1";
+    std::ofstream(dir_ / "good.txt") << "block crate 300 512\ncoin 300 400\nflag 900 512\n";
+    ASSERT_EQ(levelmake({(dir_ / "good.txt").string(), level.string()}).status, 0);
+    std::ofstream(dir_ / "file") << "a file";
+    fs::create_directory(dir_ / "empty");
+    for (const fs::path& res : {fs::path("/nonexistent"), dir_ / "file", dir_ / "empty"}) {
+        Result r = levelcheck({"--res", res.string(), level.string()});
+        EXPECT_EQ(r.status, 2) << res;
+        EXPECT_EQ(r.err.find("levelcheck: --res " + res.string() + ": "), 0u) << r.err;
+        EXPECT_EQ(r.out.find("fine"), std::string::npos) << r.out;
+    }
+}
+
+// In a new mount namespace, a tmpfs over `folder` filled to the last byte; non-zero when that
+// cannot be made here (no right to make mounts).
+int mountFullDevice(const char* folder) {
+    if (unshare(CLONE_NEWNS) != 0) return 77;
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (mount("tmpfs", folder, "tmpfs", 0, "size=16k") != 0) return 77;
+    char fill[4096] = {};
+    int fd = open((std::string(folder) + "/fill").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) return 77;
+    while (write(fd, fill, sizeof fill) > 0) {}
+    close(fd);
+    return 0;
+}
+
+// A screenshot that cannot be written on a full device is a failed run: exit status 1 and one line
+// on stderr naming the option, its value and why.
+TEST_F(CommandLine, AScreenshotOnAFullDeviceIsToldAndFailsTheRun) {
+    const fs::path full = dir_ / "full", shot = full / "shot.png";
+    fs::create_directory(full);
+    const std::vector<std::string> args{
+        "--headless", "--frames", "3", "--documents", docs().string(), "--screenshot", "2:" + shot.string()};
+    Result r = run(GAME_EXE, args, dir_ / "game.out", mountFullDevice, full.c_str());
+    if (r.status == 77) GTEST_SKIP() << "no mount can be made here for a full device";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--screenshot 2:" + shot.string() + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 //   levelcheck [--json] [--level N] [--res DIR] [--items FILE] FILE
 //
 // Exit status: 0 when nothing is wrong, 1 when something is (each fault on one line of
-// stderr, "FILE: ..."), 2 when the command line is wrong or the file cannot be read.
+// stderr, "FILE: ..."), 2 when the command line is wrong or a file cannot be read: the level, the
+// item list and a --res folder (which must hold graphics/levelsgfx) are read as the game reads a
+// level file, regular files within the reader's size only.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
     std::optional<int> level;
     fs::path res = ZINNOA_RES_DIR;
     fs::path items = LEVELCHECK_ITEM_LIST;
-    bool itemsGiven = false;
+    bool itemsGiven = false, resGiven = false;
     fs::path file;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return usage();
             res = v;
+            resGiven = true;
         } else if (a == "--items") {
             const char* v = value();
             if (!v) return usage();
@@ -81,6 +84,19 @@ int main(int argc, char** argv) {
         }
     }
     if (file.empty()) return usage();
+    // A resource folder named on the command line must be one: checked against no images, the
+    // level would pass for fine.
+    if (resGiven) {
+        std::error_code ec;
+        const char* wrong = nullptr;
+        if (!fs::exists(res, ec)) wrong = "no such folder";
+        else if (!fs::is_directory(res, ec)) wrong = "not a folder";
+        else if (!fs::is_directory(res / "graphics" / "levelsgfx", ec)) wrong = "holds no graphics/levelsgfx";
+        if (wrong) {
+            std::fprintf(stderr, "levelcheck: --res %s: %s\n", res.string().c_str(), wrong);
+            return 2;
+        }
+    }
 
     // Only a regular file within the reader's own bound is read: a FIFO or a device is refused
     // at once, and so is a file larger than any level.
@@ -107,7 +123,7 @@ int main(int argc, char** argv) {
     if (itemsGiven || fs::exists(items, ec)) {
         std::string why;
         if (!images.loadItemList(items, &why)) {
-            std::fprintf(stderr, "%s\n", why.c_str());
+            std::fprintf(stderr, "levelcheck: --items %s: %s\n", items.string().c_str(), why.c_str());
             return 2;
         }
     }

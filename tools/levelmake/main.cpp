@@ -6,88 +6,114 @@
 //   --check                            (with either form) write nothing; exit 1 when a level
 //                                      file differs from what its source gives
 //
-// Every level text is read back with the game's own reader before it is written: a source the
-// reader would refuse (too many items of a list, say) is refused here, and its level file is
-// left as it was.
+// A source is read as the game reads a level file (a regular file within the reader's size). Every
+// level text is read back with the game's own reader and checked with the level checker before
+// it is written: a source the reader or the checker would refuse (too many items of a list, no
+// flag) is refused here, and its level file is left as it was. A level file is written only over
+// a regular file or as a new one in a folder that exists: a symbolic link, a device, a FIFO or a
+// folder standing there is left as it is.
 //
-// Exit status: 0 when done, 1 when a source is refused or (--check) a file differs, 2 for a
-// wrong command line.
+// Exit status: 0 when done, 1 when a source is refused, a file cannot be written or (--check) a
+// file differs, 2 for a wrong command line or an output path that is no place for a level file.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
+#include "levelformat/levelcheck.h"
 #include "levelsource.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool readFile(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+// A source or level file is read as the game reads a level file: a regular file of at most the
+// reader's size; a FIFO, a device or a folder is refused before a byte is read.
+std::optional<std::string> readBounded(const fs::path& p, std::string& why) {
+    engine::files::ReadResult r = engine::files::readFile(p, game::levels::ReadLimits{}.maxTextBytes);
+    if (r) return std::move(r.text);
+    why = r.status == engine::files::ReadStatus::tooLarge
+              ? "larger than a level file can be (" +
+                    std::to_string(game::levels::ReadLimits{}.maxTextBytes) + " bytes)"
+              : r.reason();
+    return std::nullopt;
 }
 
-// 0 done, 1 refused or differs.
+// The images the checker looks at, as levelcheck sees them by default: the build's resource
+// folder and the art generator's item list when there is one.
+const game::levels::ItemImages& checkerImages() {
+    static const game::levels::ItemImages images = [] {
+        game::levels::ItemImages i;
+        i.useResourceFolder(ZINNOA_RES_DIR);
+        std::error_code ec;
+        if (fs::is_regular_file(LEVELMAKE_ITEM_LIST, ec)) i.loadItemList(LEVELMAKE_ITEM_LIST);
+        return i;
+    }();
+    return images;
+}
+
+int refusedOutput(const fs::path& output, const std::string& why) {
+    std::fprintf(stderr,
+                 "%s: left as it is: %s (a level is written only over a regular file or as a new one)\n",
+                 output.string().c_str(), why.c_str());
+    return 2;
+}
+
+// 0 done, 1 refused or differs, 2 an output path that is no place for a level file.
 int makeOne(const fs::path& source, const fs::path& output, bool check) {
-    std::string text;
-    if (!readFile(source, text)) {
-        std::fprintf(stderr, "%s: cannot be read\n", source.string().c_str());
+    std::string why;
+    if (!check)
+        if (why = engine::files::outputRefusal(output); !why.empty()) return refusedOutput(output, why);
+    auto text = readBounded(source, why);
+    if (!text) {
+        std::fprintf(stderr, "%s: cannot be read (%s)\n", source.string().c_str(), why.c_str());
         return 1;
     }
-    auto parsed = game::levelmake::parseSource(text);
+    auto parsed = game::levelmake::parseSource(*text);
     if (!parsed.ok()) {
         std::fprintf(stderr, "%s: %s\n", source.string().c_str(), parsed.describe().c_str());
         return 1;
     }
-    std::string why;
     auto level = game::levelmake::levelTextOf(*parsed.source, &why);
     if (!level) {
         std::fprintf(stderr, "%s: %s\n", source.string().c_str(), why.c_str());
         return 1;
     }
-    // The game must be able to read what is written.
-    if (game::levels::ReadResult back = game::levels::readLevelText(*level); !back) {
+    // The game must be able to read what is written, and the checker find nothing wrong in it.
+    game::levels::ReadResult back = game::levels::readLevelText(*level);
+    if (!back) {
         std::fprintf(stderr, "%s: the game would refuse the level it gives: %s\n", source.string().c_str(),
                      back.error.describe().c_str());
         return 1;
     }
+    game::levels::CheckOptions options;
+    options.levelNumber = game::levels::levelNumberOfFile(output);
+    options.images = &checkerImages();
+    if (auto problems = game::levels::checkLevel(*back.level, options); !problems.empty()) {
+        for (const auto& p : problems)
+            std::fprintf(stderr, "%s: the checker would refuse the level it gives: %s\n",
+                         source.string().c_str(), p.describe().c_str());
+        return 1;
+    }
     if (check) {
-        std::string existing;
-        if (!readFile(output, existing) || existing != *level) {
+        auto existing = readBounded(output, why);
+        if (!existing || *existing != *level) {
             std::fprintf(stderr, "%s: differs from %s; run levelmake again\n", output.string().c_str(),
                          source.string().c_str());
             return 1;
         }
         return 0;
     }
-    fs::path tmp = output;
-    tmp += ".new";
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << *level;
-        if (!out.flush()) {
-            std::fprintf(stderr, "%s: cannot be written\n", tmp.string().c_str());
-            out.close();
-            fs::remove(tmp, ec);
-            return 1;
-        }
+    switch (engine::files::writeOutputFile(output, *level, why)) {
+        case engine::files::OutputStatus::written: return 0;
+        case engine::files::OutputStatus::refused: return refusedOutput(output, why);
+        case engine::files::OutputStatus::failed: break;
     }
-    fs::rename(tmp, output, ec);
-    if (ec) {
-        std::fprintf(stderr, "%s: %s\n", output.string().c_str(), ec.message().c_str());
-        fs::remove(tmp, ec);
-        return 1;
-    }
-    return 0;
+    std::fprintf(stderr, "%s: cannot be written (%s)\n", output.string().c_str(), why.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -124,7 +150,7 @@ int main(int argc, char** argv) {
     for (const fs::path& s : sources) {
         std::string stem = s.stem().string();
         fs::path out = fs::path(args[1]) / (stem == "levelcreated" ? "createdlevels" : "levels") / stem;
-        status |= makeOne(s, out, check);
+        status = std::max(status, makeOne(s, out, check));
         ++count;
     }
     if (!check) std::printf("%d level files written\n", count);

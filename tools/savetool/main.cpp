@@ -2,7 +2,8 @@
 // savetool encode JSONFILE FILE   writes the JSON object in JSONFILE into FILE, enciphered
 // Both use the build's save pass phrase. Errors go to stderr with a non-zero exit. Only regular
 // files of at most a save file's size are read, and a JSON text nested deeper than a record can
-// be is refused.
+// be is refused. FILE is written only over a regular file or as a new one: a symbolic link, a
+// device, a FIFO or a folder standing there is left as it is (exit status 2).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -45,7 +46,18 @@ int decodeFile(const std::string& file) {
     return 0;
 }
 
+int refusedOutput(const std::string& file, const std::string& why) {
+    std::fprintf(stderr,
+                 "savetool: %s is left as it is: %s (a save is written only over a regular file or as a "
+                 "new one)\n",
+                 file.c_str(), why.c_str());
+    return 2;
+}
+
 int encodeFile(const std::string& jsonFile, const std::string& file) {
+    if (std::string why = engine::files::outputRefusal(file); !why.empty()) {
+        return refusedOutput(file, why);
+    }
     auto text = readInput(jsonFile);
     if (!text) return 1;
     auto record = engine::parseRecordJson(*text);
@@ -58,11 +70,14 @@ int encodeFile(const std::string& jsonFile, const std::string& file) {
         std::fprintf(stderr, "savetool: %s holds no JSON object; a record is an object\n", jsonFile.c_str());
         return 1;
     }
-    if (!engine::files::writeTextAtomic(file, game::data::encode(*record) + "\n")) {
-        std::fprintf(stderr, "savetool: cannot write %s\n", file.c_str());
-        return 1;
+    std::string why;
+    switch (engine::files::writeOutputFile(file, game::data::encode(*record) + "\n", why)) {
+        case engine::files::OutputStatus::written: return 0;
+        case engine::files::OutputStatus::refused: return refusedOutput(file, why);
+        case engine::files::OutputStatus::failed: break;
     }
-    return 0;
+    std::fprintf(stderr, "savetool: cannot write %s (%s)\n", file.c_str(), why.c_str());
+    return 1;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   --documents DIR          documents folder (saves) instead of the per-user one
 //   --screenshot FRAME:FILE  save the screen as PNG at the end of that frame (repeatable)
 //   --tap FRAME:X,Y          a touch at content (X, Y): Began in that frame, Ended in the next
-//   --key FRAME:NAME         a key ("back", "menu", "a", ...) pressed and released in that frame
+//   --key FRAME:NAME         a key ("back", "menu", "a", ...: Input::isKeyName) pressed and
+//                            released in that frame
 // Frames count from 1, the first frame the engine steps. With --frames, a screenshot, tap or key
 // frame past the last frame is refused: it would never happen.
 //
@@ -61,11 +62,19 @@ ParseResult parse(const std::vector<std::string>& args, const std::vector<std::s
 ParseResult parse(int argc, char** argv, const std::vector<std::string>& extraOptions = {});
 std::string usage(const std::string& program);
 
+// Checks the run options' paths before anything starts, touching nothing: the documents folder
+// is a folder, or could be made (no name in it too long, and the nearest part that exists a
+// folder); each screenshot file may be written (a regular file or a new name in a folder that
+// exists: files::outputRefusal). The first fault, as one line naming the option and its value;
+// empty when there is none.
+std::string checkFiles(const RunOptions& run);
+
 // The engine options the run options ask for (the resource folder is left to the caller).
 Engine::Options engineOptions(const RunOptions& run);
 
-// Installs the scripted taps, keys and screenshots as a frame listener of `engine`. Returns a
-// counter of screenshots that could not be written (read it after the run).
+// Installs the scripted taps, keys and screenshots as a frame listener of `engine`. A screenshot
+// that cannot be written is told on stderr, one line naming the option and its value; it counts
+// in failedScreenshots (read it after the run).
 class Script {
 public:
     Script(Engine& engine, RunOptions run);

@@ -124,8 +124,8 @@ public:
     Renderer& renderer() { return *renderer_; }
     SpriteAnimator& sprites() { return *sprites_; }
 
-    // Draws the current stage and saves it as PNG. False when it could not be written.
-    bool screenshot(const std::filesystem::path& file);
+    // Draws the current stage and saves it as PNG. False, and why, when it could not be written.
+    bool screenshot(const std::filesystem::path& file, std::string* why = nullptr);
 
 private:
     void dispatchFrameListeners();

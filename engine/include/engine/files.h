@@ -104,6 +104,23 @@ void flushWrites();
 // The outcome of the latest write made of each file since the last call, and forgets them.
 std::vector<WriteOutcome> takeWriteOutcomes();
 
+// ---- a file a person names to be written (a tool's output, a screenshot)
+// Such a file is written only where a regular file stands or where nothing does yet, in a folder
+// that exists: a symbolic link, a folder, a FIFO, a device or a socket is never replaced, and is
+// left as it was. The write is atomic as above (a complete copy renamed over the old file, no
+// fsync), and every write and the close are checked, so a full device is a failed write, not a
+// file left empty or short.
+//
+// Why `path` may not be written, in a few words ("a FIFO", "no such folder"); empty when it may.
+std::string outputRefusal(const std::filesystem::path& path);
+enum class OutputStatus {
+    written,
+    refused,  // what stands there (or the missing folder) is no place for the file; untouched
+    failed,   // the write itself failed (a full device, no permission); the old file stays
+};
+// Writes `text` into `path` under the rule above; on refusal or failure `why` says why.
+OutputStatus writeOutputFile(const std::filesystem::path& path, const std::string& text, std::string& why);
+
 // ---- moving a damaged file aside
 // Renames the file to the first free name of <name>.bad, <name>.bad.2, <name>.bad.3, ...; an
 // existing file is never replaced. The new path, or nothing (with `error`, an errno) when it

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/display.h"
@@ -83,6 +84,8 @@ public:
     void clearPassedOnKeys() { passedOn_.clear(); }
     // Our name for an SDL key code ("" for keys we do not name).
     static std::string keyName(int sdlKeycode);
+    // Whether a key of ours has this name (names are case-sensitive: "back", not "Back").
+    static bool isKeyName(std::string_view name);
 
 private:
     struct Finger {

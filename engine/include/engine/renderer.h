@@ -109,8 +109,9 @@ public:
     void render(Group& stage);
     // Shows the drawn frame in the window (nothing when headless).
     void present();
-    // Saves the last drawn frame as PNG (windowed: call it before present()).
-    bool savePNG(const std::filesystem::path& file);
+    // Saves the last drawn frame as PNG (windowed: call it before present()), only over a regular
+    // file or onto a new name (files::writeOutputFile). False, and why, when it is not written.
+    bool savePNG(const std::filesystem::path& file, std::string* why = nullptr);
     // A pixel of the last drawn frame (components 0..1; black outside the frame).
     Color pixelAt(int px, int py) const;
     // The pixel under a point in content coordinates.
