@@ -34,6 +34,9 @@ public:
             return nullptr;
         }
         Mix_AllocateChannels(kAudioChannels + 1);
+        // The mixer marks a paused channel with the time of the pause, and a time of 0 reads as
+        // "not paused": a pause in SDL's first millisecond would be lost. Let that millisecond pass.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
         return std::shared_ptr<AudioBackend>(new MixerBackend());
     }
 
