@@ -217,9 +217,9 @@ TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
         EXPECT_TRUE(h->engine().scenes().effectRunning()) << "slides in";
         h->step(30);
         EXPECT_FALSE(h->engine().scenes().loaded(game::Boss1Scene::kName));
-        // A second fight, without a restart: the boss walks again.
+        // A second fight, without a restart: the boss walks again (once the controls are shown).
         enter(level);
-        h->step(5);
+        h->step(70);
         const double x2 = boss()->x();
         h->step(5);
         EXPECT_NE(boss()->x(), x2) << level;
@@ -276,6 +276,48 @@ TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
             EXPECT_TRUE(blinkedMeanwhile) << "the safe time shows as blinking";
         }
         EXPECT_FALSE(lost.empty()) << "the boss does reach a hero that stands in its way";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+// The controls fade in over 100 ms after 1000 ms: 66 frames in which the player cannot act. The
+// fight waits as in a pause: the boss walks on the spot and nothing costs the hero a heart, even
+// the boss pressed against it; from the frame the controls are shown the boss walks and hurts.
+TEST_F(Boss, NothingHurtsTheHeroBeforeTheControlsAreShown) {
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        store(data::RecordId::level, "currentlevel", level);
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);
+        h->step(1);  // the stage is built: the hero stands where it was made, at the centre
+        const engine::ObjectRef jump = showingRun().jumpButton;
+        ASSERT_TRUE(jump && boss());
+        const double startX = boss()->x(), startY = boss()->y();
+        const int voices = plays(game::AudioModule::kVoice);
+        auto heartsLost = [&] {
+            int n = 0;
+            for (const auto& heart : showingRun().hartslives) n += heart->getNum(game::prop::lost) != 0;
+            return n;
+        };
+        int frame = 1;  // frames since the stage was built
+        for (; frame < 90; ++frame) {
+            if (frame == 30) {  // the boss against the hero's side, then the hero back in place
+                const engine::Vec2 at{showingRun().hero->x(), showingRun().hero->y()};
+                touchBoss(false);
+                showingRun().hero->setPosition(at.x, at.y);
+            }
+            h->step(1);
+            if (jump->alpha >= 0.6f) break;  // shown
+            ASSERT_EQ(heartsLost(), 0) << "frame " << frame;
+            ASSERT_EQ(boss()->x(), startX) << "frame " << frame;
+            if (level == 6) ASSERT_NEAR(boss()->y(), startY, 1) << "a flyer hangs where it starts";
+        }
+        EXPECT_EQ(frame, 65) << "1000 ms and 100 ms of fade after the frame it was built in";
+        EXPECT_EQ(plays(game::AudioModule::kVoice), voices) << "no ouch";
+        EXPECT_TRUE(boss()->x() != startX || std::abs(boss()->y() - startY) > 5)
+            << "the fight goes on once the controls show (boss 2 flies first)";
+        touchBoss(false);
+        EXPECT_EQ(heartsLost(), 1) << "and the boss hurts from then on";
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
