@@ -237,7 +237,7 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
         touchBoss(false);
         if (i == 2) break;
         showingRun().hero->setX(120);  // out of the boss's way again until the safe time is over
-        h->step(game::CollisionModule::kSafeMs * 60 / 1000);
+        h->step(90);                   // 1.5 s
     }
     ASSERT_TRUE(showingRun().gameOverCalled);
     EXPECT_EQ(plays(game::AudioModule::kVoice), voices + 4) << "three ouch voices, then the loss cue";
@@ -253,7 +253,7 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
 }
 
 TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
-    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;
+    const int safeFrames = 90;  // 1.5 s
     for (const int level : {3, 6, 9, 12}) {
         SCOPED_TRACE("level " + std::to_string(level));
         store(data::RecordId::level, "currentlevel", level);

@@ -234,8 +234,9 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
     began(turtle);
     began(turtle);
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
-    // Three different enemies, each after the safe time: the third costs heart 1 and ends the run.
-    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;
+    // Three different enemies, each after the safe time (1.5 s, 90 frames): the third costs
+    // heart 1 and ends the run.
+    const int safeFrames = 90;
     h_->step(safeFrames);
     began(box("enemy", "boar", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(overs_, 0);
@@ -247,7 +248,7 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
 }
 
 TEST_F(Rules, AfterALostHeartTheHeroIsSafeAndBlinksForASecondAndAHalf) {
-    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;  // 90
+    const int safeFrames = 90;  // 1.5 s of the game's 60-frame clock
     began(box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
     float lowest = 1;
@@ -261,7 +262,11 @@ TEST_F(Rules, AfterALostHeartTheHeroIsSafeAndBlinksForASecondAndAHalf) {
     began(box("boss", "", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
     EXPECT_TRUE(rules_->safe());
-    h_->step(safeFrames - 30);
+    h_->step(safeFrames - 30 - 1);
+    EXPECT_TRUE(rules_->safe()) << "still safe in the last frame of the 1.5 s";
+    began(box("enemy", "boar", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
+    h_->step(1);
     EXPECT_FALSE(rules_->safe());
     EXPECT_EQ(hero_->alpha, 1.0f) << "whole again when the safe time ends";
     began(box("enemy", "shadow", 400, 500, 100, 80, engine::BodyType::Dynamic));
