@@ -267,12 +267,17 @@ TEST_F(HeroScreen, HomeDuringASwapStopsItAndKeepsTheChoice) {
     EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.menu");
 }
 
-TEST_F(HeroScreen, AMissingSceneIsSimplyMissing) {
+TEST_F(HeroScreen, ARequestForASceneThatDoesNotExistLeavesTheScreenWorking) {
     enter(1);
-    // A scene the game does not have yet is simply missing: the manager logs and stays.
-    h_->engine().scenes().gotoScene("scenes.game", engine::SceneEffect::fade, 200);
-    h_->step(2);
+    // No scene of that name is defined anywhere: the manager stays on the hero screen, which
+    // goes on answering taps.
+    ASSERT_FALSE(h_->engine().modules().defined("scenes.nosuchscreen"));
+    h_->engine().scenes().gotoScene("scenes.nosuchscreen", engine::SceneEffect::fade, 200);
+    h_->step(30);
     EXPECT_EQ(h_->engine().scenes().currentName(), game::HeroesScene::kName);
+    tapChoose(3);
+    h_->step(2);
+    EXPECT_EQ(saved(), 3);
 }
 
 TEST_F(HeroScreen, ScreenshotsInGreekAndEnglish) {

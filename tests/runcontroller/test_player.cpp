@@ -92,7 +92,7 @@ bool haveCollisionRules() {
 }
 
 TEST(HeadlessPlayer, PlaysACourseToTheFlagTheSameWayTwice) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     player::HeadlessPlayer p;
     player::Trace t = p.play(onLevel(5, course()), 3000);
     EXPECT_TRUE(t.has("win")) << t.str();
@@ -104,7 +104,7 @@ TEST(HeadlessPlayer, PlaysACourseToTheFlagTheSameWayTwice) {
 }
 
 TEST(HeadlessPlayer, JitteredTapsAreSeededAndStillClearTheCourse) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     player::PlayerOptions po;
     po.jitter = 2;
     po.seed = 7;
@@ -146,7 +146,7 @@ TEST(HeadlessPlayer, PlaysTheCourseThroughTheRunScene) {
     {
         engine::Harness probe;
         game::registerModules(probe->modules());
-        if (!probe->modules().defined("scenes.game")) GTEST_SKIP() << "no run scene in this build";
+        ASSERT_TRUE(probe->modules().defined("scenes.game")) << "the run scene is registered";
     }
     player::HeadlessPlayer p;
     player::Trace t = p.play(o, 3000);
@@ -160,7 +160,7 @@ namespace {
 
 // A spike on the floor that nobody jumps: the loss, the lose overlay and its continue.
 TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     game::levels::Level lv;
     lv.spikes.push_back(item("graphics/levelsgfx/traps/spikes.png", "spikes", 300, 512));
     player::RunOptions o = onLevel(5, player::levelOf(std::move(lv)));
@@ -168,7 +168,7 @@ TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
     {
         engine::Harness probe;
         game::registerModules(probe->modules());
-        if (!probe->modules().defined("scenes.game")) GTEST_SKIP() << "no run scene in this build";
+        ASSERT_TRUE(probe->modules().defined("scenes.game")) << "the run scene is registered";
     }
     player::RunSession s(o);
     ASSERT_TRUE(s.runUntil([&] { return s.trace().has("death") || s.state().gameOverCalled; }, 600));
@@ -185,7 +185,7 @@ TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
 // replayed in one session), the won screen opens, its button starts the next level's run, and
 // that run stands on the next level's own world.
 TEST(HeadlessPlayer, AWonRunLeadsThroughTheWonScreenIntoTheNextLevelsWorld) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     player::RunOptions o = onLevel(5, course());
     o.runScene = true;
     player::HeadlessPlayer p;
