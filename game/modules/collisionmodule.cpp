@@ -285,7 +285,7 @@ void CollisionModule::star(engine::DisplayObject& item) {
 // ---- hazards
 
 void CollisionModule::trap(engine::DisplayObject& trap) {
-    if (run_->herostar || harmless()) return;  // nothing hurts a paused hero
+    if (run_->herostar || harmless()) return;   // nothing hurts a paused hero
     if (trap.getNum(prop::spent) != 0) return;  // a hidden round trap that has already killed
     endSafe();
     for (const engine::ObjectRef& h : run_->hartslives) dimHeart(h);

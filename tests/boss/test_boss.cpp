@@ -19,6 +19,7 @@
 #include "engine/testing.h"
 #include "engine/text.h"
 #include "gamefixture.h"
+#include "picture.h"
 #include "globals.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
@@ -616,6 +617,34 @@ TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
     h->step(22);
     std::filesystem::create_directories(BOSS_SCREENSHOTS);
     EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "arena_midfight.png"));
+    // What the picture shows: three lit hearts, the five controls, the boss with its name and its
+    // whole bar, the hero; the settings button is never shown.
+    const game::RunState& run = showingRun();
+    ASSERT_EQ(run.hartslives.size(), 3u);
+    for (const auto& heart : run.hartslives) EXPECT_GT(gametest::shownShare(*h, *heart), 0.3) << "a heart";
+    struct Shown {
+        const char* what;
+        engine::ObjectRef object;
+        double atLeast;
+    };
+    const Shown shown[] = {
+        {"jump button", run.jumpButton, 0.3},
+        {"throw button", controls()->actionButton(), 0.3},
+        {"star button", run.starButton, 0.3},
+        {"left arrow", controls()->leftButton(), 0.3},
+        {"right arrow", controls()->rightButton(), 0.3},
+        {"boss", boss(), 0.2},
+        {"boss name", builder()->nameText(), 0.05},
+        {"health bar", run.bosshealthbar, 0.9},
+        {"hero", run.hero, 0.03},
+    };
+    for (const Shown& o : shown) {
+        ASSERT_TRUE(o.object) << o.what;
+        EXPECT_GT(gametest::shownShare(*h, *o.object), o.atLeast) << o.what;
+    }
+    EXPECT_EQ(run.bosshealthbar->width(), 240);
+    ASSERT_TRUE(h->find("settings"));
+    EXPECT_EQ(gametest::shownShare(*h, *h->find("settings")), 0) << "the settings button";
     h->engine().scenes().gotoScene("scenes.menu");
     h->step(3);
     enter(6);

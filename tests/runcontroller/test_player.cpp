@@ -18,6 +18,7 @@
 #include "registry.h"
 #include "headlessplayer.h"
 #include "runsession.h"
+#include "../support/picture.h"
 
 namespace {
 
@@ -126,6 +127,15 @@ TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     ASSERT_TRUE(block);
     ASSERT_TRUE(s.runUntil([&] { return block->x() < 760; }, 1000));
     EXPECT_TRUE(s.harness().screenshot(dir / "run-mid.png"));
+    // The picture shows the block ahead, whole, and the hero standing on the floor behind it.
+    engine::ObjectRef hero = s.state().hero;
+    ASSERT_TRUE(hero);
+    const double floorTop = game::G().bottom - 128;
+    EXPECT_GT(gametest::shownShare(s.harness(), *block), 0.8) << "the block";
+    EXPECT_GT(gametest::shownShare(s.harness(), *hero), 0.03) << "the hero";
+    EXPECT_LT(engine::contentBox(*hero).right, engine::contentBox(*block).left) << "the block ahead";
+    const double onFloor = engine::contentBox(*hero).bottom;  // the frame reaches below the soles
+    EXPECT_NEAR(onFloor, floorTop, 40) << "on the floor";
     // Mid-jump: a double jump near its top.
     s.tap();
     s.step(10);
@@ -133,6 +143,10 @@ TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     s.step(8);
     EXPECT_GT(s.state().countjumps, 1);
     EXPECT_TRUE(s.harness().screenshot(dir / "run-jump.png"));
+    // The picture shows the hero drawn high over the floor (a double jump lifts the feet about
+    // 400 points at its top).
+    EXPECT_GT(gametest::shownShare(s.harness(), *hero), 0.03) << "the hero";
+    EXPECT_LT(engine::contentBox(*hero).bottom, onFloor - 200) << "high in the air";
 }
 
 }  // namespace

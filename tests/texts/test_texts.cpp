@@ -149,7 +149,8 @@ TEST(WheelPriceLine, ReadsWithTwoBlanksBeforeTheWordInBothLanguages) {
         int languagechosen;
         const char* line;
     };
-    for (const Case& c : {Case{1, "ΚΑΘΕ ΓΥΡΙΣΜΑ ΚΟΣΤΙΖΕΙ 50  ΝΟΜΙΣΜΑΤΑ!"}, Case{2, "EACH SPIN COSTS 50  COINS!"}}) {
+    for (const Case& c :
+         {Case{1, "ΚΑΘΕ ΓΥΡΙΣΜΑ ΚΟΣΤΙΖΕΙ 50  ΝΟΜΙΣΜΑΤΑ!"}, Case{2, "EACH SPIN COSTS 50  COINS!"}}) {
         SCOPED_TRACE(c.languagechosen);
         game.store(data::RecordId::checks, "languagechosen", c.languagechosen);
         game.h->engine().scenes().gotoScene(game::FortuneWheelItems::kName);
