@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "data/bossesinfo.h"
 #include "data/records.h"
@@ -319,6 +320,135 @@ TEST_F(Boss, NothingHurtsTheHeroBeforeTheControlsAreShown) {
             << "the fight goes on once the controls show (boss 2 flies first)";
         touchBoss(false);
         EXPECT_EQ(heartsLost(), 1) << "and the boss hurts from then on";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+// Boss 4 shoots once at each turn of its patrol: the projectile starts flush with the side of
+// the boss that faces its new way, keeps the boss's middle height and flies that way at 10 points
+// a tick, 2.5 times the boss's walk.
+TEST_F(Boss, Boss4ShootsOncePerTurnFromItsFacingSide) {
+    enter(12);
+    h->step(70);  // the controls shown: the fight is on
+    auto b = boss();
+    const double w = b->width(), h4 = b->height(), r = game::BossBuilder::kBulletRadius;
+    auto projectiles = [&] {
+        std::vector<engine::ObjectRef> out;
+        for (const auto& o : showingRun().buttonsGroup->children())
+            if (!o->removed() && o->name == "bossbullet") out.push_back(o);
+        return out;
+    };
+    int turns = 0, shots = 0, dir = builder()->direction();
+    engine::ObjectRef flying;
+    double lastX = 0;
+    for (int frame = 0; frame < 700; ++frame) {
+        h->step(1);
+        if (builder()->direction() != dir) ++turns, dir = builder()->direction();
+        const auto now = projectiles();
+        ASSERT_LE(now.size(), 1u) << "one projectile at a time";
+        if (!now.empty() && now[0] != flying) {
+            ++shots;
+            flying = now[0];
+            SCOPED_TRACE("shot " + std::to_string(shots));
+            EXPECT_EQ(shots, turns) << "made in the tick after the turn";
+            // Made flush with the facing side, then moved once in this same tick.
+            EXPECT_NEAR(flying->x(), b->x() + dir * (w / 2 - r) + dir * 10, 0.05);
+            EXPECT_NEAR(flying->y(), b->y() - h4 / 2, 0.05) << "at the boss's middle height";
+        } else if (!now.empty()) {
+            EXPECT_NEAR(flying->x() - lastX, 10 * dir, 0.05) << "its way is the boss's";
+        }
+        if (!now.empty()) lastX = flying->x();
+    }
+    EXPECT_GE(turns, 4);
+    EXPECT_EQ(shots, turns);
+}
+
+// Boss 2 flies first, held at the flight guide's height, for its drawn number of ticks plus one:
+// 201 to 401 ticks; then it walks and drops to the floor.
+TEST_F(Boss, Boss2FliesFor201To401TicksThenWalks) {
+    std::set<int> lengths;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        game::seedBossRandom(seed);
+        enter(6);
+        const int toControls = framesUntil([] { return showingRun().controlsShown; }, 90);
+        ASSERT_GT(toControls, 0);
+        ASSERT_FALSE(builder()->walking());
+        // Its first active tick ran in the frame the controls came.
+        int ticks = 1;
+        while (!builder()->walking() && ticks < 500) {
+            h->step(1);
+            ++ticks;
+            // Held at the guide's height, but where the guide dips below the floor's top.
+            if (!builder()->walking() && builder()->guide()->y() < G().bottom - 128 - 60)
+                ASSERT_NEAR(boss()->y(), builder()->guide()->y(), 0.5) << "held at the guide's height";
+        }
+        EXPECT_GE(ticks, 201);
+        EXPECT_LE(ticks, 401);
+        lengths.insert(ticks);
+        const double x = boss()->x();
+        h->step(90);
+        EXPECT_NE(boss()->x(), x) << "it walks";
+        const double restY = boss()->y();
+        h->step(10);
+        EXPECT_NEAR(boss()->y(), restY, 0.5) << "resting";
+        EXPECT_GT(restY, G().bottom - 128) << "on the floor (its shape ends above its frame's foot)";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+    EXPECT_GE(lengths.size(), 4u) << "drawn afresh for each fight";
+}
+
+// Boss 3 hops: an upward push every second of play, none while the game is paused.
+TEST_F(Boss, Boss3HopsOnceASecondAndNotWhilePaused) {
+    enter(9);
+    h->step(70);
+    const double floorY = boss()->y();
+    auto takeOffs = [&](int frames) {
+        int n = 0;
+        bool up = boss()->y() < floorY - 2;
+        for (int i = 0; i < frames; ++i) {
+            h->step(1);
+            const bool nowUp = boss()->y() < floorY - 2;
+            n += nowUp && !up;
+            up = nowUp;
+        }
+        return n;
+    };
+    const int hops = takeOffs(300);
+    EXPECT_GE(hops, 4) << "five seconds";
+    EXPECT_LE(hops, 6);
+    G().gameActive = false;
+    h->step(60);  // a hop under way lands
+    EXPECT_EQ(takeOffs(180), 0) << "paused";
+    G().gameActive = true;
+    EXPECT_GE(takeOffs(120), 1);
+}
+
+// While the game is paused every boss stands (a flyer is no longer held and drops); when play
+// resumes it moves on, a flyer back at its guide's height.
+TEST_F(Boss, APausedFightStopsTheBoss) {
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        enter(level);
+        h->step(100);
+        // A flyer is paused high up, with room to drop.
+        if (level == 6) ASSERT_GT(framesUntil([&] { return builder()->guide()->y() < 300; }, 200), 0);
+        G().gameActive = false;
+        h->step(2);
+        const double x = boss()->x(), guideY = builder()->guide() ? builder()->guide()->y() : 0;
+        h->step(90);
+        EXPECT_EQ(boss()->x(), x);
+        if (level == 6) {
+            EXPECT_EQ(builder()->guide()->y(), guideY) << "the flight stands still";
+            EXPECT_GT(boss()->y(), guideY + 100) << "and the boss drops";
+        }
+        EXPECT_NEAR(showingRun().bosshealthbar->x(), boss()->x(), 1e-3) << "the bar keeps over it";
+        G().gameActive = true;
+        h->step(2);
+        if (level == 6) EXPECT_NEAR(boss()->y(), builder()->guide()->y(), 0.5);
+        else EXPECT_NE(boss()->x(), x);
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
