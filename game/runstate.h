@@ -21,6 +21,10 @@ struct RunState {
     std::string moveSide = "right";
     bool moving = false;
     bool movementAllowed = true;
+    // False while the controls are still fading in at a fight's start: until the player can act
+    // the fight waits as in a pause (the boss stands, nothing hurts the hero). A run's controls
+    // act at once.
+    bool controlsShown = true;
     double distChange = 0;  // how far the world has scrolled
     int countjumps = 0;
     bool singleJump = false;

@@ -219,7 +219,10 @@ engine::ObjectRef BossBuilder::makeBullet() {
 
 // ---- behaviour -------------------------------------------------------------------------------
 
-bool BossBuilder::active() const { return G().gameActive && !G().bossdefeated; }
+// As in a pause, the boss waits (walking on the spot) until the fight's controls are shown.
+bool BossBuilder::active() const {
+    return G().gameActive && !G().bossdefeated && (!run_ || run_->controlsShown);
+}
 
 engine::TimerHandle BossBuilder::every(int ms, void (BossBuilder::*fn)()) {
     std::weak_ptr<BossBuilder> self = weak_from_this();
@@ -363,11 +366,19 @@ void BossBuilder::startFlight() {
 
 void BossBuilder::flightTick() {
     placeBar();
-    if (!alive(boss_) || !alive(guide_) || !active()) return;
+    if (!alive(boss_) || !alive(guide_)) return;
+    auto hang = [this] {
+        boss_->setY(guide_->y());
+        if (auto* b = boss_->body()) b->setLinearVelocity(b->linearVelocity().x, 0);
+    };
+    if (!active()) {
+        // Waiting for the controls, the boss hangs where its flight begins; a pause lets it fall.
+        if (run_ && !run_->controlsShown && G().gameActive && !G().bossdefeated) hang();
+        return;
+    }
     // 1. The guide moves; the boss hangs at its height (held still there, not falling).
     guide_->setY(guide_->y() + imageSpeed_ * imageDirection_);
-    boss_->setY(guide_->y());
-    if (auto* b = boss_->body()) b->setLinearVelocity(b->linearVelocity().x, 0);
+    hang();
     // 2. The flight's end: the walk takes over.
     bool landedNow = false;
     if (timecountnumber_ == randomstopbossfly_) {

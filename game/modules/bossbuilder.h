@@ -10,7 +10,8 @@
 //   boss->removebossgtm();                             // tickers off, texts gone, roster dropped
 //
 // The boss stands on its feet (anchor at its bottom centre), walks 4 points a tick on the walk
-// ticker (10 ms) and moves only while `gameActive` is true and `bossdefeated` false. The health
+// ticker (10 ms) and moves only while `gameActive` is true, `bossdefeated` false and the fight's
+// controls are shown (until then the fight waits as in a pause: the hero cannot act yet). The health
 // bar (`healthbarsize` × hits wide) and the hidden health text follow it every tick.
 #include <array>
 #include <functional>

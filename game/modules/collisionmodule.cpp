@@ -285,9 +285,8 @@ void CollisionModule::star(engine::DisplayObject& item) {
 // ---- hazards
 
 void CollisionModule::trap(engine::DisplayObject& trap) {
-    Globals& g = G();
-    if (run_->herostar || !g.gameActive) return;  // nothing hurts a paused hero
-    if (trap.getNum(prop::spent) != 0) return;    // a hidden round trap that has already killed
+    if (run_->herostar || harmless()) return;   // nothing hurts a paused hero
+    if (trap.getNum(prop::spent) != 0) return;  // a hidden round trap that has already killed
     endSafe();
     for (const engine::ObjectRef& h : run_->hartslives) dimHeart(h);
     if (trap.name == "spike") {
@@ -313,6 +312,8 @@ void CollisionModule::loseHeart() {
         return;
     }
 }
+
+bool CollisionModule::harmless() const { return !G().gameActive || !run_->controlsShown; }
 
 // ---- the safe time after a lost heart
 
@@ -409,7 +410,6 @@ void CollisionModule::throwOff(engine::DisplayObject& enemy, const engine::WeakO
 }
 
 void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObject& enemyRef) {
-    Globals& g = G();
     auto hero = hero_.lock();
     const bool stomp = hero->y() < enemy.y() - 0.01 * enemy.height() && enemy.type != "spikehorizontal";
     if (stomp) {
@@ -425,7 +425,7 @@ void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObje
         return;
     }
 
-    if (!g.gameActive) return;  // nothing hurts a paused hero
+    if (harmless()) return;  // nothing hurts a paused hero
     const std::string type = enemy.type;
     const FlyOff* f = flyOffOf(type);
     if (!run_->herostar) {
@@ -451,7 +451,6 @@ void CollisionModule::enemy(engine::DisplayObject& enemy, const engine::WeakObje
 }
 
 void CollisionModule::boss(engine::DisplayObject& boss) {
-    Globals& g = G();
     auto hero = hero_.lock();
     if (hero->y() < boss.y() - 0.05 * boss.height()) {
         if (auto* a = sounds()) a->enemyhitsound();
@@ -472,7 +471,7 @@ void CollisionModule::boss(engine::DisplayObject& boss) {
                                          run_->bosshealthbar->height());
         return;
     }
-    if (!g.gameActive) return;  // nothing hurts a paused hero
+    if (harmless()) return;  // nothing hurts a paused hero
     if (!run_->herostar) hurt();
     pushBack(boss, kBossPush);
 }

@@ -26,7 +26,8 @@
 // pending counts now) and jumped() when they accept one (the steps of a landing that began in
 // that frame or before are dropped: they would reset the jumps of a hero already in the air).
 //
-// Hurting: while the run is paused (`gameActive` false) traps, enemies and the boss hurt nothing.
+// Hurting: while the run is paused (`gameActive` false), and at a fight's start until its
+// controls are shown (`controlsShown` false), traps, enemies and the boss hurt nothing.
 // After a heart is lost to an enemy or the boss, the hero is safe for kSafeMs: further contacts
 // with enemies and the boss cost no heart, and the three layers blink as in star power.
 #include <cstdint>
@@ -111,6 +112,8 @@ private:
     void scheduleRemoval(const engine::WeakObject& enemy);
     void pushBack(engine::DisplayObject& from, double speed);
     void loseHeart();
+    // Paused, or the controls not shown yet: the hero cannot act, so nothing hurts it.
+    bool harmless() const;
     // A heart lost to an enemy or the boss, unless the hero is safe; starts the safe time.
     void hurt();
     void blinkSafe(bool out);

@@ -51,7 +51,10 @@ void setText(const engine::ObjectRef& o, const std::string& s) {
 // Starts fully transparent and fades to `rest` over 100 ms after 1000 ms.
 void fadeInControl(const engine::ObjectRef& o, float rest) {
     o->alpha = 0;
-    eng().transitions().to(o, engine::TransitionSpec().toAlpha(rest).over(100).after(1000));
+    eng().transitions().to(o, engine::TransitionSpec()
+                                  .toAlpha(rest)
+                                  .over(ControllerModuleBoss::kControlsFadeMs)
+                                  .after(ControllerModuleBoss::kControlsDelayMs));
 }
 
 }  // namespace
@@ -98,6 +101,12 @@ void ControllerModuleBoss::create(RunState& run) {
     run.movementAllowed = true;
     run.moving = false;
     rightStart_ = leftStart_ = true;
+    // Until the controls have faded in the player cannot act, and nothing hurts the hero (the
+    // boss walks from the first frame, toward where the hero stands).
+    run.controlsShown = false;
+    controlsIn_ = eng().timers().after(kControlsDelayMs + kControlsFadeMs, [self](const engine::TimerEvent&) {
+        if (auto c = self.lock(); c && c->run_) c->run_->controlsShown = true;
+    });
     run.moveButton = [&run](const engine::TouchEvent& e) {
         auto& input = eng().input();
         engine::DisplayObject* control = e.target;
@@ -445,6 +454,7 @@ void ControllerModuleBoss::destroy() {
     run_->moveTimer = {};
     jumpPush_.cancel();
     hitEndstimer_.cancel();
+    controlsIn_.cancel();
     for (int i = 0; i < run_->roundtrapsNmbr && i < static_cast<int>(run_->moveRoundTrapTimer.size()); ++i)
         run_->moveRoundTrapTimer[static_cast<std::size_t>(i)].cancel();
     run_->turnBirdToDynamicTimer.cancel();

@@ -31,6 +31,9 @@ public:
     static constexpr int kPushDelayMs = 200, kThrowLockMs = 200;
     static constexpr double kButton = 128, kStarButton = 70;
     static constexpr int kStarIdle = 21, kStarSeconds = 20, kBlinkHalfMs = 250;
+    // The controls fade in over kControlsFadeMs after kControlsDelayMs; nothing hurts the hero
+    // before they are shown.
+    static constexpr int kControlsDelayMs = 1000, kControlsFadeMs = 100;
 
     ControllerModuleBoss();
     ~ControllerModuleBoss() override;
@@ -73,6 +76,7 @@ private:
     bool rightStart_ = true, leftStart_ = true;
     engine::TimerHandle jumpPush_;
     engine::TimerHandle hitEndstimer_;  // re-arms the throw 200 ms after a throw
+    engine::TimerHandle controlsIn_;    // the controls shown: the hero can be hurt from then on
     bool blinking_ = false;
     engine::TransitionHandle blinkFade_[3];
     bool created_ = false, destroyed_ = false;

@@ -330,6 +330,40 @@ TEST_F(Builders, IntroModeBuildsHeroesOneToSixThenRepeatsTheSixth) {
     EXPECT_EQ(sheetOf(top()->create(group_.get())), sheetPath(5, "blousepink"));
 }
 
+// The head and legs builders build from the table in `heroesData`, whoever left it there: with
+// no top `create` before them, the table of the last builder load or of the last intro build.
+TEST_F(Builders, AHeadOrLegsCreateWithoutATopCreateTakesTheTableLeftInHeroesData) {
+    store(RecordId::game, "playerschosen", 3);
+    store(RecordId::headItems, data::chosenKey(RecordId::headItems, 3), 4);
+    store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, 3), 6);
+    reload();
+    // 1. Only the head and legs loaded, no top built at all: the chosen hero's table.
+    auto hd = head();
+    auto lg = legs();
+    EXPECT_FALSE(cache().isLoaded(game::HeroBuilder::kName));
+    EXPECT_EQ(sheetOf(hd->create(group_.get())), sheetPath(3, "hatred"));
+    EXPECT_EQ(sheetOf(lg->create(group_.get())), sheetPath(3, "trouserspink"));
+    // 2. An intro build switched the table to intro hero 2: head and legs built afterwards, with no
+    // top create of their own, take hero 2's table at the chosen hero's slots, again and again.
+    game::G().introison = true;
+    game::G().introheronumber = 1;
+    auto t = top();
+    t->create(group_.get());
+    t->create(group_.get());
+    const auto hero2 = data::appearanceTable(cache(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(sheetOf(hd->create(group_.get())), data::imageSheet(*hero2->record(4), Layer::head));
+        EXPECT_EQ(sheetOf(lg->create(group_.get())), data::imageSheet(*hero2->record(6), Layer::legs));
+    }
+    game::G().introison = false;
+    game::G().introheronumber = 0;
+    // 3. A later load of one builder puts the chosen hero's table back for the others too.
+    cache().drop(game::HeroBuilderL::kName);
+    auto lg2 = legs();
+    EXPECT_EQ(sheetOf(hd->create(group_.get())), sheetPath(3, "hatred"));
+    EXPECT_EQ(sheetOf(lg2->create(group_.get())), sheetPath(3, "trouserspink"));
+}
+
 TEST_F(Builders, AReloadShowsANewOutfitAndWithoutOneTheOld) {
     auto t = top();
     auto l = legs();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "data/bossesinfo.h"
 #include "data/records.h"
@@ -19,6 +20,7 @@
 #include "engine/testing.h"
 #include "engine/text.h"
 #include "gamefixture.h"
+#include "picture.h"
 #include "globals.h"
 #include "levelformat/levelcache.h"
 #include "modules/audiomodule.h"
@@ -217,9 +219,9 @@ TEST_F(Boss, EnoughStompsBeatTheBossAndTheWonScreenSlidesIn1800msLater) {
         EXPECT_TRUE(h->engine().scenes().effectRunning()) << "slides in";
         h->step(30);
         EXPECT_FALSE(h->engine().scenes().loaded(game::Boss1Scene::kName));
-        // A second fight, without a restart: the boss walks again.
+        // A second fight, without a restart: the boss walks again (once the controls are shown).
         enter(level);
-        h->step(5);
+        h->step(70);
         const double x2 = boss()->x();
         h->step(5);
         EXPECT_NE(boss()->x(), x2) << level;
@@ -237,7 +239,7 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
         touchBoss(false);
         if (i == 2) break;
         showingRun().hero->setX(120);  // out of the boss's way again until the safe time is over
-        h->step(game::CollisionModule::kSafeMs * 60 / 1000);
+        h->step(90);                   // 1.5 s
     }
     ASSERT_TRUE(showingRun().gameOverCalled);
     EXPECT_EQ(plays(game::AudioModule::kVoice), voices + 4) << "three ouch voices, then the loss cue";
@@ -253,7 +255,7 @@ TEST_F(Boss, AHeroKilledFadesAndGoesToTheLostScreen1400msLater) {
 }
 
 TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
-    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;
+    const int safeFrames = 90;  // 1.5 s
     for (const int level : {3, 6, 9, 12}) {
         SCOPED_TRACE("level " + std::to_string(level));
         store(data::RecordId::level, "currentlevel", level);
@@ -276,6 +278,177 @@ TEST_F(Boss, AHeroNeverSteeredLosesAHeartNoFasterThanOnePerSafeTime) {
             EXPECT_TRUE(blinkedMeanwhile) << "the safe time shows as blinking";
         }
         EXPECT_FALSE(lost.empty()) << "the boss does reach a hero that stands in its way";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+// The controls fade in over 100 ms after 1000 ms: 66 frames in which the player cannot act. The
+// fight waits as in a pause: the boss walks on the spot and nothing costs the hero a heart, even
+// the boss pressed against it; from the frame the controls are shown the boss walks and hurts.
+TEST_F(Boss, NothingHurtsTheHeroBeforeTheControlsAreShown) {
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        store(data::RecordId::level, "currentlevel", level);
+        h->engine().scenes().gotoScene(game::Boss1Scene::kName);
+        h->step(1);  // the stage is built: the hero stands where it was made, at the centre
+        const engine::ObjectRef jump = showingRun().jumpButton;
+        ASSERT_TRUE(jump && boss());
+        const double startX = boss()->x(), startY = boss()->y();
+        const int voices = plays(game::AudioModule::kVoice);
+        auto heartsLost = [&] {
+            int n = 0;
+            for (const auto& heart : showingRun().hartslives) n += heart->getNum(game::prop::lost) != 0;
+            return n;
+        };
+        int frame = 1;  // frames since the stage was built
+        for (; frame < 90; ++frame) {
+            if (frame == 30) {  // the boss against the hero's side, then the hero back in place
+                const engine::Vec2 at{showingRun().hero->x(), showingRun().hero->y()};
+                touchBoss(false);
+                showingRun().hero->setPosition(at.x, at.y);
+            }
+            h->step(1);
+            if (jump->alpha >= 0.6f) break;  // shown
+            ASSERT_EQ(heartsLost(), 0) << "frame " << frame;
+            ASSERT_EQ(boss()->x(), startX) << "frame " << frame;
+            if (level == 6) ASSERT_NEAR(boss()->y(), startY, 1) << "a flyer hangs where it starts";
+        }
+        EXPECT_EQ(frame, 65) << "1000 ms and 100 ms of fade after the frame it was built in";
+        EXPECT_EQ(plays(game::AudioModule::kVoice), voices) << "no ouch";
+        EXPECT_TRUE(boss()->x() != startX || std::abs(boss()->y() - startY) > 5)
+            << "the fight goes on once the controls show (boss 2 flies first)";
+        touchBoss(false);
+        EXPECT_EQ(heartsLost(), 1) << "and the boss hurts from then on";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+}
+
+// Boss 4 shoots once at each turn of its patrol: the projectile starts flush with the side of
+// the boss that faces its new way, keeps the boss's middle height and flies that way at 10 points
+// a tick, 2.5 times the boss's walk.
+TEST_F(Boss, Boss4ShootsOncePerTurnFromItsFacingSide) {
+    enter(12);
+    h->step(70);  // the controls shown: the fight is on
+    auto b = boss();
+    const double w = b->width(), h4 = b->height(), r = game::BossBuilder::kBulletRadius;
+    auto projectiles = [&] {
+        std::vector<engine::ObjectRef> out;
+        for (const auto& o : showingRun().buttonsGroup->children())
+            if (!o->removed() && o->name == "bossbullet") out.push_back(o);
+        return out;
+    };
+    int turns = 0, shots = 0, dir = builder()->direction();
+    engine::ObjectRef flying;
+    double lastX = 0;
+    for (int frame = 0; frame < 700; ++frame) {
+        h->step(1);
+        if (builder()->direction() != dir) ++turns, dir = builder()->direction();
+        const auto now = projectiles();
+        ASSERT_LE(now.size(), 1u) << "one projectile at a time";
+        if (!now.empty() && now[0] != flying) {
+            ++shots;
+            flying = now[0];
+            SCOPED_TRACE("shot " + std::to_string(shots));
+            EXPECT_EQ(shots, turns) << "made in the tick after the turn";
+            // Made flush with the facing side, then moved once in this same tick.
+            EXPECT_NEAR(flying->x(), b->x() + dir * (w / 2 - r) + dir * 10, 0.05);
+            EXPECT_NEAR(flying->y(), b->y() - h4 / 2, 0.05) << "at the boss's middle height";
+        } else if (!now.empty()) {
+            EXPECT_NEAR(flying->x() - lastX, 10 * dir, 0.05) << "its way is the boss's";
+        }
+        if (!now.empty()) lastX = flying->x();
+    }
+    EXPECT_GE(turns, 4);
+    EXPECT_EQ(shots, turns);
+}
+
+// Boss 2 flies first, held at the flight guide's height, for its drawn number of ticks plus one:
+// 201 to 401 ticks; then it walks and drops to the floor.
+TEST_F(Boss, Boss2FliesFor201To401TicksThenWalks) {
+    std::set<int> lengths;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        game::seedBossRandom(seed);
+        enter(6);
+        const int toControls = framesUntil([] { return showingRun().controlsShown; }, 90);
+        ASSERT_GT(toControls, 0);
+        ASSERT_FALSE(builder()->walking());
+        // Its first active tick ran in the frame the controls came.
+        int ticks = 1;
+        while (!builder()->walking() && ticks < 500) {
+            h->step(1);
+            ++ticks;
+            // Held at the guide's height, but where the guide dips below the floor's top.
+            if (!builder()->walking() && builder()->guide()->y() < G().bottom - 128 - 60)
+                ASSERT_NEAR(boss()->y(), builder()->guide()->y(), 0.5) << "held at the guide's height";
+        }
+        EXPECT_GE(ticks, 201);
+        EXPECT_LE(ticks, 401);
+        lengths.insert(ticks);
+        const double x = boss()->x();
+        h->step(90);
+        EXPECT_NE(boss()->x(), x) << "it walks";
+        const double restY = boss()->y();
+        h->step(10);
+        EXPECT_NEAR(boss()->y(), restY, 0.5) << "resting";
+        EXPECT_GT(restY, G().bottom - 128) << "on the floor (its shape ends above its frame's foot)";
+        h->engine().scenes().gotoScene("scenes.menu");
+        h->step(3);
+    }
+    EXPECT_GE(lengths.size(), 4u) << "drawn afresh for each fight";
+}
+
+// Boss 3 hops: an upward push every second of play, none while the game is paused.
+TEST_F(Boss, Boss3HopsOnceASecondAndNotWhilePaused) {
+    enter(9);
+    h->step(70);
+    const double floorY = boss()->y();
+    auto takeOffs = [&](int frames) {
+        int n = 0;
+        bool up = boss()->y() < floorY - 2;
+        for (int i = 0; i < frames; ++i) {
+            h->step(1);
+            const bool nowUp = boss()->y() < floorY - 2;
+            n += nowUp && !up;
+            up = nowUp;
+        }
+        return n;
+    };
+    const int hops = takeOffs(300);
+    EXPECT_GE(hops, 4) << "five seconds";
+    EXPECT_LE(hops, 6);
+    G().gameActive = false;
+    h->step(60);  // a hop under way lands
+    EXPECT_EQ(takeOffs(180), 0) << "paused";
+    G().gameActive = true;
+    EXPECT_GE(takeOffs(120), 1);
+}
+
+// While the game is paused every boss stands (a flyer is no longer held and drops); when play
+// resumes it moves on, a flyer back at its guide's height.
+TEST_F(Boss, APausedFightStopsTheBoss) {
+    for (const int level : {3, 6, 9, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        enter(level);
+        h->step(100);
+        // A flyer is paused high up, with room to drop.
+        if (level == 6) ASSERT_GT(framesUntil([&] { return builder()->guide()->y() < 300; }, 200), 0);
+        G().gameActive = false;
+        h->step(2);
+        const double x = boss()->x(), guideY = builder()->guide() ? builder()->guide()->y() : 0;
+        h->step(90);
+        EXPECT_EQ(boss()->x(), x);
+        if (level == 6) {
+            EXPECT_EQ(builder()->guide()->y(), guideY) << "the flight stands still";
+            EXPECT_GT(boss()->y(), guideY + 100) << "and the boss drops";
+        }
+        EXPECT_NEAR(showingRun().bosshealthbar->x(), boss()->x(), 1e-3) << "the bar keeps over it";
+        G().gameActive = true;
+        h->step(2);
+        if (level == 6) EXPECT_NEAR(boss()->y(), builder()->guide()->y(), 0.5);
+        else EXPECT_NE(boss()->x(), x);
         h->engine().scenes().gotoScene("scenes.menu");
         h->step(3);
     }
@@ -574,6 +747,34 @@ TEST_F(Boss, ScreenshotOfTheArenaMidFight) {
     h->step(22);
     std::filesystem::create_directories(BOSS_SCREENSHOTS);
     EXPECT_TRUE(h->screenshot(std::filesystem::path(BOSS_SCREENSHOTS) / "arena_midfight.png"));
+    // What the picture shows: three lit hearts, the five controls, the boss with its name and its
+    // whole bar, the hero; the settings button is never shown.
+    const game::RunState& run = showingRun();
+    ASSERT_EQ(run.hartslives.size(), 3u);
+    for (const auto& heart : run.hartslives) EXPECT_GT(gametest::shownShare(*h, *heart), 0.3) << "a heart";
+    struct Shown {
+        const char* what;
+        engine::ObjectRef object;
+        double atLeast;
+    };
+    const Shown shown[] = {
+        {"jump button", run.jumpButton, 0.3},
+        {"throw button", controls()->actionButton(), 0.3},
+        {"star button", run.starButton, 0.3},
+        {"left arrow", controls()->leftButton(), 0.3},
+        {"right arrow", controls()->rightButton(), 0.3},
+        {"boss", boss(), 0.2},
+        {"boss name", builder()->nameText(), 0.05},
+        {"health bar", run.bosshealthbar, 0.9},
+        {"hero", run.hero, 0.03},
+    };
+    for (const Shown& o : shown) {
+        ASSERT_TRUE(o.object) << o.what;
+        EXPECT_GT(gametest::shownShare(*h, *o.object), o.atLeast) << o.what;
+    }
+    EXPECT_EQ(run.bosshealthbar->width(), 240);
+    ASSERT_TRUE(h->find("settings"));
+    EXPECT_EQ(gametest::shownShare(*h, *h->find("settings")), 0) << "the settings button";
     h->engine().scenes().gotoScene("scenes.menu");
     h->step(3);
     enter(6);

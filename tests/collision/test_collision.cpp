@@ -221,6 +221,63 @@ TEST_F(Rules, LandingOnAHorizontalSpikeIsNoStomp) {
     EXPECT_TRUE(spike->removed());
 }
 
+// A stomp, by the enemy's type: the turtle, the snail, the bird and the boar. The enemy drops
+// its name (no rule matches it again), stops walking and flies off (the bird 10 ms later, as a
+// falling body); the hero bounces and loses nothing; the enemy goes a second later.
+TEST_F(Rules, AStompThrowsEachKindOfEnemyOffItsOwnWay) {
+    struct Case {
+        const char *type, *becomes;
+        engine::BodyType body;
+        double vy;    // straight up at once (0: the bird waits)
+        double lift;  // moved up by this many heights
+        bool bird;
+    };
+    const Case cases[] = {
+        {"mouse", "moused", engine::BodyType::Dynamic, -300, 5, false},
+        {"shadow", "shadowd", engine::BodyType::Dynamic, -300, 5, false},
+        {"enemybee", "enemybeed", engine::BodyType::Static, 0, 0, true},
+        {"boar", "board", engine::BodyType::Dynamic, -600, 10, false},
+    };
+    int hits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        hero_->body()->setLinearVelocity(0, 0);
+        hero_->setPosition(480, 500);  // its feet 60 points above the enemy's bottom edge
+        auto enemy = box("enemy", c.type, 480, 560, 100, 80, c.body);
+        enemy->num[game::prop::speed] = -2;
+        began(enemy);
+        EXPECT_EQ(enemy->name, "");
+        EXPECT_EQ(enemy->type, c.becomes);
+        EXPECT_EQ(enemy->getNum(game::prop::speed), 0);
+        EXPECT_TRUE(enemy->body()->isSensor());
+        EXPECT_NEAR(heroVelocity().y, -300, 1e-3) << "the hero bounces";
+        EXPECT_EQ(static_cast<int>(game_.played(game::AudioModule::kEnemyHit).size()), ++hits);
+        EXPECT_NEAR(enemy->y(), 560 - c.lift * 80, 1e-3);
+        EXPECT_EQ(enemy->yScale, c.bird ? 1 : -1) << "flipped, the bird only 10 ms later";
+        if (!c.bird) {
+            EXPECT_NEAR(enemy->body()->linearVelocity().x, 0, 1e-3);
+            EXPECT_NEAR(enemy->body()->linearVelocity().y, c.vy, 1e-3);
+        }
+        h_->step(1);
+        EXPECT_TRUE(enemy->body()->isSensor());
+        if (c.bird) {
+            EXPECT_EQ(enemy->body()->type(), engine::BodyType::Dynamic);
+            EXPECT_NEAR(enemy->body()->linearVelocity().x, 800, 1e-3);
+            EXPECT_NEAR(enemy->body()->linearVelocity().y, -600, 1e-3);
+            EXPECT_EQ(enemy->yScale, -1);
+        }
+        // A second contact of the stomped enemy matches no rule.
+        began(enemy);
+        EXPECT_EQ(static_cast<int>(game_.played(game::AudioModule::kEnemyHit).size()), hits);
+        h_->step(58);
+        EXPECT_FALSE(enemy->removed());
+        h_->step(1);
+        EXPECT_TRUE(enemy->removed()) << "a second after the stomp";
+    }
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 1}));
+    EXPECT_EQ(voices(), 0);
+}
+
 TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
     auto turtle = box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic);
     began(turtle);
@@ -234,8 +291,9 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
     began(turtle);
     began(turtle);
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
-    // Three different enemies, each after the safe time: the third costs heart 1 and ends the run.
-    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;
+    // Three different enemies, each after the safe time (1.5 s, 90 frames): the third costs
+    // heart 1 and ends the run.
+    const int safeFrames = 90;
     h_->step(safeFrames);
     began(box("enemy", "boar", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(overs_, 0);
@@ -247,7 +305,7 @@ TEST_F(Rules, AnEnemyCostsAtMostOneHeartEvenWhenItsContactBeginsAgain) {
 }
 
 TEST_F(Rules, AfterALostHeartTheHeroIsSafeAndBlinksForASecondAndAHalf) {
-    const int safeFrames = game::CollisionModule::kSafeMs * 60 / 1000;  // 90
+    const int safeFrames = 90;  // 1.5 s of the game's 60-frame clock
     began(box("enemy", "mouse", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
     float lowest = 1;
@@ -261,7 +319,11 @@ TEST_F(Rules, AfterALostHeartTheHeroIsSafeAndBlinksForASecondAndAHalf) {
     began(box("boss", "", 560, 500, 100, 80, engine::BodyType::Dynamic));
     EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
     EXPECT_TRUE(rules_->safe());
-    h_->step(safeFrames - 30);
+    h_->step(safeFrames - 30 - 1);
+    EXPECT_TRUE(rules_->safe()) << "still safe in the last frame of the 1.5 s";
+    began(box("enemy", "boar", 560, 500, 100, 80, engine::BodyType::Dynamic));
+    EXPECT_EQ(hearts(), (std::vector<float>{1, 1, 0.5f}));
+    h_->step(1);
     EXPECT_FALSE(rules_->safe());
     EXPECT_EQ(hero_->alpha, 1.0f) << "whole again when the safe time ends";
     began(box("enemy", "shadow", 400, 500, 100, 80, engine::BodyType::Dynamic));

@@ -507,9 +507,10 @@ TEST_F(Editor, SaveWritesTheLevelTextWholeAndAFailedSaveLeavesTheFileWhole) {
     EXPECT_EQ(r.level->enemies[0].allowedMovement, 180);
     EXPECT_EQ(r.level->enemies[0].position, (levels::Position{630, 320}));
     EXPECT_EQ(r.level->coins[0].type, "star");
-    // The notice goes after its time.
-    h->step(static_cast<int>(game::LevelMakerScene::kNoticeMs * 60 / 1000) + 1);
-    EXPECT_FALSE(editor()->notice());
+    // The notice goes after its three seconds: 180 frames of the game's clock from the tap.
+    int shownFrames = 0;
+    for (; editor()->notice() && shownFrames < 400; ++shownFrames) h->step(1);
+    EXPECT_EQ(shownFrames, 180);
 
     // Saves that cannot write (a read-only or full folder; the tests run as root, whom a
     // read-only folder does not stop, so the writer fails in their place): the earlier file stays

@@ -16,6 +16,7 @@
 #include "engine/scenes.h"
 #include "engine/testing.h"
 #include "gamefixture.h"
+#include "picture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/herobuilderh.h"
@@ -267,12 +268,17 @@ TEST_F(HeroScreen, HomeDuringASwapStopsItAndKeepsTheChoice) {
     EXPECT_EQ(h_->engine().scenes().currentName(), "scenes.menu");
 }
 
-TEST_F(HeroScreen, AMissingSceneIsSimplyMissing) {
+TEST_F(HeroScreen, ARequestForASceneThatDoesNotExistLeavesTheScreenWorking) {
     enter(1);
-    // A scene the game does not have yet is simply missing: the manager logs and stays.
-    h_->engine().scenes().gotoScene("scenes.game", engine::SceneEffect::fade, 200);
-    h_->step(2);
+    // No scene of that name is defined anywhere: the manager stays on the hero screen, which
+    // goes on answering taps.
+    ASSERT_FALSE(h_->engine().modules().defined("scenes.nosuchscreen"));
+    h_->engine().scenes().gotoScene("scenes.nosuchscreen", engine::SceneEffect::fade, 200);
+    h_->step(30);
     EXPECT_EQ(h_->engine().scenes().currentName(), game::HeroesScene::kName);
+    tapChoose(3);
+    h_->step(2);
+    EXPECT_EQ(saved(), 3);
 }
 
 TEST_F(HeroScreen, ScreenshotsInGreekAndEnglish) {
@@ -282,6 +288,21 @@ TEST_F(HeroScreen, ScreenshotsInGreekAndEnglish) {
         int language;
         const char* file;
         int hero;
+    };
+    // What the picture shows: the frame round the chosen hero and round no other in view, its
+    // button saying so, and the live avatar.
+    auto expectPicture = [&](int chosen, const std::string& chosenLabel) {
+        SCOPED_TRACE("chosen hero " + std::to_string(chosen));
+        for (int hero = 1; hero <= 6; ++hero) {
+            engine::DisplayObject& frame = *scene()->frames()[hero - 1];
+            const engine::Bounds b = engine::contentBox(frame);
+            if (b.right < game::G().left || b.left > game::G().right) continue;  // scrolled away
+            if (hero == chosen) EXPECT_GT(gametest::shownShare(*h_, frame, 60), 0.02) << "frame " << hero;
+            else EXPECT_EQ(gametest::shownShare(*h_, frame, 60), 0) << "frame " << hero;
+        }
+        EXPECT_GT(gametest::shownShare(*h_, *scene()->chooseButtons()[chosen - 1]), 0.6);
+        EXPECT_EQ(label(chosen), chosenLabel);
+        EXPECT_GT(gametest::shownShare(*h_, *scene()->avatar().top), 0.03) << "the live avatar's top";
     };
     for (const Case& c : {Case{1, "heroes-greek.png", 5}, Case{2, "heroes-english.png", 2}}) {
         store(RecordId::checks, "languagechosen", c.language);
@@ -295,10 +316,17 @@ TEST_F(HeroScreen, ScreenshotsInGreekAndEnglish) {
         if (c.hero > 3) scene()->list()->scrollTo(-900, 0);  // the chosen hero's column in view
         h_->step(5);
         EXPECT_TRUE(h_->screenshot(dir / c.file));
+        expectPicture(c.hero, c.language == 1 ? "ΕΠΙΛΕΧΘΗΚΕ" : "CHOSEN");
+        const engine::ObjectRef standing = scene()->avatar().top;
+        EXPECT_NEAR(engine::Harness::centreOf(*standing).x, game::G().cx, 40) << "in the middle";
         if (c.language == 2) {
             tapChoose(1);
             h_->step(60);
             EXPECT_TRUE(h_->screenshot(dir / "heroes-english-swapping.png"));
+            // The mark on the new choice at once; the hero shown before runs off to the right.
+            expectPicture(1, "CHOSEN");
+            EXPECT_GT(engine::Harness::centreOf(*scene()->avatar().top).x, game::G().cx + 100);
+            EXPECT_TRUE(scene()->swapping());
         }
         engine::Vec2 home = engine::Harness::centreOf(*scene()->homeButton());
         h_->tap(home.x, home.y);

@@ -18,6 +18,7 @@
 #include "registry.h"
 #include "headlessplayer.h"
 #include "runsession.h"
+#include "../support/picture.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ bool haveCollisionRules() {
 }
 
 TEST(HeadlessPlayer, PlaysACourseToTheFlagTheSameWayTwice) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     player::HeadlessPlayer p;
     player::Trace t = p.play(onLevel(5, course()), 3000);
     EXPECT_TRUE(t.has("win")) << t.str();
@@ -104,7 +105,7 @@ TEST(HeadlessPlayer, PlaysACourseToTheFlagTheSameWayTwice) {
 }
 
 TEST(HeadlessPlayer, JitteredTapsAreSeededAndStillClearTheCourse) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     player::PlayerOptions po;
     po.jitter = 2;
     po.seed = 7;
@@ -126,6 +127,15 @@ TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     ASSERT_TRUE(block);
     ASSERT_TRUE(s.runUntil([&] { return block->x() < 760; }, 1000));
     EXPECT_TRUE(s.harness().screenshot(dir / "run-mid.png"));
+    // The picture shows the block ahead, whole, and the hero standing on the floor behind it.
+    engine::ObjectRef hero = s.state().hero;
+    ASSERT_TRUE(hero);
+    const double floorTop = game::G().bottom - 128;
+    EXPECT_GT(gametest::shownShare(s.harness(), *block), 0.8) << "the block";
+    EXPECT_GT(gametest::shownShare(s.harness(), *hero), 0.03) << "the hero";
+    EXPECT_LT(engine::contentBox(*hero).right, engine::contentBox(*block).left) << "the block ahead";
+    const double onFloor = engine::contentBox(*hero).bottom;  // the frame reaches below the soles
+    EXPECT_NEAR(onFloor, floorTop, 40) << "on the floor";
     // Mid-jump: a double jump near its top.
     s.tap();
     s.step(10);
@@ -133,6 +143,10 @@ TEST(HeadlessPlayer, ScreenshotsMidRunAndMidJump) {
     s.step(8);
     EXPECT_GT(s.state().countjumps, 1);
     EXPECT_TRUE(s.harness().screenshot(dir / "run-jump.png"));
+    // The picture shows the hero drawn high over the floor (a double jump lifts the feet about
+    // 400 points at its top).
+    EXPECT_GT(gametest::shownShare(s.harness(), *hero), 0.03) << "the hero";
+    EXPECT_LT(engine::contentBox(*hero).bottom, onFloor - 200) << "high in the air";
 }
 
 }  // namespace
@@ -146,7 +160,7 @@ TEST(HeadlessPlayer, PlaysTheCourseThroughTheRunScene) {
     {
         engine::Harness probe;
         game::registerModules(probe->modules());
-        if (!probe->modules().defined("scenes.game")) GTEST_SKIP() << "no run scene in this build";
+        ASSERT_TRUE(probe->modules().defined("scenes.game")) << "the run scene is registered";
     }
     player::HeadlessPlayer p;
     player::Trace t = p.play(o, 3000);
@@ -160,7 +174,7 @@ namespace {
 
 // A spike on the floor that nobody jumps: the loss, the lose overlay and its continue.
 TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     game::levels::Level lv;
     lv.spikes.push_back(item("graphics/levelsgfx/traps/spikes.png", "spikes", 300, 512));
     player::RunOptions o = onLevel(5, player::levelOf(std::move(lv)));
@@ -168,7 +182,7 @@ TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
     {
         engine::Harness probe;
         game::registerModules(probe->modules());
-        if (!probe->modules().defined("scenes.game")) GTEST_SKIP() << "no run scene in this build";
+        ASSERT_TRUE(probe->modules().defined("scenes.game")) << "the run scene is registered";
     }
     player::RunSession s(o);
     ASSERT_TRUE(s.runUntil([&] { return s.trace().has("death") || s.state().gameOverCalled; }, 600));
@@ -185,7 +199,7 @@ TEST(HeadlessPlayer, ALossInTheRunSceneIsTracedAndContinued) {
 // replayed in one session), the won screen opens, its button starts the next level's run, and
 // that run stands on the next level's own world.
 TEST(HeadlessPlayer, AWonRunLeadsThroughTheWonScreenIntoTheNextLevelsWorld) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     player::RunOptions o = onLevel(5, course());
     o.runScene = true;
     player::HeadlessPlayer p;

@@ -265,7 +265,7 @@ bool haveCollisionRules() {
 }
 
 TEST(RunController, TwoJumpsPerAirTimeAThirdIsRefusedTwoAgainAfterALanding) {
-    if (!haveCollisionRules()) GTEST_SKIP() << "no collision rules in this build";
+    ASSERT_TRUE(haveCollisionRules()) << "the collision rules are registered";
     RunSession run(onLevel(5));
     run.step(kAutoRunFrame + 20);
     ASSERT_EQ(run.state().countjumps, 0);

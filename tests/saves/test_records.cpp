@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/recordfields.h"
 #include "data/records.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -262,18 +263,28 @@ TEST_F(Saves, UpdateSeesWhatAnotherModuleStoredSinceTheCopyWasMade) {
     EXPECT_EQ(data::read(RecordId::game)["playerscoins"], 151);
 }
 
+// A win on the last level stores currentlevel 19 beside completedlevel 18 (the won screen that
+// writes them is tested with the screen): the file holds them, and a later start reads them back
+// as stored, with no byte changed, nothing set aside and no field taken for out of its range.
 TEST_F(Saves, AWinOnTheLastLevelIsKeptAsStored) {
     bootstrap();
     Record level = data::read(RecordId::level);
-    level["currentlevel"] = 18;
+    level["currentlevel"] = 19;
+    level["completedlevel"] = 18;
     data::saveAndReadBack(RecordId::level, level);
-    data::update(RecordId::level, level, [](Record& r) {
-        if (r["currentlevel"].get<int>() >= r["completedlevel"].get<int>())
-            r["completedlevel"] = r["currentlevel"];
-        r["currentlevel"] = r["currentlevel"].get<int>() + 1;
-    });
-    EXPECT_EQ(level["currentlevel"], 19);
-    EXPECT_EQ(level["completedlevel"], 18);
+    data::flushStores();
+    const auto onDisk = data::decode(bytesOf(path(RecordId::level)));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ((*onDisk)["currentlevel"], 19);
+    EXPECT_EQ((*onDisk)["completedlevel"], 18);
+    const auto before = snapshot();
+
+    bootstrap();  // the next start
+    EXPECT_EQ(snapshot(), before);
+    const Record again = data::read(RecordId::level);
+    EXPECT_EQ(data::wholeField(RecordId::level, again, "currentlevel"), 19);
+    EXPECT_EQ(data::wholeField(RecordId::level, again, "completedlevel"), 18);
+    EXPECT_FALSE(logged("range"));
 }
 
 TEST_F(Saves, StoreTakesOnlyBareFileNames) {

@@ -23,6 +23,7 @@
 #include "engine/services/gameservices.h"
 #include "engine/testing.h"
 #include "gamefixture.h"
+#include "picture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
 #include "modules/avatarglue.h"
@@ -666,9 +667,14 @@ TEST_F(Shop, ScreenshotsInGreekAndEnglish) {
     struct Case {
         int language, hero;
         const char* file;
+        const char *title, *owned, *wheel;
     };
-    const Case cases[] = {{1, 1, "shop-greek-brek.png"}, {2, 5, "shop-english-lumika.png"}};
+    const Case cases[] = {
+        {1, 1, "shop-greek-brek.png", "ΝΤΟΥΛΑΠΑ ΤΟΥ ΜΠΡΕΚ", "ΔΙΚΟ ΣΟΥ", "ΚΕΡΔΙΣΕ ΔΙΑΜΑΝΤΙΑ!"},
+        {2, 5, "shop-english-lumika.png", "LUMIKA'S WARDROBE", "OWNED", "WIN DIAMONDS!"},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         store(RecordId::checks, "languagechosen", c.language);
         setDiamonds(2150);
         own(ShopColumn::tops, c.hero, 3);
@@ -676,12 +682,26 @@ TEST_F(Shop, ScreenshotsInGreekAndEnglish) {
         store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, c.hero), 2);
         enter(c.hero);
         h_->step(30);
-        if (c.language == 1) {
-            EXPECT_EQ(scene()->titleText()->text(), "ΝΤΟΥΛΑΠΑ ΤΟΥ ΜΠΡΕΚ");
-            EXPECT_EQ(column(ShopColumn::tops).prices[2]->text(), "ΔΙΚΟ ΣΟΥ");
-            EXPECT_EQ(scene()->wheelButton()->label(), "ΚΕΡΔΙΣΕ ΔΙΑΜΑΝΤΙΑ!");
-        }
+        EXPECT_EQ(scene()->titleText()->text(), c.title);
+        EXPECT_EQ(column(ShopColumn::tops).prices[2]->text(), c.owned);
+        EXPECT_EQ(scene()->wheelButton()->label(), c.wheel);
+        EXPECT_EQ(countText(), "2150");
         EXPECT_TRUE(h_->screenshot(dir / c.file));
+        // What the picture shows: the title, the diamond count and the wheel button drawn; in the
+        // tops column row 1 owned (its label, no price icon) and row 2 for sale (its icon and price),
+        // each with its garment; row 3 lies below the column's edge, cut off.
+        EXPECT_GT(gametest::shownShare(*h_, *scene()->titleText()), 0.05) << "the title";
+        EXPECT_GT(gametest::shownShare(*h_, *scene()->diamondCount()), 0.05) << "the diamond count";
+        EXPECT_GT(gametest::shownShare(*h_, *scene()->wheelButton()), 0.4) << "the wheel button";
+        const auto& tops = column(ShopColumn::tops);
+        EXPECT_EQ(tops.prices[0]->text(), c.owned);
+        EXPECT_GT(gametest::shownShare(*h_, *tops.prices[0]), 0.05) << "the owned label";
+        EXPECT_EQ(gametest::shownShare(*h_, *tops.icons[0]), 0) << "no price icon on an owned row";
+        EXPECT_GT(gametest::shownShare(*h_, *tops.icons[1]), 0.3) << "the price icon of a row for sale";
+        EXPECT_GT(gametest::shownShare(*h_, *tops.prices[1]), 0.05) << "its price";
+        for (int row : {0, 1})
+            EXPECT_GT(gametest::shownShare(*h_, *tops.pictures[row]), 0.1) << "garment " << row + 1;
+        EXPECT_LT(gametest::shownShare(*h_, *tops.prices[2]), 0.01) << "row 3 cut off";
         tapButton(scene()->homeButton());
         h_->step(12);
     }

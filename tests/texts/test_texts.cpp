@@ -13,7 +13,11 @@
 #include "data/records.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/scenes.h"
+#include "engine/testing.h"
 #include "gamefixture.h"
+#include "registry.h"
+#include "scenes/fortunewheel.h"
 #include "texts/texts.h"
 
 namespace {
@@ -132,10 +136,32 @@ TEST_F(Texts, TheQuotedTextsStandExactly) {
     EXPECT_EQ(greek_->list("herotimingitems1"), greek);
 }
 
-TEST_F(Texts, TheDiamondWheelsPriceLineHasTwoBlanksBeforeTheWord) {
-    const std::string line =
-        english_->text("fortunetitleti") + " " + std::to_string(50) + " " + english_->text("fortunecoinstwo");
-    EXPECT_EQ(line, "EACH SPIN COSTS 50  COINS!");
+// The diamond wheel's price line as the screen shows it, in each language: the price sits
+// between the two texts with a blank each side, and the word's own leading blank makes two.
+TEST(WheelPriceLine, ReadsWithTwoBlanksBeforeTheWordInBothLanguages) {
+    gametest::GameFixture game;
+    gametest::Options o;
+    o.passPhrase = "tests-only:wheel+price/line27";
+    o.registrations = [](engine::ModuleCache& cache) { game::registerSettingsAndWheels(cache); };
+    o.standIns = {"scenes.menu", "scenes.itemsbrek"};
+    game.start(o);
+    struct Case {
+        int languagechosen;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{1, "ΚΑΘΕ ΓΥΡΙΣΜΑ ΚΟΣΤΙΖΕΙ 50  ΝΟΜΙΣΜΑΤΑ!"}, Case{2, "EACH SPIN COSTS 50  COINS!"}}) {
+        SCOPED_TRACE(c.languagechosen);
+        game.store(data::RecordId::checks, "languagechosen", c.languagechosen);
+        game.h->engine().scenes().gotoScene(game::FortuneWheelItems::kName);
+        game.h->step(3);
+        auto wheel = game.loaded<game::FortuneWheelScene>(game::FortuneWheelItems::kName);
+        ASSERT_TRUE(wheel && wheel->subtitle());
+        EXPECT_EQ(wheel->subtitle()->text(), c.line);
+        game.h->engine().scenes().gotoScene("scenes.menu");
+        game.h->step(3);
+    }
+    game.stop();
 }
 
 TEST_F(Texts, TheIntroLinesNameTheHeroesInTheTablesLanguage) {
