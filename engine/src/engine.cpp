@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <stdexcept>
+#include <string>
 
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -22,7 +24,43 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+// True when SDL_VIDEODRIVER names this driver (it may list several, separated by commas).
+bool driverAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !driver) return false;
+    std::string list(asked), want(driver);
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    list = lower(list);
+    want = lower(want);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (list.compare(start, end - start, want) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
+
+// Why the window build shows nothing, or empty when its window is on a display. With no display
+// SDL falls back to a driver that draws into memory ("offscreen", "dummy"); that is only right
+// when someone asked for it.
+std::string noWindowReason(const Renderer& renderer) {
+    if (!renderer.window()) {
+        const char* why = SDL_GetError();
+        return std::string("the window could not be made") + (why && *why ? std::string(": ") + why : "");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !driverAskedFor(driver))
+        return "no display was found (SDL fell back to its \"" + name + "\" driver, which shows nothing)";
+    return {};
+}
+}  // namespace
 
 ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, double contentH) {
     ScreenMetrics m;
@@ -67,6 +105,14 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     for (auto* layer : {&below_, &sceneLayer_, &above_, &overlay_}) stage_->insert(*layer);
 
     renderer_ = std::make_unique<Renderer>(*this, options_);
+    if (!options_.headless) {
+        const std::string why = noWindowReason(*renderer_);
+        if (!why.empty()) {
+            renderer_.reset();
+            g_current = nullptr;
+            throw NoWindowError("no window could be opened: " + why);
+        }
+    }
     timers_ = std::make_unique<Timers>();
     transitions_ = std::make_unique<Transitions>();
     input_ = std::make_unique<Input>(*this);

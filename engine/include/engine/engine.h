@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct ScreenMetrics {
     Vec2 contentToPixel(double x, double y) const { return {(x - left) * scale, (y - top) * scale}; }
 };
 
+// The window build could not open a window a player would see: no display could be reached (the
+// only video drivers left draw nowhere), or the window or its renderer could not be made. The
+// engine throws it from its constructor rather than run unseen.
+class NoWindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct FrameEvent {
     int64_t frame = 0;
     int64_t timeMs = 0;
@@ -62,6 +71,7 @@ public:
         std::filesystem::path resourceDir;   // empty: leave as set
     };
 
+    // Throws NoWindowError when a window is asked for and none can be shown.
     explicit Engine(Options options);
     ~Engine();
     Engine(const Engine&) = delete;
