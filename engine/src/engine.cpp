@@ -80,6 +80,22 @@ ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, 
     return m;
 }
 
+WindowView WindowView::fit(const ScreenMetrics& layout, int pixelW, int pixelH) {
+    WindowView v;
+    v.pixelWidth = std::max(1, pixelW);
+    v.pixelHeight = std::max(1, pixelH);
+    const double k = std::min(static_cast<double>(v.pixelWidth) / layout.pixelWidth,
+                              static_cast<double>(v.pixelHeight) / layout.pixelHeight);
+    v.scale = layout.scale * k;
+    v.left = layout.left;
+    v.top = layout.top;
+    v.pictureWidth = layout.pixelWidth * k;
+    v.pictureHeight = layout.pixelHeight * k;
+    v.pictureX = (v.pixelWidth - v.pictureWidth) / 2;
+    v.pictureY = (v.pixelHeight - v.pictureHeight) / 2;
+    return v;
+}
+
 Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one engine may run at a time");
     g_current = this;
@@ -96,6 +112,7 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     if (!options_.documentsDir.empty()) files::setDocumentsDir(options_.documentsDir);
     if (!options_.resourceDir.empty()) files::setResourceDir(options_.resourceDir);
     screen_ = ScreenMetrics::letterbox(options_.windowWidth, options_.windowHeight);
+    view_ = WindowView::fit(screen_, screen_.pixelWidth, screen_.pixelHeight);
 
     stage_ = std::make_shared<Group>();
     below_ = std::make_shared<Group>();
@@ -149,7 +166,9 @@ Engine& Engine::get() {
 bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::resize(int pixelW, int pixelH) {
-    screen_ = ScreenMetrics::letterbox(pixelW, pixelH, screen_.contentWidth, screen_.contentHeight);
+    // Everything on screen was placed for the screen at start (its edges, its centre): laid out
+    // again it would float in the window, so the same picture is scaled into the new size.
+    view_ = WindowView::fit(screen_, pixelW, pixelH);
 }
 
 int64_t Engine::framesFor(int64_t ms) {
