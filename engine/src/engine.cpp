@@ -46,19 +46,23 @@ bool driverAskedFor(const char* driver) {
     return false;
 }
 
-// Why the window build shows nothing, or empty when its window is on a display. With no display
-// SDL falls back to a driver that draws into memory ("offscreen", "dummy"); that is only right
-// when someone asked for it.
-std::string noWindowReason(const Renderer& renderer) {
-    if (!renderer.window()) {
-        const char* why = SDL_GetError();
-        return std::string("the window could not be made") + (why && *why ? std::string(": ") + why : "");
-    }
+// Why the window build could show nothing, or empty when a display is there. With no display SDL
+// falls back to a driver that draws into memory ("offscreen", "dummy"); that is only right when
+// someone asked for it. Asked before the window is made, so that no renderer is tried for it.
+std::string noDisplayReason() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     const char* driver = SDL_GetCurrentVideoDriver();
-    std::string name = driver ? driver : "";
-    if ((name == "offscreen" || name == "dummy") && !driverAskedFor(driver))
+    const std::string name = driver ? driver : "";
+    const bool fellBack = (name == "offscreen" || name == "dummy") && !driverAskedFor(driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (fellBack)
         return "no display was found (SDL fell back to its \"" + name + "\" driver, which shows nothing)";
     return {};
+}
+
+std::string noWindowReason() {
+    const char* why = SDL_GetError();
+    return std::string("the window could not be made") + (why && *why ? std::string(": ") + why : "");
 }
 }  // namespace
 
@@ -121,14 +125,18 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     overlay_ = std::make_shared<Group>();
     for (auto* layer : {&below_, &sceneLayer_, &above_, &overlay_}) stage_->insert(*layer);
 
-    renderer_ = std::make_unique<Renderer>(*this, options_);
     if (!options_.headless) {
-        const std::string why = noWindowReason(*renderer_);
-        if (!why.empty()) {
-            renderer_.reset();
+        if (std::string why = noDisplayReason(); !why.empty()) {
             g_current = nullptr;
             throw NoWindowError("no window could be opened: " + why);
         }
+    }
+    renderer_ = std::make_unique<Renderer>(*this, options_);
+    if (!options_.headless && !renderer_->window()) {
+        const std::string why = noWindowReason();
+        renderer_.reset();
+        g_current = nullptr;
+        throw NoWindowError("no window could be opened: " + why);
     }
     timers_ = std::make_unique<Timers>();
     transitions_ = std::make_unique<Transitions>();

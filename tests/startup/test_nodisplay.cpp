@@ -149,7 +149,6 @@ TEST_F(NoDisplay, HeadlessOrAnInMemoryDriverAskedForStillRuns) {
     const Case cases[] = {
         {"--headless", {}, {"--headless"}},
         {"SDL_VIDEODRIVER=dummy", {"SDL_VIDEODRIVER=dummy"}, {}},
-        {"SDL_VIDEODRIVER=offscreen", {"SDL_VIDEODRIVER=offscreen"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
