@@ -152,7 +152,8 @@ void Renderer::render(Group& stage) {
     offY_ = v.pictureY * k - v.top * scale_;
     // A window resized since the start shows the picture with bands beside it: nothing is drawn
     // into them, as nothing there takes a touch.
-    const SDL_Rect picture{static_cast<int>(std::lround(v.pictureX * k)), static_cast<int>(std::lround(v.pictureY * k)),
+    const SDL_Rect picture{static_cast<int>(std::lround(v.pictureX * k)),
+                           static_cast<int>(std::lround(v.pictureY * k)),
                            static_cast<int>(std::lround(v.pictureWidth * k)),
                            static_cast<int>(std::lround(v.pictureHeight * k))};
     if (picture.x > 0 || picture.y > 0 || picture.x + picture.w < outW_ || picture.y + picture.h < outH_) {

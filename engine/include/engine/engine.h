@@ -74,7 +74,8 @@ struct WindowView {
     }
     // True when the pixel shows the picture, not a band around it.
     bool showsPicture(double px, double py) const {
-        return px >= pictureX && py >= pictureY && px < pictureX + pictureWidth && py < pictureY + pictureHeight;
+        return px >= pictureX && py >= pictureY && px < pictureX + pictureWidth &&
+               py < pictureY + pictureHeight;
     }
 };
 
