@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     }
     try {
         return run(parsed.options, developer.options);
+    } catch (const engine::NoWindowError& ex) {
+        std::fprintf(stderr, "%s: %s\n%s: --headless runs the game without a window\n", program.c_str(),
+                     ex.what(), program.c_str());
+        return 1;
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), ex.what());
         return 1;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <stdexcept>
+#include <string>
 
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -22,7 +24,47 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+// True when SDL_VIDEODRIVER names this driver (it may list several, separated by commas).
+bool driverAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !driver) return false;
+    std::string list(asked), want(driver);
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    list = lower(list);
+    want = lower(want);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (list.compare(start, end - start, want) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
+
+// Why the window build could show nothing, or empty when a display is there. With no display SDL
+// falls back to a driver that draws into memory ("offscreen", "dummy"); that is only right when
+// someone asked for it. Asked before the window is made, so that no renderer is tried for it.
+std::string noDisplayReason() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const bool fellBack = (name == "offscreen" || name == "dummy") && !driverAskedFor(driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (fellBack)
+        return "no display was found (SDL fell back to its \"" + name + "\" driver, which shows nothing)";
+    return {};
+}
+
+std::string noWindowReason() {
+    const char* why = SDL_GetError();
+    return std::string("the window could not be made") + (why && *why ? std::string(": ") + why : "");
+}
+}  // namespace
 
 ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, double contentH) {
     ScreenMetrics m;
@@ -42,6 +84,22 @@ ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, 
     return m;
 }
 
+WindowView WindowView::fit(const ScreenMetrics& layout, int pixelW, int pixelH) {
+    WindowView v;
+    v.pixelWidth = std::max(1, pixelW);
+    v.pixelHeight = std::max(1, pixelH);
+    const double k = std::min(static_cast<double>(v.pixelWidth) / layout.pixelWidth,
+                              static_cast<double>(v.pixelHeight) / layout.pixelHeight);
+    v.scale = layout.scale * k;
+    v.left = layout.left;
+    v.top = layout.top;
+    v.pictureWidth = layout.pixelWidth * k;
+    v.pictureHeight = layout.pixelHeight * k;
+    v.pictureX = (v.pixelWidth - v.pictureWidth) / 2;
+    v.pictureY = (v.pixelHeight - v.pictureHeight) / 2;
+    return v;
+}
+
 Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one engine may run at a time");
     g_current = this;
@@ -58,6 +116,7 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     if (!options_.documentsDir.empty()) files::setDocumentsDir(options_.documentsDir);
     if (!options_.resourceDir.empty()) files::setResourceDir(options_.resourceDir);
     screen_ = ScreenMetrics::letterbox(options_.windowWidth, options_.windowHeight);
+    view_ = WindowView::fit(screen_, screen_.pixelWidth, screen_.pixelHeight);
 
     stage_ = std::make_shared<Group>();
     below_ = std::make_shared<Group>();
@@ -66,7 +125,19 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     overlay_ = std::make_shared<Group>();
     for (auto* layer : {&below_, &sceneLayer_, &above_, &overlay_}) stage_->insert(*layer);
 
+    if (!options_.headless) {
+        if (std::string why = noDisplayReason(); !why.empty()) {
+            g_current = nullptr;
+            throw NoWindowError("no window could be opened: " + why);
+        }
+    }
     renderer_ = std::make_unique<Renderer>(*this, options_);
+    if (!options_.headless && !renderer_->window()) {
+        const std::string why = noWindowReason();
+        renderer_.reset();
+        g_current = nullptr;
+        throw NoWindowError("no window could be opened: " + why);
+    }
     timers_ = std::make_unique<Timers>();
     transitions_ = std::make_unique<Transitions>();
     input_ = std::make_unique<Input>(*this);
@@ -103,7 +174,9 @@ Engine& Engine::get() {
 bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::resize(int pixelW, int pixelH) {
-    screen_ = ScreenMetrics::letterbox(pixelW, pixelH, screen_.contentWidth, screen_.contentHeight);
+    // Everything on screen was placed for the screen at start (its edges, its centre): laid out
+    // again it would float in the window, so the same picture is scaled into the new size.
+    view_ = WindowView::fit(screen_, pixelW, pixelH);
 }
 
 int64_t Engine::framesFor(int64_t ms) {

@@ -112,7 +112,9 @@ int Input::fingerFor(int64_t touchId, int64_t fingerId, bool create) {
 }
 
 void Input::handleSdlEvent(const SDL_Event& e) {
-    const ScreenMetrics& s = engine_.screen();
+    // Window pixels to content through the picture as it is shown now. A touch that begins in a
+    // band beside a resized window's picture touches nothing: nothing is shown there.
+    const WindowView& s = engine_.view();
     switch (e.type) {
         case SDL_QUIT: engine_.requestQuit(); break;
         // Leaving the foreground may be the last the game hears before the system ends it:
@@ -136,6 +138,7 @@ void Input::handleSdlEvent(const SDL_Event& e) {
                 break;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+                if (!s.showsPicture(e.button.x, e.button.y)) break;
                 mouseDown_ = true;
                 Vec2 c = s.pixelToContent(e.button.x, e.button.y);
                 deliver(TouchPhase::Began, c.x, c.y, 0);
@@ -154,7 +157,9 @@ void Input::handleSdlEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            Vec2 c = s.pixelToContent(e.tfinger.x * s.pixelWidth, e.tfinger.y * s.pixelHeight);
+            const double px = e.tfinger.x * s.pixelWidth, py = e.tfinger.y * s.pixelHeight;
+            if (e.type == SDL_FINGERDOWN && !s.showsPicture(px, py)) break;
+            Vec2 c = s.pixelToContent(px, py);
             int finger = fingerFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (finger < 0) break;
             if (e.type == SDL_FINGERDOWN) {

@@ -158,10 +158,10 @@ void Renderer::destroyRenderer() {
 }
 
 void Renderer::ensureTarget() {
-    const ScreenMetrics& m = engine_.screen();
+    const WindowView& v = engine_.view();
     if (headless_) {
-        if (!surface_ || surface_->w != m.pixelWidth || surface_->h != m.pixelHeight)
-            createHeadless(m.pixelWidth, m.pixelHeight);
+        if (!surface_ || surface_->w != v.pixelWidth || surface_->h != v.pixelHeight)
+            createHeadless(v.pixelWidth, v.pixelHeight);
     } else if (renderer_) {
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     }
@@ -179,12 +179,22 @@ void Renderer::render(Group& stage) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 
-    const ScreenMetrics& m = engine_.screen();
+    const WindowView& v = engine_.view();
     // Window coordinates to drawable pixels (1 unless the screen is high-DPI).
-    double k = m.pixelWidth > 0 ? static_cast<double>(outW_) / m.pixelWidth : 1.0;
-    scale_ = m.scale * k;
-    offX_ = -m.left * scale_;
-    offY_ = -m.top * scale_;
+    double k = v.pixelWidth > 0 ? static_cast<double>(outW_) / v.pixelWidth : 1.0;
+    scale_ = v.scale * k;
+    offX_ = v.pictureX * k - v.left * scale_;
+    offY_ = v.pictureY * k - v.top * scale_;
+    // A window resized since the start shows the picture with bands beside it: nothing is drawn
+    // into them, as nothing there takes a touch.
+    const SDL_Rect picture{static_cast<int>(std::lround(v.pictureX * k)),
+                           static_cast<int>(std::lround(v.pictureY * k)),
+                           static_cast<int>(std::lround(v.pictureWidth * k)),
+                           static_cast<int>(std::lround(v.pictureHeight * k))};
+    if (picture.x > 0 || picture.y > 0 || picture.x + picture.w < outW_ || picture.y + picture.h < outH_) {
+        clipStack_.push_back(picture);
+        applyClip();
+    }
     stage.draw(*this, contentToPixels() * stage.localTransform(), 1.0f);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);

@@ -245,17 +245,53 @@ TEST(Touch, WindowEventsArriveInContentCoordinates) {
     h.step();
     EXPECT_EQ(got, (std::vector<std::string>{"began@-150,10", "ended@-148,10"}));
 
+    // Resized by hand: the layout stays, its picture is fitted into the new window (0.8 pixels a
+    // point, 1024 × 512 between bands of 128 above and below), and clicks follow the picture.
     SDL_Event resize{};
     resize.type = SDL_WINDOWEVENT;
     resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     resize.window.data1 = 1024;
     resize.window.data2 = 768;
     SDL_PushEvent(&resize);
+    h.step();
+    EXPECT_DOUBLE_EQ(h->screen().left, -160);
+    EXPECT_DOUBLE_EQ(h->screen().top, 0);
+    EXPECT_DOUBLE_EQ(h->view().scale, 0.8);
+    EXPECT_DOUBLE_EQ(h->view().pictureY, 128);
+    // Above the screen of the start: not in the picture, so not touched from the band either.
+    auto above = std::make_shared<engine::DisplayObject>();
+    above->setSize(40, 40);
+    above->setPosition(-150, -30);
+    above->onTouch = [&](const TouchEvent&) {
+        got.push_back("above the screen");
+        return true;
+    };
+    engine::newGroup()->insert(above);
+    got.clear();
+    push(SDL_MOUSEBUTTONDOWN, 8, 100);  // in the band above the picture: nothing shown there
+    push(SDL_MOUSEBUTTONUP, 8, 100);
+    push(SDL_MOUSEBUTTONDOWN, 8, 136);  // on the target
+    push(SDL_MOUSEBUTTONUP, 12, 136);
+    // A finger gives its place as a share of the window's width and height.
+    auto finger = [](Uint32 type, double x, double y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 7;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = static_cast<float>(x / 1024);
+        e.tfinger.y = static_cast<float>(y / 768);
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 8, 100);
+    finger(SDL_FINGERUP, 8, 100);
+    finger(SDL_FINGERDOWN, 8, 140);
+    finger(SDL_FINGERUP, 8, 140);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     h.step();
-    EXPECT_DOUBLE_EQ(h->screen().top, -40);
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"began@-150,10", "ended@-145,10", "began@-150,15", "ended@-150,15"}));
     EXPECT_TRUE(h->quitRequested());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,40 @@ struct ScreenMetrics {
     Vec2 contentToPixel(double x, double y) const { return {(x - left) * scale, (y - top) * scale}; }
 };
 
+// The window build could not open a window a player would see: no display could be reached (the
+// only video drivers left draw nowhere), or the window or its renderer could not be made. The
+// engine throws it from its constructor rather than run unseen.
+class NoWindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How the picture laid out at start is shown in the window as it is now. The layout (the screen
+// metrics) is made once, for the window's size at start; a window resized later shows that same
+// picture scaled uniformly until it fits, centred, with black bands where it does not reach.
+struct WindowView {
+    int pixelWidth = 960, pixelHeight = 640;  // the window now, in window coordinates
+    double scale = 1;                         // window pixels per content unit
+    double left = 0, top = 0;                 // the content point at the picture's top-left corner
+    double pictureX = 0, pictureY = 0;        // that corner in the window
+    double pictureWidth = 960, pictureHeight = 640;
+
+    // The whole screen of `layout` fitted into a window of this size.
+    static WindowView fit(const ScreenMetrics& layout, int pixelW, int pixelH);
+    // Content coordinates of a pixel of the window, and back.
+    Vec2 pixelToContent(double px, double py) const {
+        return {left + (px - pictureX) / scale, top + (py - pictureY) / scale};
+    }
+    Vec2 contentToPixel(double x, double y) const {
+        return {pictureX + (x - left) * scale, pictureY + (y - top) * scale};
+    }
+    // True when the pixel shows the picture, not a band around it.
+    bool showsPicture(double px, double py) const {
+        return px >= pictureX && py >= pictureY && px < pictureX + pictureWidth &&
+               py < pictureY + pictureHeight;
+    }
+};
+
 struct FrameEvent {
     int64_t frame = 0;
     int64_t timeMs = 0;
@@ -62,6 +97,7 @@ public:
         std::filesystem::path resourceDir;   // empty: leave as set
     };
 
+    // Throws NoWindowError when a window is asked for and none can be shown.
     explicit Engine(Options options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -72,7 +108,12 @@ public:
     static bool exists();
 
     const Options& options() const { return options_; }
+    // The layout: made for the window's size at start, kept for the engine's life.
     const ScreenMetrics& screen() const { return screen_; }
+    // Where that layout's picture is in the window now.
+    const WindowView& view() const { return view_; }
+    // The window is now this size (window coordinates): the picture is fitted into it anew; the
+    // layout stays as it is.
     void resize(int pixelW, int pixelH);
 
     // ---- the frame clock
@@ -133,6 +174,7 @@ private:
 
     Options options_;
     ScreenMetrics screen_;
+    WindowView view_;
     int64_t frame_ = 0;
     bool quit_ = false;
     bool scenesStarted_ = false;

@@ -3,13 +3,15 @@
 //
 // Content coordinates become pixels through the engine's screen metrics (Engine::screen()): one
 // uniform scale and an offset, the 960 × 640 design area centred. The bands outside the design
-// area are drawn like the rest (nothing is clipped to it); every frame starts black.
+// area are drawn like the rest (nothing is clipped to it); every frame starts black. A window
+// resized after the start shows that same picture fitted into it (Engine::view()), and only the
+// picture is drawn: the bands around it stay black.
 //
 // Windowed: an SDL window of windowWidth × windowHeight, resizable, with an accelerated renderer
 // (software when none is available). Engine::resize takes the window size in window coordinates
 // (what SDL reports in SDL_WINDOWEVENT_SIZE_CHANGED, and what mouse and touch positions use); the
 // renderer stretches that to the drawable's pixels when they differ (high-DPI screens).
-// Headless: an offscreen surface of the screen's pixel size drawn with SDL's software renderer;
+// Headless: an offscreen surface of the window's pixel size drawn with SDL's software renderer;
 // it is remade when Engine::resize changes the size (textures are reloaded then by themselves).
 //
 // Textures are cached by path. Handles (TextureRef) stay safe after the renderer is gone: their
