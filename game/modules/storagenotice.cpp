@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/recordfields.h"
@@ -196,11 +198,17 @@ Place choosePlace(data::StorageProblem problem, int language, const engine::Disp
         const Style* style;
         double w, h;
     };
+    // Each style's size, measured once (a placement happens at every new screen).
+    static std::map<std::tuple<data::StorageProblem, int, const Style*>, std::pair<double, double>> measured;
     std::vector<Size> sizes;
     for (const Style& style : kStyles) {
         if (style.maxWidth > s.acw - 2 * kEdge && &style != &kStyles[0]) continue;
-        const Built probe = build(problem, language, style);
-        sizes.push_back({&style, std::min(probe.width, s.acw - 2 * kEdge), probe.height});
+        auto [it, fresh] = measured.try_emplace({problem, language, &style});
+        if (fresh) {
+            const Built probe = build(problem, language, style);
+            it->second = {probe.width, probe.height};
+        }
+        sizes.push_back({&style, std::min(it->second.first, s.acw - 2 * kEdge), it->second.second});
     }
 
     Place best;
