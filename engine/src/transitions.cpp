@@ -109,6 +109,12 @@ void Transitions::resumeAll() {
 
 bool Transitions::active(TransitionHandle h) const { return items_.count(h.id_) != 0; }
 
+bool Transitions::fadesIn(const DisplayObject& object) const {
+    for (const auto& [id, it] : items_)
+        if (it.spec.alpha && *it.spec.alpha > 0 && it.target.lock().get() == &object) return true;
+    return false;
+}
+
 void Transitions::apply(DisplayObject& obj, Item& it, double f, bool done) {
     const TransitionSpec& s = it.spec;
     auto mix = [f, done](double a, double b) { return done ? b : a + (b - a) * f; };  // exact end

@@ -305,6 +305,42 @@ std::vector<int64_t> listField(RecordId id, const Record& record, std::string_vi
     return out;
 }
 
+void keepInRange(RecordId id, Record& record) {
+    if (!record.is_object()) return;
+    // A number out of range takes what its read gives; any other value is left as it is.
+    auto bring = [](const FieldInfo& f, Record& v) {
+        if (!v.is_number() || v.is_boolean()) return;
+        const double d = v.get<double>();
+        if (std::isnan(d) || (f.kind != FieldKind::number && d != std::floor(d))) return;  // another kind
+        if (d < f.min || d > f.max) v = numberJson(readNumber(f, &v).value);
+    };
+    for (const FieldInfo& f : fields(id)) {
+        auto it = record.find(f.name);
+        if (it == record.end()) continue;
+        switch (f.kind) {
+            case FieldKind::whole:
+            case FieldKind::number: bring(f, *it); break;
+            case FieldKind::text: break;
+            case FieldKind::list: {
+                if (!it->is_array()) break;
+                FieldInfo entry = f;
+                entry.kind = FieldKind::whole;
+                for (std::size_t i = 0; i < it->size(); ++i) {
+                    Record& e = (*it)[i];
+                    entry.value = static_cast<double>(i < f.entries.size() ? f.entries[i] : 0);
+                    if (f.entryKey.empty()) {
+                        bring(entry, e);
+                    } else if (e.is_object()) {
+                        auto held = e.find(f.entryKey);
+                        if (held != e.end()) bring(entry, *held);
+                    }
+                }
+                break;
+            }
+        }
+    }
+}
+
 bool fieldFits(RecordId id, const Record& record, std::string_view name) {
     const FieldInfo* f = field(id, name);
     const Record* v = member(record, name);

@@ -67,6 +67,13 @@ std::string textField(RecordId id, const Record& record, std::string_view name);
 // not an object holding the entry key) read as their default; numbers out of range as above.
 std::vector<int64_t> listField(RecordId id, const Record& record, std::string_view name);
 
+// ---- Storing. Every number of a field (or a list entry) that lies outside its range becomes
+// what a read of it gives (the nearest value, or the default of a choice), so that a store never
+// goes outside a field's range: a count at its cap stays at its cap when one more is added.
+// Nothing else changes: values of the wrong kind, keys the table does not name and everything
+// in range stay as they are. Nothing is logged. The store calls it on every record it keeps.
+void keepInRange(RecordId id, Record& record);
+
 // True when the stored value is exactly what the table allows: present, of its kind, in range,
 // and for a list exactly its length with every entry good. Nothing is logged.
 bool fieldFits(RecordId id, const Record& record, std::string_view name);

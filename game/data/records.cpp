@@ -7,8 +7,10 @@
 #include <system_error>
 #include <utility>
 
+#include "data/recordfields.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/savecodec.h"
 #include "game/save_key.h"  // derived by the build from the pass phrase
 
 namespace game::data {
@@ -84,8 +86,13 @@ void takeOutcomes() {
     }
 }
 
-// The record as the store will write it: whole numbers whole, as a read-back would give.
-Record asStored(const Record& record) { return engine::wholeNumbersAsIntegers(record); }
+// The record as the store will write it: whole numbers whole, as a read-back would give, and
+// every number within its field's range.
+Record asStored(RecordId id, const Record& record) {
+    Record stored = engine::wholeNumbersAsIntegers(record);
+    keepInRange(id, stored);
+    return stored;
+}
 
 void storeInBackground(Held& h, const fs::path& path, const std::string& text) {
     h.ticket = files::writeInBackground(path, text + "\n");
@@ -167,6 +174,24 @@ std::optional<std::string> encodeForStore(RecordId id, const Record& record) {
     }
 }
 
+// What a store keeps of a record (asStored) and its text; nothing (with a log line) when it
+// cannot be encoded. The depth is looked at first: making the stored copy recurses.
+struct ForStore {
+    Record record;
+    std::string text;
+};
+std::optional<ForStore> prepareStore(RecordId id, const Record& record) {
+    if (engine::nestingDepth(record) > engine::kMaxRecordDepth) {
+        engine::log(std::string("saves: ") + info(id).file + " not stored: a record nested deeper than a record can be");
+        return std::nullopt;
+    }
+    ForStore out{asStored(id, record), {}};
+    std::optional<std::string> text = encodeForStore(id, out.record);
+    if (!text) return std::nullopt;
+    out.text = std::move(*text);
+    return out;
+}
+
 // Files a killed store left beside the records.
 void removeStaleTemporaries() {
     for (RecordId id : kAllRecords) {
@@ -237,8 +262,8 @@ Record read(RecordId id) {
 
 bool write(RecordId id, const Record& record) {
     takeOutcomes();
-    std::optional<std::string> text = encodeForStore(id, record);
-    if (!text) return false;
+    std::optional<ForStore> stored = prepareStore(id, record);
+    if (!stored) return false;
     Held& h = heldFor(id);
     const std::string file = info(id).file;
     if (h.untouchable) {
@@ -246,10 +271,10 @@ bool write(RecordId id, const Record& record) {
         noteProblem(StorageProblem::unreadable);
         return false;
     }
-    const files::WriteOutcome o = files::writeAndWait(documentPath(file), *text + "\n");
+    const files::WriteOutcome o = files::writeAndWait(documentPath(file), stored->text + "\n");
     takeOutcomes();
     if (!o.ok) return false;  // what is held stays as it was
-    h.record = asStored(record);
+    h.record = std::move(stored->record);
     h.stamp = o.stamp;
     h.ticket = o.ticket;
     h.writing = false;
@@ -258,15 +283,15 @@ bool write(RecordId id, const Record& record) {
 
 void saveAndReadBack(RecordId id, Record& copy) {
     takeOutcomes();
-    if (std::optional<std::string> text = encodeForStore(id, copy)) {
+    if (std::optional<ForStore> stored = prepareStore(id, copy)) {
         Held& h = heldFor(id);
-        h.record = asStored(copy);  // play goes on with it, whether or not the disk keeps it
+        h.record = std::move(stored->record);  // play goes on with it, whether or not the disk keeps it
         if (h.untouchable) {
             engine::log(std::string("saves: ") + info(id).file +
                         " not stored: it could not be read, so it is kept as it is");
             noteProblem(StorageProblem::unreadable);
         } else {
-            storeInBackground(h, documentPath(info(id).file), *text);
+            storeInBackground(h, documentPath(info(id).file), stored->text);
         }
     }
     copy = read(id);
@@ -322,10 +347,10 @@ void bootstrap(engine::ModuleCache& cache) {
         Record stored = known ? read(id) : load(id, &status);
         if (status == files::ReadStatus::missing) {
             // 3, 4. A first start (or a deleted file): write the default and take it.
-            if (auto text = encodeForStore(id, module->record())) {
+            if (std::optional<ForStore> first = prepareStore(id, module->record())) {
                 Held& h = heldFor(id);
-                h.record = asStored(module->record());
-                storeInBackground(h, documentPath(info(id).file), *text);
+                h.record = std::move(first->record);
+                storeInBackground(h, documentPath(info(id).file), first->text);
                 engine::log(std::string("saves: ") + info(id).file + " made from its default");
             }
             module->record() = read(id);

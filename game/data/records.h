@@ -99,6 +99,8 @@ std::optional<std::string> fetch(const std::string& file);
 bool store(const std::string& text, const std::string& file);
 
 // ---- Record operations
+// Every store keeps each number within its field's range (data::keepInRange, recordfields.h):
+// what is held and what the file gets are the record so brought into range.
 // The record as this process last read or stored it; read from its file when not yet read or
 // when the file was changed from outside. A missing file reads as the default (the file is not
 // made); a file that cannot be decoded is set aside and replaced by the default; a file that

@@ -7,6 +7,7 @@
 #include "data/recordfields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/savecodec.h"
 #include "engine/timers.h"
 #include "globals.h"
 #include "modules/moduleads.h"
@@ -56,22 +57,32 @@ bool wearable(RecordId wardrobe, int hero, const Record& chosen, const Record& r
     return static_cast<size_t>(slot) <= owned.size() && owned[static_cast<size_t>(slot - 1)] == 1;
 }
 
-// The JSON text as a record; nothing when it does not parse or when some object in it names a
-// key twice: such a text means different records to different readers, so it is not taken.
+// The JSON text as a record; nothing when it does not parse, when it nests deeper than a save
+// record may, or when some object in it names a key twice: such a text means different records
+// to different readers, so it is not taken. The parser keeps its own stack, and the depth is
+// refused as it is met, so nothing deeper than a record is ever built (copying, comparing and
+// writing a value all recurse).
 std::optional<Record> parseWithoutRepeatedKeys(const std::string& text) {
+    struct TooDeep {};
     std::vector<std::set<std::string>> open;
     bool repeated = false;
-    Record::parser_callback_t watch = [&](int, nlohmann::json::parse_event_t event, Record& parsed) {
+    Record::parser_callback_t watch = [&](int depth, nlohmann::json::parse_event_t event, Record& parsed) {
         using E = nlohmann::json::parse_event_t;
+        // The depth counts the levels around a value, as the save records' reader counts them.
+        if (depth >= engine::kMaxRecordDepth) throw TooDeep{};
         if (event == E::object_start) open.emplace_back();
         else if (event == E::object_end && !open.empty()) open.pop_back();
         else if (event == E::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
             repeated = true;
         return true;
     };
-    Record r = Record::parse(text, watch, false);
-    if (r.is_discarded() || repeated) return std::nullopt;
-    return r;
+    try {
+        Record r = Record::parse(text, watch, false);
+        if (r.is_discarded() || repeated) return std::nullopt;
+        return r;
+    } catch (const TooDeep&) {
+        return std::nullopt;
+    }
 }
 
 // The keys the wardrobe check looks at, and nothing else.

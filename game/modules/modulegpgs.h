@@ -43,9 +43,10 @@ bool isWardrobeRecord(data::RecordId wardrobe, const data::Record& record);
 // layer (its rows) and that the merged record owns; any other choice falls back to slot 1.
 // `cloud` must be a wardrobe record; an unusable local record gives way to it.
 data::Record mergeWardrobe(data::RecordId wardrobe, const data::Record& local, const data::Record& cloud);
-// Snapshot text as a wardrobe record, or nothing when it does not decode, fails the shape check,
-// names a key twice in one object, or has a hero wear a slot the shop does not sell or the
-// snapshot does not own: a cloud copy is outside input.
+// Snapshot text as a wardrobe record, or nothing when it does not decode, nests deeper than a
+// save record may (engine::kMaxRecordDepth; refused while parsing, before anything recurses),
+// fails the shape check, names a key twice in one object, or has a hero wear a slot the shop
+// does not sell or the snapshot does not own: a cloud copy is outside input.
 std::optional<data::Record> decodeSnapshot(data::RecordId wardrobe, const std::string& text);
 
 class ModuleGpgs : public engine::Module, public std::enable_shared_from_this<ModuleGpgs> {

@@ -71,8 +71,9 @@ void LanguageScene::flagEvent(const engine::TouchEvent& e, int language) {
     if (!leaving_) {
         leaving_ = true;
         checks_["languagechosen"] = language;
-        // Stored whole; this screen leaves at once, so it does not read the record back.
-        data::write(data::RecordId::checks, checks_);
+        // The round trip: the game plays on in this language from memory when the choice cannot
+        // be stored (a read-only or full folder), and the player is told.
+        data::saveAndReadBack(data::RecordId::checks, checks_);
         engine::Scenes& scenes = engine::Engine::get().scenes();
         scenes.gotoScene(G().sendfromsettings ? kSettingsScene : HowHardScene::kName);
         scenes.removeScene(kName);

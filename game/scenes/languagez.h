@@ -1,6 +1,7 @@
 #pragma once
 // `scenes.languagez`: the language screen, the first screen of every start. Two flags, Greek and
-// English; a tap on one stores the choice in the checks record (`languagechosen` 1 or 2) and
+// English; a tap on one stores the choice in the checks record (`languagechosen` 1 or 2; when it
+// cannot be stored, the session still plays in that language from memory) and
 // goes on to the difficulty screen, or back to the settings screen when that opened it
 // (`sendfromsettings`). Once a language is stored, a start passes the screen at once.
 #include <memory>

@@ -114,7 +114,7 @@ TEST_F(AudioModuleTest, VoicesFollowTheChosenHeroAndIntroPhraseIsAlwaysHeroThree
     for (const auto& [hero, file] : phrase) {
         h->modules().drop(AudioModule::kName);
         G().audiomodule.reset();
-        store(data::RecordId::game, "playerschosen", hero);
+        game_.plant(data::RecordId::game, "playerschosen", hero);  // 0 and 7 as a damaged save holds them
         AudioModule& m = audioModule();
         clear();
         m.herophrase();

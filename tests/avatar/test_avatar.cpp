@@ -389,11 +389,11 @@ TEST_F(Builders, DamagedSavesBuildHeroOneSlotOneAndLog) {
           Case{3, 0, 3, 1, "chosencompanionPindle"}, Case{3, 2.5, 3, 1, "chosencompanionPindle"}}) {
         SCOPED_TRACE(c.hero.dump() + " / " + c.slot.dump());
         log_.clear();
-        store(RecordId::game, "playerschosen", c.hero);
+        game_.plant(RecordId::game, "playerschosen", c.hero);
         const int hero = c.hero.is_number_integer() && c.hero.get<int>() >= 1 && c.hero.get<int>() <= 6
                              ? c.hero.get<int>()
                              : 1;
-        store(RecordId::topItems, data::chosenKey(RecordId::topItems, hero), c.slot);
+        game_.plant(RecordId::topItems, data::chosenKey(RecordId::topItems, hero), c.slot);
         reload();
         engine::SpriteRef s = top()->create(group_.get());
         EXPECT_EQ(top()->chosenHero(), c.builtHero);

@@ -249,7 +249,7 @@ protected:
         EXPECT_EQ(current(), "scenes.gamewon");
         const Record game = data::read(RecordId::game);
         // Each pickup adds one to what was read: the default, 0 for a negative count, the largest
-        // count for a huge one.
+        // count for a huge one, which a store keeps at the largest count.
         struct Count {
             const char* field;
             int64_t byDefault;
@@ -258,7 +258,7 @@ protected:
             int64_t read = c.byDefault;
             if (id == RecordId::game && huge()) read = data::kMaxCount;
             if (id == RecordId::game && negative()) read = 0;
-            EXPECT_EQ(game.at(c.field), read + 1) << c.field;
+            EXPECT_EQ(game.at(c.field), std::min(read + 1, data::kMaxCount)) << c.field;
         }
     }
 

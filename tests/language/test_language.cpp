@@ -2,12 +2,16 @@
 // start-up's splash. The story intro and the settings screen are stand-ins here.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "../startup/launch.h"
 #include "engine/dialogs.h"
+#include "engine/files.h"
 #include "engine/scenes.h"
+#include "engine/text.h"
 #include "engine/widgets.h"
+#include "data/recordfields.h"
 #include "scenes/howhard.h"
 #include "scenes/languagez.h"
 #include "texts/texts.h"
@@ -74,6 +78,7 @@ TEST_P(LanguageScreen, TakesTheRoadItsStateAsksFor) {
         ASSERT_TRUE(flag);
         engine::Vec2 at = engine::Harness::centreOf(*flag);
         h->tap(at.x, at.y);
+        data::flushStores();
         EXPECT_NE(checksFileText(*h), before) << "a choice is stored, also the one already stored";
     }
 
@@ -116,6 +121,54 @@ INSTANTIATE_TEST_SUITE_P(Roads, LanguageScreen,
                                            Case{"FromSettingsEnglish", 1, true, "english", 2, kSettings},
                                            Case{"FromSettingsSameLanguage", 1, true, "greek", 1, kSettings}),
                          [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.what); });
+
+// A first start on a documents folder that refuses every write (read-only, or full): the choice
+// cannot be stored, yet the session plays on in the chosen language from memory, as every other
+// value does, and the storage notice, shown in English before any choice, is told again in it.
+TEST(LanguageFlags, AChoiceThatCannotBeStoredStillPlaysInItsLanguage) {
+    struct Refusal {
+        const char* what;
+        int error;
+        const char* shot;
+    };
+    for (const Refusal& r : {Refusal{"read-only", EROFS, "language-greek-read-only-folder.png"},
+                             Refusal{"full", ENOSPC, "language-greek-full-folder.png"}}) {
+        SCOPED_TRACE(r.what);
+        auto h = launch::startGame({}, 960, 640, [&](engine::Harness&) {
+            engine::files::setFaultInjector([error = r.error](engine::files::FileOp op, const fs::path&) {
+                return op == engine::files::FileOp::write ? error : 0;
+            });
+        });
+        engine::Scenes& scenes = (*h)->scenes();
+        auto title = [&] {
+            auto t = std::dynamic_pointer_cast<engine::Text>(h->find("storageNoticeTitle"));
+            return t ? t->text() : std::string("<no notice>");
+        };
+        ASSERT_TRUE(h->runUntil([&] { return scenes.currentName() == game::LanguageScene::kName; }, 300));
+        h->step(10);
+        EXPECT_EQ(title(), "Your progress cannot be saved") << "no language is chosen yet";
+
+        auto greek = h->find("greek");
+        ASSERT_TRUE(greek);
+        const engine::Vec2 at = engine::Harness::centreOf(*greek);
+        h->tap(at.x, at.y);
+        h->step(2);
+        data::flushStores();
+        EXPECT_FALSE(fs::exists(h->documents() / data::fileName(data::RecordId::checks))) << "nothing is stored";
+        EXPECT_EQ(data::wholeField(data::RecordId::checks, data::read(data::RecordId::checks), "languagechosen"),
+                  game::LanguageScene::kGreek);
+        EXPECT_EQ(title(), "Η πρόοδός σου δεν μπορεί να αποθηκευτεί");
+        // The intro and every screen after it load the Greek table.
+        ASSERT_TRUE(h->runUntil([&] { return scenes.currentName() == kIntro && !scenes.busy(); }, 120));
+        EXPECT_EQ(game::texts::pickTable((*h)->modules())->moduleName(), game::texts::kGreekModule);
+        h->step(60);
+        EXPECT_EQ(title(), "Η πρόοδός σου δεν μπορεί να αποθηκευτεί");
+        const fs::path out = fs::path(ZINNOA_TEST_OUTPUT_DIR) / r.shot;
+        fs::create_directories(out.parent_path());
+        EXPECT_TRUE(h->screenshot(out));
+        engine::files::setFaultInjector(nullptr);
+    }
+}
 
 // The flags as drawn: images, labels and their places.
 TEST(LanguageFlags, StandWhereTheyShouldWithTheirLabels) {

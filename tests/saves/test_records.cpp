@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -248,6 +250,77 @@ TEST_F(Saves, TheRoundTripKeepsTheEmptyBestTimeAndWholeNumbersWhole) {
     ASSERT_TRUE(plain);
     EXPECT_NE(plain->find("\"besttime\":\"\""), std::string::npos);
     EXPECT_NE(plain->find("\"playerscoins\":3,"), std::string::npos);
+}
+
+// A store never goes outside a field's range: a count at its cap that is raised once more (a
+// coin picked up at 999,999,999) stays at the cap, in memory and in the file, both for the
+// round trip and for a store that waits for the disk, and a later read finds nothing to mend.
+// A number out of range takes what its read would give; a value of another kind, or a key the
+// table does not name, is stored as it is.
+TEST_F(Saves, AStoreNeverGoesOutsideAFieldsRange) {
+    struct Case {
+        const char* what;
+        RecordId id;
+        std::function<void(Record&)> change;
+        std::function<Record(const Record&)> stored;  // what the store keeps of the value changed
+    };
+    const int64_t cap = data::kMaxCount;
+    const std::string owned = data::ownedKey(RecordId::topItems, 2);
+    const Case cases[] = {
+        {"a coin past the cap", RecordId::game, [&](Record& r) { r["playerscoins"] = cap + 1; },
+         [](const Record& r) { return r["playerscoins"]; }},
+        {"a prize far past the cap, in doubles", RecordId::game,
+         [&](Record& r) { r["playersdiamonds"] = static_cast<double>(cap) + 5e9; },
+         [](const Record& r) { return r["playersdiamonds"]; }},
+        {"a count below zero", RecordId::game, [](Record& r) { r["throwed"] = -1; },
+         [](const Record& r) { return r["throwed"]; }},
+        {"a hero past the last one: a choice takes its default", RecordId::game,
+         [](Record& r) { r["playerschosen"] = 7; }, [](const Record& r) { return r["playerschosen"]; }},
+        {"a level past the last one completed", RecordId::level, [](Record& r) { r["completedlevel"] = 19; },
+         [](const Record& r) { return r["completedlevel"]; }},
+        {"an owned flag of 2 in a list of objects", RecordId::topItems,
+         [&](Record& r) { r[owned][4]["isbought"] = 2; }, [&](const Record& r) { return r[owned][4]; }},
+        {"a list of numbers", RecordId::achievements, [](Record& r) { r["achievements"][0] = 1e300; },
+         [](const Record& r) { return r["achievements"][0]; }},
+        {"a text where a count belongs stays a text", RecordId::game, [](Record& r) { r["stars"] = "many"; },
+         [](const Record& r) { return r["stars"]; }},
+        {"a fraction where a count belongs stays as it is", RecordId::game,
+         [&](Record& r) { r["stars"] = 2e9 + 0.5; }, [](const Record& r) { return r["stars"]; }},
+        {"a key of no field stays", RecordId::game, [&](Record& r) { r["notafield"] = cap * 10; },
+         [](const Record& r) { return r["notafield"]; }},
+    };
+    const Record expected[] = {cap, cap, 0, 1, 18, {{"isbought", 0}}, 9'007'199'254'740'992, "many", 2e9 + 0.5,
+                               cap * 10};
+    bootstrap();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        for (bool waits : {false, true}) {
+            Record r = data::defaultRecord(c.id);
+            ASSERT_TRUE(data::write(c.id, r));
+            c.change(r);
+            if (waits) {
+                EXPECT_TRUE(data::write(c.id, r));
+            } else {
+                data::saveAndReadBack(c.id, r);
+                EXPECT_EQ(c.stored(r), expected[i]) << "the copy read back";
+            }
+            EXPECT_EQ(c.stored(data::read(c.id)), expected[i]) << "held";
+            data::flushStores();
+            const std::optional<Record> file = data::decode(bytesOf(path(c.id)));
+            ASSERT_TRUE(file);
+            EXPECT_EQ(c.stored(*file), expected[i]) << "on disk";
+        }
+    }
+    // Raised at its cap by the game's own reader, the count reads back with no line about it.
+    Record game = data::read(RecordId::game);
+    game["playerscoins"] = cap;
+    data::saveAndReadBack(RecordId::game, game);
+    lines_.clear();
+    game["playerscoins"] = data::wholeField(RecordId::game, game, "playerscoins") + 1;
+    data::saveAndReadBack(RecordId::game, game);
+    EXPECT_EQ(data::wholeField(RecordId::game, data::read(RecordId::game), "playerscoins"), cap);
+    EXPECT_EQ(lines_, std::vector<std::string>{});
 }
 
 TEST_F(Saves, UpdateSeesWhatAnotherModuleStoredSinceTheCopyWasMade) {

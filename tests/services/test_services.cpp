@@ -15,6 +15,7 @@
 #include "data/records.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/savecodec.h"
 #include "engine/services/adverts.h"
 #include "engine/services/gameservices.h"
 #include "engine/testing.h"
@@ -268,6 +269,37 @@ TEST_F(GpgsTest, AnUntouchedWardrobeTakesNoCloudCopyThatWearsWhatItDoesNotOwn) {
     Record mine = untouched;
     mine[chosen] = 4;  // a local record wearing an unowned slot
     EXPECT_EQ(mergeWardrobe(kind, mine, Record::parse(wearing(1, {1, 2})))[chosen], 1);
+}
+
+// A cloud copy nested deeper than a save record may be is refused while it is read, before
+// anything walks it (a copy, a comparison or a write of it would recurse that deep): the local
+// record is kept and replaces it. At the records' own limit a copy is still read.
+TEST_F(GpgsTest, ACloudCopyNestedTooDeepIsRefusedAndTheLocalRecordKept) {
+    const RecordId kind = RecordId::topItems;
+    const std::string owned = data::ownedKey(kind, 1);
+    // The whole copy nests `depth` levels: the record, the owned list, the first entry, then
+    // lists under an extra key of that entry.
+    auto deepCopy = [&](int depth) {
+        std::string text = owning(kind, 1, 1, true).dump();
+        const std::string lists = std::string(depth - 3, '[') + std::string(depth - 3, ']');
+        const std::string first = "{\"isbought\":1}";
+        const std::size_t at = text.find(first, text.find("\"" + owned + "\""));
+        text.replace(at, first.size(), "{\"isbought\":1,\"x\":" + lists + "}");
+        return text;
+    };
+    ASSERT_TRUE(decodeSnapshot(kind, deepCopy(engine::kMaxRecordDepth))) << "as deep as a record may be";
+    const Record mine = owning(kind, 2, 3, true);
+    for (int depth : {engine::kMaxRecordDepth + 1, 100000}) {
+        SCOPED_TRACE(depth);
+        const std::string text = deepCopy(depth);
+        EXPECT_FALSE(decodeSnapshot(kind, text));
+        ASSERT_TRUE(data::write(kind, mine));
+        fake->cloud.clear();
+        fake->cloud[kBodySnapshot] = text;
+        restart();
+        EXPECT_EQ(data::read(kind), mine);
+        EXPECT_EQ(cloud(kBodySnapshot), mine) << "counts as empty, so it is filled from here";
+    }
 }
 
 TEST_F(GpgsTest, APurchaseMadeOfflineSurvivesTheNextStart) {

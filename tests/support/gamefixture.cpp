@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "gamefixture.h"
 #include "globals.h"
@@ -121,6 +122,15 @@ void GameFixture::standIn(const std::string& name) {
     cache().define(name, [this, name, leave = options_.standInsLeave] {
         return std::make_shared<StandIn>(&entries_, name, leave);
     });
+}
+
+void plantField(data::RecordId id, const std::string& key, data::Record value) {
+    data::flushStores();
+    data::Record r = data::read(id);
+    r[key] = std::move(value);
+    EXPECT_TRUE(engine::files::writeTextAtomic(engine::files::documentsDir() / data::fileName(id),
+                                               data::encode(r) + "\n"))
+        << "planting " << key << " in " << data::fileName(id);
 }
 
 void GameFixture::store(data::RecordId id, const std::string& key, data::Record value) {

@@ -36,6 +36,11 @@ class GameFixture;
 // could be made.
 std::filesystem::path freshFolder(const std::string& prefix);
 
+// Puts one field into a record's file as a save editor would, past the stores' own rules (a
+// number outside its field's range stays there), for a test of a damaged save; the record
+// layer reads the file afresh. A file that cannot be written fails the test.
+void plantField(game::data::RecordId id, const std::string& key, game::data::Record value);
+
 // What start() builds; each default is what most of the game tests want.
 struct Options {
     // The window in pixels; 0 keeps the harness's own size.
@@ -132,6 +137,10 @@ public:
 
     // Changes one field of a stored record; a store that is refused fails the test.
     void store(game::data::RecordId id, const std::string& key, game::data::Record value);
+    // The same as a save editor would make the change (plantField).
+    void plant(game::data::RecordId id, const std::string& key, game::data::Record value) {
+        plantField(id, key, std::move(value));
+    }
 
     // Taps an object where it is drawn.
     void tapOn(const engine::DisplayObject& obj);

@@ -220,9 +220,7 @@ TEST_F(TableChoice, GreekForOneEnglishForTwoAndEnglishForAnyOtherValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.languagechosen);
-        data::Record checks = data::read(data::RecordId::checks);
-        checks["languagechosen"] = c.languagechosen;
-        data::saveAndReadBack(data::RecordId::checks, checks);
+        gametest::plantField(data::RecordId::checks, "languagechosen", c.languagechosen);  // 7: damaged
         const auto stored = engine::files::readText(dir_ / "checksdata1.json");
 
         engine::ModuleCache cache;

@@ -330,7 +330,7 @@ TEST_F(Wheels, DiamondWheelLeadsToTheChosenHerosShop) {
                               "scenes.itemshurlan", "scenes.itemslumika", "scenes.itemsferolin",
                               "scenes.menu"};
     for (int hero = 1; hero <= 7; ++hero) {
-        store(RecordId::game, "playerschosen", hero);
+        game_.plant(RecordId::game, "playerschosen", hero);  // 7 as a damaged save holds it
         enter(FortuneWheelItems::kName);
         tapOn(*wheelScene(FortuneWheelItems::kName)->homeButton());
         const int frames = framesUntil(expected[hero - 1], 30);

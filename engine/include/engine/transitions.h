@@ -124,6 +124,9 @@ public:
     void resumeAll();
 
     bool active(TransitionHandle h) const;  // pending, running or paused
+    // Whether a transition of the object (pending, running or paused) takes its alpha above 0:
+    // an object faded out now that is about to be shown.
+    bool fadesIn(const DisplayObject& object) const;
     std::size_t size() const { return items_.size(); }
 
     // Advances every transition to this frame's time.
