@@ -121,6 +121,12 @@ void frame(benchmark::State& state, Level (*make)(), bool drawn) {
     const double scrolledBefore = run.state().distChange;
     for (auto _ : state) run.engine().step();
     state.counters["objects"] = static_cast<double>(objects);
+    if (drawn) {
+        std::size_t visited = 0;
+        for (const auto& g : {run.state().levelgfxGroup, run.state().trapsGroup, run.state().enemyGroup})
+            visited += g ? g->visitedLastDraw() : 0;
+        state.counters["visited"] = static_cast<double>(visited);  // of those objects, by the last draw
+    }
     state.counters["bodies"] = static_cast<double>(run.engine().physics().bodyCount());
     // 3.84 when every measured frame was a full scroll tick.
     state.counters["scroll/frame"] =
