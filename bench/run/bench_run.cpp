@@ -6,7 +6,8 @@
 // proving route (the taps and star presses levelmake proves it with), so the hero jumps, lands on
 // blocks, picks up coins and stomps enemies. Each frame is timed on its own (the engine's frame:
 // the scroll loop, the physics step, the collision rules, the glue, the camera, the enemy and trap
-// mover). Printed per level: frames, p50, p99 and max, and p50 and p99 over the baseline's. Then
+// mover). Printed per level: frames, p50, p99 and max in microseconds, and p50 and p99 over the
+// baseline's. Then
 // the same with every frame drawn into the offscreen surface, for the first level, the busiest
 // (10) and the longest (18).
 //   baseline: the same frames with the same taps on a level of the same length with no items on it
@@ -168,7 +169,7 @@ using game::levelmake::RouteTap;
 constexpr int kRouteStart = 125;  // route actions at distance 0 or less: once the hint shows
 
 struct LevelPlay {
-    std::vector<double> ms;   // each frame's time
+    std::vector<double> us;   // each frame's time, microseconds
     std::vector<int64_t> at;  // the frames a tap began in, for the baseline
     std::vector<int64_t> starAt;
     bool won = false;
@@ -224,7 +225,7 @@ LevelPlay playLevel(Level level, int number, const std::vector<RouteTap>* route,
         }
         const auto t0 = std::chrono::steady_clock::now();
         s.harness().step(1);
-        out.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        out.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         if (s.scene() && s.scene()->won()) {
             out.won = true;
             break;
@@ -246,8 +247,8 @@ void runLevels(const std::vector<int>& numbers, bool drawn) {
                 "at a time.\n  baseline: the same frames with the same taps on a level of the same length "
                 "with no items (floor, backgrounds, strips).\n",
                 drawn ? " (drawn)" : "");
-    std::printf("  %-6s %6s %4s %9s %9s %9s   %9s %9s   %7s %7s\n", "level", "frames", "won", "p50 ms",
-                "p99 ms", "max ms", "base p50", "base p99", "p50 x", "p99 x");
+    std::printf("  %-6s %6s %4s %9s %9s %9s   %9s %9s   %7s %7s\n", "level", "frames", "won", "p50 us",
+                "p99 us", "max us", "base p50", "base p99", "p50 x", "p99 x");
     std::vector<double> all, allBase;
     for (int n : numbers) {
         const Level lv = readLevel(std::string(GAME_DIR) + "/levels/level" + std::to_string(n));
@@ -261,18 +262,18 @@ void runLevels(const std::vector<int>& numbers, bool drawn) {
         flat.screenBounds = lv.screenBounds;
         flat.flags = lv.flags;  // the same end
         const LevelPlay base =
-            playLevel(flat, n, nullptr, &play.at, &play.starAt, static_cast<int64_t>(play.ms.size()), drawn);
-        const double p50 = percentile(play.ms, 0.5), p99 = percentile(play.ms, 0.99);
-        const double b50 = percentile(base.ms, 0.5), b99 = percentile(base.ms, 0.99);
-        std::printf("  %-6d %6zu %4s %9.3f %9.3f %9.3f   %9.3f %9.3f   %6.2fx %6.2fx\n", n, play.ms.size(),
-                    play.won ? "yes" : "no", p50, p99, percentile(play.ms, 1.0), b50, b99,
+            playLevel(flat, n, nullptr, &play.at, &play.starAt, static_cast<int64_t>(play.us.size()), drawn);
+        const double p50 = percentile(play.us, 0.5), p99 = percentile(play.us, 0.99);
+        const double b50 = percentile(base.us, 0.5), b99 = percentile(base.us, 0.99);
+        std::printf("  %-6d %6zu %4s %9.1f %9.1f %9.1f   %9.1f %9.1f   %6.2fx %6.2fx\n", n, play.us.size(),
+                    play.won ? "yes" : "no", p50, p99, percentile(play.us, 1.0), b50, b99,
                     b50 > 0 ? p50 / b50 : 0, b99 > 0 ? p99 / b99 : 0);
-        all.insert(all.end(), play.ms.begin(), play.ms.end());
-        allBase.insert(allBase.end(), base.ms.begin(), base.ms.end());
+        all.insert(all.end(), play.us.begin(), play.us.end());
+        allBase.insert(allBase.end(), base.us.begin(), base.us.end());
     }
     const double p50 = percentile(all, 0.5), p99 = percentile(all, 0.99);
     const double b50 = percentile(allBase, 0.5), b99 = percentile(allBase, 0.99);
-    std::printf("  %-6s %6zu %4s %9.3f %9.3f %9.3f   %9.3f %9.3f   %6.2fx %6.2fx\n", "all", all.size(), "",
+    std::printf("  %-6s %6zu %4s %9.1f %9.1f %9.1f   %9.1f %9.1f   %6.2fx %6.2fx\n", "all", all.size(), "",
                 p50, p99, percentile(all, 1.0), b50, b99, b50 > 0 ? p50 / b50 : 0, b99 > 0 ? p99 / b99 : 0);
 }
 
