@@ -243,6 +243,35 @@ TEST(RestingTraceFixture, PassedEnemiesLeavingChangesNothingOfTheLargeFixture) {
     EXPECT_GT(takenOut, 0u);
 }
 
+// An enemy far behind the screen that walks right faster than the scroll catches up: it is not
+// taken out, and comes into sight.
+TEST(RestingTraceFixture, AnEnemyOutrunningTheScrollFromBehindStaysInTheRun) {
+    game::levels::Level level;
+    level.screenBounds = {0, 20000};
+    game::levels::LevelItem boar;
+    boar.filename = "graphics/spritesheets/enemies/boar.png";
+    boar.type = "boar";
+    boar.position = {-2500, 280};
+    boar.speed = 8;
+    boar.allowedMovement = 180;
+    level.enemies.push_back(boar);
+    player::RunOptions o;
+    o.level = 5;
+    o.runScene = true;
+    o.levelContent = player::levelOf(level);
+    player::RunSession s(o);
+    ASSERT_EQ(s.state().enemyGroup->numChildren(), 1u);
+    const engine::ObjectRef enemy = s.state().enemyGroup->child(0);
+    const double startX = enemy->x();
+    bool seen = false;
+    for (int frame = 0; frame < 900 && !seen; ++frame) {
+        s.step(1);
+        ASSERT_FALSE(enemy->removed()) << "frame " << frame;
+        seen = enemy->x() + enemy->width() > game::G().left;
+    }
+    EXPECT_TRUE(seen) << "from " << startX << " to " << enemy->x();
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, RestingTrace, ::testing::Range(1, 19),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "level" + std::to_string(i.param);
