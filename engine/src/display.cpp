@@ -408,6 +408,11 @@ void Group::draw(Renderer& r, const Affine& toScreen, float alphaMul) const {
         for (const auto& c : children_) index_->append(*c);
     }
     detail::DrawIndex& ix = *index_;
+    if (ix.alwaysList.size() * 2 > children_.size()) {  // mostly kinds the cells do not hold
+        visited_ = children_.size();
+        for (const auto& c : children_) drawChild(*c);
+        return;
+    }
     // A few children measured again each frame, for a reach that grew without a move.
     for (std::size_t k = 0; k < detail::DrawIndex::kRemeasuredPerFrame && !children_.empty(); ++k) {
         if (ix.cursor >= children_.size()) ix.cursor = 0;

@@ -200,6 +200,7 @@ public:
     // or moved, and a few a frame otherwise), every other kind of child, and each image or sprite
     // until it is first drawn (so its picture loads when it would have). The same children are
     // drawn in the same order as visiting them all would: only wholly off-screen ones are left out.
+    // A group whose children are mostly of other kinds visits them all.
     void draw(Renderer& r, const Affine& toScreen, float alpha) const override;
     // A child whose size, scale or anchor grows while it is off screen and unmoved is measured
     // again within (children / 8) frames; until then it is drawn only once its old reach meets the
