@@ -1,16 +1,18 @@
 // One physics step of a run-sized level: 400 static bodies (the floor and blocks), 60 static
 // sensors (coins) and 20 dynamic bodies (the hero and walkers) sliding through the coins, so
 // contacts begin and end every few steps. Our step (Box2D step, objects following their bodies,
-// buffered events dispatched to a listener) beside raw Box2D stepping the same bodies.
+// buffered events dispatched to a listener) beside a careful raw-Box2D program doing the same.
 //
-// Two groups, each with its baseline doing the same work in plain Box2D; the ratio printed after
-// the runs is our step's cost over its baseline's:
+// Two groups; the ratio printed after the runs is our step's cost over its baseline's:
 //   physics_still      the world stands: one step a frame.
-//                      baseline: raw Box2D stepping the same bodies.
-//   physics_scrolling  a frame of the run's scroll: every static body moved 3.84 points (its
-//                      object's x set, so its body teleports), then one step.
-//                      baseline: raw Box2D moving every static body the same way (SetTransform)
-//                      before the same step.
+//                      baseline: raw Box2D stepping the same bodies, statics and walkers allowed
+//                      to sleep.
+//   physics_scrolling  a frame of the run's scroll: the level's group shifted by 3.84 points
+//                      (Group::shiftChildren, as the run's scroll loop does), then one step.
+//                      baseline: what a careful raw-Box2D program does for a scrolling level: the
+//                      bodies stay where they are in the world and only a camera offset moves, so
+//                      static bodies are never moved, only the walkers are stepped, and bodies
+//                      may sleep. Its step is the same Box2D step as physics_still's baseline.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -78,7 +80,6 @@ void ourWorld(benchmark::State& state, bool scroll) {
     walker.friction = 0;
     walker.fixedRotation = true;
     walker.sleepingAllowed = false;
-    std::vector<ObjectRef> statics(layer->children().begin(), layer->children().end());
     std::vector<ObjectRef> walkers;
     for (const auto& w : l.walkers) {
         walkers.push_back(make(w, walker));
@@ -93,11 +94,12 @@ void ourWorld(benchmark::State& state, bool scroll) {
     for (auto _ : state) {
         if (scroll) {
             if (++frame % 600 == 0) shift = -shift;  // back and forth, staying over the floor
-            for (auto& s : statics) s->setX(s->x() + shift);
+            layer->shiftChildren(shift);
         }
         physics.step();
+        // The walkers' place in the level, whatever the scroll did.
         for (auto& w : walkers)
-            if (w->x() > kLevelEnd) w->setX(0);
+            if (w->x() - layer->childShift() > kLevelEnd) w->setX(layer->childShift());
     }
     state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / state.iterations());
 }
@@ -111,7 +113,7 @@ void rawBox2D(benchmark::State& state, bool scroll) {
         def.type = type;
         def.position.Set(m(b.x), m(b.y));
         def.fixedRotation = type == b2_dynamicBody;
-        def.allowSleep = type != b2_dynamicBody;
+        def.allowSleep = true;  // a careful program lets bodies sleep; the walkers move, so they never do
         b2Body* body = world.CreateBody(&def);
         b2PolygonShape box;
         b2CircleShape round;
@@ -139,24 +141,26 @@ void rawBox2D(benchmark::State& state, bool scroll) {
         walkers.push_back(make(w, b2_dynamicBody, false, false, 0));
         walkers.back()->SetLinearVelocity({m(kSpeed), 0});
     }
-    double shift = -3.84;
+    // The scroll is a camera offset: no body is moved for it.
+    double camera = 0, shift = -3.84;
     int frame = 0;
     for (auto _ : state) {
         if (scroll) {
             if (++frame % 600 == 0) shift = -shift;
-            for (b2Body* s : statics) s->SetTransform(s->GetPosition() + b2Vec2(m(shift), 0), 0);
+            camera += shift;
         }
         world.Step(static_cast<float>(kStepSeconds), Physics::kVelocityIterations,
                    Physics::kPositionIterations);
         for (b2Body* w : walkers)
             if (w->GetPosition().x > m(kLevelEnd)) w->SetTransform({0, w->GetPosition().y}, 0);
     }
+    benchmark::DoNotOptimize(camera);
 }
 
 BENCHMARK_CAPTURE(ourWorld, step, false)->Name("physics_still/engine");
 BENCHMARK_CAPTURE(rawBox2D, step, false)->Name("physics_still/baseline_raw_box2d");
 BENCHMARK_CAPTURE(ourWorld, scrolling, true)->Name("physics_scrolling/engine");
-BENCHMARK_CAPTURE(rawBox2D, scrolling, true)->Name("physics_scrolling/baseline_raw_box2d");
+BENCHMARK_CAPTURE(rawBox2D, scrolling, true)->Name("physics_scrolling/baseline_raw_box2d_camera");
 
 // Prints each group's engine step over its baseline once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -175,8 +179,9 @@ public:
         for (const auto& [group, t] : ours_) {
             auto b = raw_.find(group);
             if (b != raw_.end() && b->second > 0)
-                std::printf("%-18s engine step / raw Box2D doing the same: %.3f\n", group.c_str(),
-                            t / b->second);
+                std::printf("%-18s engine step / careful raw Box2D (statics never moved, bodies may "
+                            "sleep): %.3f\n",
+                            group.c_str(), t / b->second);
         }
     }
 

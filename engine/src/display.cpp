@@ -3,10 +3,119 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/renderer.h"
+#include "engine/shapes.h"
+#include "engine/sprite.h"
 
 namespace engine {
+
+// ---- the drawing index of a group of many children ------------------------------------------
+
+namespace detail {
+
+// Cells along the group's x of the images and sprites it holds, by their anchor's x less the
+// group's childShift() (which its shifts leave as it is), and the children always visited.
+struct DrawIndex {
+    enum List : uint8_t { none = 0, fresh = 1, cell = 2, always = 3 };
+    static constexpr double kCell = 512;  // points of the group's x a cell spans
+    static constexpr double kSlack = 64;  // points added to every reach
+    static constexpr std::size_t kRemeasuredPerFrame = 8;
+
+    explicit DrawIndex(const Group& g) : group(g) {}
+
+    const Group& group;
+    std::unordered_map<int64_t, std::vector<DisplayObject*>> cells;
+    std::vector<DisplayObject*> freshList, alwaysList;
+    double reach = 0;  // the largest reach from its anchor of any child in the cells
+    uint64_t nextSeq = 0;
+    std::size_t cursor = 0;  // where the next few are measured again
+
+    // Images, sprites, rectangles and circles draw inside their own box about their anchor (the
+    // shapes' stroke half outside it) and nothing else.
+    static bool boxed(const DisplayObject& o) {
+        const std::type_info& t = typeid(o);
+        return t == typeid(Image) || t == typeid(Sprite) || t == typeid(Rect) || t == typeid(Circle);
+    }
+    // Images and sprites may load their picture when first drawn, so they wait for that.
+    static bool loadsWhenDrawn(const DisplayObject& o) {
+        const std::type_info& t = typeid(o);
+        return t == typeid(Image) || t == typeid(Sprite);
+    }
+    // How far its box reaches from its anchor point, turned any way.
+    static double reachOf(const DisplayObject& o) {
+        double stroke = 0;
+        if (const auto* sh = dynamic_cast<const Shape*>(&o)) stroke = std::max(0.0, sh->strokeWidth) / 2;
+        const double l = o.boundsLeft(), t = o.boundsTop(), w = o.width(), h = o.height();
+        const double rx = (std::max(std::fabs(l), std::fabs(l + w)) + stroke) * std::fabs(o.xScale);
+        const double ry = (std::max(std::fabs(t), std::fabs(t + h)) + stroke) * std::fabs(o.yScale);
+        return std::hypot(rx, ry);
+    }
+    static int64_t cellOf(const DisplayObject& o) {
+        return static_cast<int64_t>(std::floor((o.x_ - o.seenShift_) / kCell));
+    }
+
+    void place(DisplayObject& o) {
+        if (!boxed(o)) {
+            o.indexed_ = always;
+            alwaysList.push_back(&o);
+        } else if (!o.drawn_ && loadsWhenDrawn(o)) {
+            o.indexed_ = fresh;
+            freshList.push_back(&o);
+        } else {
+            intoCell(o);
+        }
+    }
+    void intoCell(DisplayObject& o) {
+        reach = std::max(reach, reachOf(o));
+        o.indexed_ = cell;
+        o.drawCell_ = cellOf(o);
+        cells[o.drawCell_].push_back(&o);
+    }
+    static void erase(std::vector<DisplayObject*>& v, const DisplayObject* o) {
+        auto it = std::find(v.begin(), v.end(), o);
+        if (it == v.end()) return;
+        *it = v.back();
+        v.pop_back();
+    }
+    void forget(DisplayObject& o) {
+        switch (o.indexed_) {
+            case fresh: erase(freshList, &o); break;
+            case always: erase(alwaysList, &o); break;
+            case cell: {
+                auto it = cells.find(o.drawCell_);
+                if (it != cells.end()) {
+                    erase(it->second, &o);
+                    if (it->second.empty()) cells.erase(it);
+                }
+                break;
+            }
+            default: break;
+        }
+        o.indexed_ = none;
+    }
+    // Its x was set: it may stand in another cell now, and reach further.
+    void moved(DisplayObject& o) {
+        if (o.indexed_ != cell) return;
+        reach = std::max(reach, reachOf(o));
+        const int64_t c = cellOf(o);
+        if (c == o.drawCell_) return;
+        forget(o);
+        o.indexed_ = cell;
+        o.drawCell_ = c;
+        cells[c].push_back(&o);
+    }
+    void append(DisplayObject& o) {
+        o.drawSeq_ = nextSeq++;
+        place(o);
+    }
+};
+
+}  // namespace detail
 
 const char* toString(TouchPhase phase) {
     switch (phase) {
@@ -67,6 +176,7 @@ Bounds contentBounds(const DisplayObject& obj) {
 void DisplayObject::placeX(double v) {
     x_ = v;
     seenShift_ = parent_ ? parent_->childShift() : 0;
+    if (indexed_ == detail::DrawIndex::cell && parent_ && parent_->index_) parent_->index_->moved(*this);
 }
 
 void DisplayObject::setX(double v) {
@@ -143,7 +253,9 @@ bool DisplayObject::hitsLocal(Vec2 p) const {
 
 // Children someone else still holds outlive the group: they no longer have a parent.
 Group::~Group() {
+    index_.reset();
     for (const auto& c : children_) {
+        c->indexed_ = 0;
         c->x_ = c->x();
         c->parent_ = nullptr;
         c->seenShift_ = 0;
@@ -162,9 +274,14 @@ void Group::insertAt(std::size_t index, const ObjectRef& child) {
     Group* was = child->parent_;
     if (was) was->detach(child.get());
     index = std::min(index, children_.size());
+    const bool onTop = index == children_.size();
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
     child->parent_ = this;
     child->seenShift_ = childShift_;
+    if (index_) {
+        if (onTop) index_->append(*child);
+        else dropIndex();  // the order changed: made again at the next draw
+    }
     if (child->body_ && was != this) detail::bodyChangedParent(*child);
 }
 
@@ -177,6 +294,7 @@ void Group::detach(DisplayObject* c) {
         std::find_if(children_.begin(), children_.end(), [c](const ObjectRef& o) { return o.get() == c; });
     if (it == children_.end()) return;
     DisplayObject& o = **it;
+    if (index_) index_->forget(o);
     o.x_ = o.x();  // out of the group, its x is its own
     o.parent_ = nullptr;
     o.seenShift_ = 0;
@@ -195,6 +313,7 @@ ObjectRef Group::findByName(const std::string& n) const {
 }
 
 void Group::removeAllChildren() {
+    dropIndex();
     auto kids = std::move(children_);
     children_.clear();
     for (auto& k : kids) {
@@ -255,14 +374,87 @@ bool Group::hitsLocal(Vec2 p) const {
     return false;
 }
 
+namespace {
+bool g_drawIndexing = true;
+}
+
+void Group::setDrawIndexing(bool on) { g_drawIndexing = on; }
+
+void Group::dropIndex() const {
+    if (!index_) return;
+    for (const auto& c : children_) c->indexed_ = 0;
+    index_.reset();
+}
+
 void Group::draw(Renderer& r, const Affine& toScreen, float alphaMul) const {
     if (!isVisible) return;
     float a = alphaMul * alpha;
     if (a <= 0) return;
-    // Children may be removed while drawing (never by drawing itself), but copy for safety.
-    for (const auto& c : children_) {
-        if (!c->isVisible || c->alpha <= 0) continue;
-        c->draw(r, toScreen * c->localTransform(), a);
+    auto drawChild = [&](const DisplayObject& c) {
+        if (!c.isVisible || c.alpha <= 0) return;
+        c.drawn_ = true;
+        c.draw(r, toScreen * c.localTransform(), a);
+    };
+    const Affine toLocal = toScreen.inverse();
+    if (!g_drawIndexing || children_.size() < kIndexedFrom ||
+        (toLocal.a == 0 && toLocal.c == 0 && toLocal.tx == 0)) {
+        if (children_.size() < kIndexedFrom) dropIndex();  // kept up as it is otherwise
+        visited_ = children_.size();
+        for (const auto& c : children_) drawChild(*c);
+        return;
+    }
+    if (!index_) {
+        index_ = std::make_shared<detail::DrawIndex>(*this);
+        for (const auto& c : children_) index_->append(*c);
+    }
+    detail::DrawIndex& ix = *index_;
+    if (ix.alwaysList.size() * 2 > children_.size()) {  // mostly kinds the cells do not hold
+        visited_ = children_.size();
+        for (const auto& c : children_) drawChild(*c);
+        return;
+    }
+    // A few children measured again each frame, for a reach that grew without a move.
+    for (std::size_t k = 0; k < detail::DrawIndex::kRemeasuredPerFrame && !children_.empty(); ++k) {
+        if (ix.cursor >= children_.size()) ix.cursor = 0;
+        const DisplayObject& c = *children_[ix.cursor++];
+        if (c.indexed_ == detail::DrawIndex::cell) ix.reach = std::max(ix.reach, ix.reachOf(c));
+    }
+    // The screen in the group's x, less its shifts.
+    double lo = 1e300, hi = -1e300;
+    const double w = r.outputWidth(), h = r.outputHeight();
+    for (Vec2 p : {Vec2{0, 0}, Vec2{w, 0}, Vec2{0, h}, Vec2{w, h}}) {
+        const double x = toLocal.apply(p).x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    const double margin = ix.reach + detail::DrawIndex::kSlack;
+    const auto first = static_cast<int64_t>(std::floor((lo - margin - childShift_) / detail::DrawIndex::kCell));
+    const auto last = static_cast<int64_t>(std::floor((hi + margin - childShift_) / detail::DrawIndex::kCell));
+    std::vector<DisplayObject*>& visit = visitList_;
+    visit.clear();
+    visit.insert(visit.end(), ix.freshList.begin(), ix.freshList.end());
+    visit.insert(visit.end(), ix.alwaysList.begin(), ix.alwaysList.end());
+    if (static_cast<std::size_t>(last - first) < ix.cells.size()) {
+        for (int64_t c = first; c <= last; ++c)
+            if (auto it = ix.cells.find(c); it != ix.cells.end())
+                visit.insert(visit.end(), it->second.begin(), it->second.end());
+    } else {
+        for (const auto& [c, list] : ix.cells)
+            if (c >= first && c <= last) visit.insert(visit.end(), list.begin(), list.end());
+    }
+    std::sort(visit.begin(), visit.end(),
+              [](const DisplayObject* x, const DisplayObject* y) { return x->drawSeq_ < y->drawSeq_; });
+    visited_ = visit.size();
+    // Drawing changes no group, but hold each child for the call all the same.
+    for (DisplayObject* c : visit) {
+        ObjectRef keep = c->shared_from_this();
+        drawChild(*c);
+        if (c->indexed_ == detail::DrawIndex::fresh && c->drawn_ && c->parent_ == this) {
+            ix.forget(*c);
+            ix.intoCell(*c);
+        } else if (c->indexed_ == detail::DrawIndex::cell) {
+            ix.reach = std::max(ix.reach, ix.reachOf(*c));
+        }
     }
 }
 

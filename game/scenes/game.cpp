@@ -319,11 +319,22 @@ void GameScene::moveEnemiesAndTraps() {
     // Moving an object runs no rule, so the groups keep their children while walked, last first.
     if (run_.enemyGroup && run_.hero) {
         const double reach = run_.hero->x() + g.acw / 2;
+        // An enemy a screen width beyond the screen's left edge that walks left (or stands) never
+        // comes back: the scroll and its walk both take it further left, and only the hero's
+        // contacts have rules. It leaves the run, so its body no longer costs a step and a
+        // broad-phase move every frame. One walking right may outrun the scroll: it stays.
+        const double gone = g.left - g.acw;
         const auto& enemies = run_.enemyGroup->children();
+        passed_.clear();
         for (std::size_t i = enemies.size(); i-- > 0;) {
             engine::DisplayObject& e = *enemies[i];
-            if (e.x() < reach) e.setX(e.x() + e.getNum(prop::speed));
+            if (e.x() >= reach) continue;
+            const double speed = e.getNum(prop::speed);
+            if (retirePassed_ && speed <= 0 && e.x() + e.width() < gone) passed_.push_back(enemies[i]);
+            else e.setX(e.x() + speed);
         }
+        for (const engine::ObjectRef& e : passed_) e->removeSelf();
+        passed_.clear();
     }
     if (run_.trapsGroup) {
         const auto& traps = run_.trapsGroup->children();

@@ -75,6 +75,9 @@ public:
     engine::ButtonRef settingsButton() const { return settings_; }
     engine::ObjectRef loseHand() const { return loseHand_; }
     engine::TextRef memoryText() const { return memory_; }
+    // False: enemies far behind the screen keep being walked for as long as the run lasts (a
+    // check that taking them out changes nothing plays a run both ways).
+    void setRetiresPassedEnemies(bool retire) { retirePassed_ = retire; }
 
 private:
     void buildHud();
@@ -101,6 +104,8 @@ private:
     int64_t mover_ = 0;
     // The traps that go up and down, last first, noted again whenever the traps change.
     std::vector<engine::ObjectRef> upAndDown_;
+    bool retirePassed_ = true;
+    std::vector<engine::ObjectRef> passed_;  // the enemies taken out in this frame
     std::size_t trapsNoted_ = 0;
     const engine::DisplayObject* lastTrapNoted_ = nullptr;
     engine::TimerHandle memoryTimer_, losePulseTimer_, winTimer_;

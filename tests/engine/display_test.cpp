@@ -2,10 +2,17 @@
 // removal of a whole branch, lookup by name, and the game's own fields on an object.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/renderer.h"
+#include "engine/shapes.h"
 #include "engine/testing.h"
 
 namespace {
@@ -175,6 +182,162 @@ TEST(DisplayTree, ShiftingChildrenMovesEachAsSettingItsXWouldAndAChildKeepsItsXW
         dying.reset();
         EXPECT_EQ(d->parent(), nullptr);
         EXPECT_EQ(d->x(), -20);
+    }
+}
+
+// The calls of one frame, drawn with the groups' cells or with every child visited.
+std::vector<engine::DrawCall> frameCalls(engine::Harness& h, bool cells) {
+    std::vector<engine::DrawCall> calls;
+    Group::setDrawIndexing(cells);
+    h->renderer().recordDrawCalls(&calls);
+    h->renderer().render(h->stage());
+    h->renderer().recordDrawCalls(nullptr);
+    Group::setDrawIndexing(true);
+    return calls;
+}
+
+std::string describe(const engine::DrawCall& c) {
+    char out[200];
+    std::snprintf(out, sizeof out, "kind %d tex %p dst %.3f,%.3f %.3fx%.3f colour %d,%d,%d,%d verts %zu",
+                  static_cast<int>(c.kind), static_cast<void*>(c.texture), c.dst.x, c.dst.y, c.dst.w, c.dst.h,
+                  c.color.r, c.color.g, c.color.b, c.color.a, c.vertices.size());
+    return out;
+}
+
+// A long row of pictures and shapes in one group, and a group inside it, changed every frame as a
+// level does (shifted, children moved from far away onto the screen and off it, added on top and
+// in the middle, removed, moved to another group, hidden and shown, grown on screen): drawn with
+// the cells, each frame sends exactly the calls of drawing every child, and visits far fewer.
+TEST(DisplayTree, AGroupOfManyChildrenDrawsWhatVisitingEveryChildDraws) {
+    engine::Harness h;
+    auto row = engine::newGroup();
+    auto other = engine::newGroup();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> along(-6000, 12000), high(0, 640);
+    std::vector<ObjectRef> made;
+    auto add = [&](int k) -> ObjectRef {
+        ObjectRef o;
+        switch (k % 4) {
+            case 0: o = engine::newImage(row.get(), "graphics/levelsgfx/forest/icrate.png"); break;
+            case 1: o = engine::newRect(row.get(), 30 + k % 90, 20); break;
+            case 2: {
+                auto c = engine::newCircle(row.get(), 12);
+                c->strokeWidth = 40;  // reaches past its box
+                o = c;
+                break;
+            }
+            default: {
+                auto r = engine::newRect(row.get(), 100, 10);
+                r->anchorX = 0;  // reaches 100 points to the right of its anchor
+                r->rotation = k % 7 == 0 ? 30 : 0;
+                o = r;
+            }
+        }
+        o->setPosition(along(rng), high(rng));
+        made.push_back(o);
+        return o;
+    };
+    for (int k = 0; k < 300; ++k) add(k);
+    auto inner = engine::newGroup(row.get());  // a group inside: always visited
+    engine::newRect(inner.get(), 50, 50)->setPosition(100, 100);
+
+    for (int frame = 0; frame < 240; ++frame) {
+        row->shiftChildren(-37);
+        std::uniform_int_distribution<std::size_t> pick(0, made.size() - 1);
+        made[pick(rng)]->setX(480);                              // from wherever onto the screen
+        made[pick(rng)]->setX(along(rng));                      // and somewhere else
+        if (frame % 5 == 0) add(frame);                         // on top
+        if (frame % 17 == 0) {
+            auto o = engine::newRect(nullptr, 60, 60);
+            o->setPosition(300, 300);
+            row->insertAt(row->numChildren() / 2, o);  // in the middle
+            made.push_back(o);
+        }
+        if (frame % 7 == 0) made[pick(rng)]->removeSelf();
+        if (frame % 11 == 0) other->insert(made[pick(rng)]);
+        if (frame % 3 == 0) made[pick(rng)]->alpha = frame % 2 ? 0.0f : 1.0f;
+        if (frame % 13 == 0) made[pick(rng)]->isVisible = frame % 2;
+        // One on screen grows, then is carried off and brought back.
+        if (frame % 19 == 0) {
+            made[frame % made.size()]->setX(200);
+            made[frame % made.size()]->xScale = 8;
+        }
+        const auto all = frameCalls(h, false);
+        const auto cells = frameCalls(h, true);
+        ASSERT_EQ(cells.size(), all.size()) << "frame " << frame;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            ASSERT_EQ(describe(cells[i]), describe(all[i])) << "frame " << frame << ", call " << i;
+        EXPECT_LT(row->visitedLastDraw(), row->numChildren() / 2) << "frame " << frame;
+    }
+}
+
+// One object whose drawing reaches onto the screen from an anchor well off it (more than a cell
+// away), among many tiny ones far away: the cells draw it as visiting every child does, in every frame of the case.
+TEST(DisplayTree, AGroupsCellsDrawWhatReachesTheScreenFromOffIt) {
+    struct Case {
+        const char* what;
+        std::function<ObjectRef(Group&)> make;           // placed off screen, reaching onto it
+        std::function<void(Group&, engine::DisplayObject&)> then;   // after its first frame
+        std::function<void(Group&, engine::DisplayObject&)> later;  // after its second
+    };
+    const std::vector<Case> cases = {
+        {"a wide stroke",
+         [](Group& g) {
+             auto c = engine::newCircle(&g, 5);
+             c->strokeWidth = 2800;
+             c->setPosition(-1300, 300);
+             return ObjectRef(c);
+         },
+         nullptr, nullptr},
+        {"grown on screen, then carried off",
+         [](Group& g) {
+             auto r = engine::newRect(&g, 10, 10);
+             r->setPosition(100, 300);
+             return ObjectRef(r);
+         },
+         [](Group&, engine::DisplayObject& o) { o.xScale = 300; },
+         [](Group& g, engine::DisplayObject&) { g.shiftChildren(-1500); }},
+        {"its anchor at its left edge",
+         [](Group& g) {
+             auto r = engine::newRect(&g, 1500, 10);
+             r->anchorX = 0;
+             r->setPosition(-1400, 300);
+             return ObjectRef(r);
+         },
+         nullptr, nullptr},
+        {"turned",
+         [](Group& g) {
+             auto r = engine::newRect(&g, 10, 3000);
+             r->rotation = 90;
+             r->setPosition(-1400, 300);
+             return ObjectRef(r);
+         },
+         nullptr, nullptr},
+        {"moved onto the screen from far away",
+         [](Group& g) {
+             auto r = engine::newRect(&g, 10, 10);
+             r->setPosition(50000, 300);
+             return ObjectRef(r);
+         },
+         [](Group&, engine::DisplayObject& o) { o.setX(100); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Harness h;
+        auto g = engine::newGroup();
+        for (int k = 0; k < 100; ++k) engine::newRect(g.get(), 4, 4)->setPosition(6000 + 40 * k, 300);
+        ObjectRef o = c.make(*g);
+        for (int frame = 0; frame < 4; ++frame) {
+            if (frame == 1 && c.then) c.then(*g, *o);
+            if (frame == 2 && c.later) c.later(*g, *o);
+            const auto all = frameCalls(h, false);
+            const auto cells = frameCalls(h, true);
+            if (frame == 3) ASSERT_FALSE(all.empty()) << "the case draws nothing";
+            ASSERT_EQ(cells.size(), all.size()) << "frame " << frame;
+            for (std::size_t i = 0; i < all.size(); ++i)
+                ASSERT_EQ(describe(cells[i]), describe(all[i])) << "frame " << frame << ", call " << i;
+            EXPECT_LT(g->visitedLastDraw(), 10u);
+        }
     }
 }
 

@@ -1,8 +1,9 @@
-// Resting bodies (far static bodies and far settled walkers set aside from Box2D) must not change
-// a run. A level is played twice, by its proving route with seeded random taps among its own taps,
-// with more and with less allowed to rest, and every frame the hero's and every enemy's position
-// and velocity, the coins, the hearts and what happened (pickups, stomps, losses, the win) are
-// compared.
+// Resting bodies (far static bodies and far settled walkers set aside from Box2D) and enemies taken
+// out of the run once far behind must not change a run. A level is played twice, by its proving
+// route with seeded random taps among its own taps, with more and with less allowed to rest (or
+// with and without taking passed enemies out), and every frame the hero's and every enemy's
+// position and velocity, the coins, the hearts and what happened (pickups, stomps, losses, the
+// win) are compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "engine/physics.h"
 #include "engine/text.h"
+#include "globals.h"
 #include "levelfiles.h"
 #include "levelformat/levelfile.h"
 #include "levelsource.h"
@@ -36,6 +38,9 @@ constexpr double kWalkerSlack = 2e-3;
 struct Frame {
     std::vector<double> numbers;  // x, y, vx, vy of the hero, then of each enemy
     std::string state;            // the coin counter, the hearts, the events of the frame
+    // Per enemy: taken out of the run as passed (removed a screen width beyond the screen's left
+    // edge), and wholly left of the screen.
+    std::vector<bool> takenOut, outOfSight;
 };
 
 void addNumbers(std::vector<double>& out, const engine::DisplayObject& o) {
@@ -44,15 +49,17 @@ void addNumbers(std::vector<double>& out, const engine::DisplayObject& o) {
 }
 
 // Plays the level for one and a half times the frames the world needs to reach its flag (or
-// until won), with the route's taps and a random tap every 90 to 300 frames.
+// until won), with the route's taps and a random tap every 90 to 300 frames (seed 0: the route's
+// taps alone).
 std::vector<Frame> play(const game::levels::Level& level, int number, const std::vector<RouteTap>& route,
-                        uint32_t seed, Physics::Resting resting) {
+                        uint32_t seed, Physics::Resting resting, bool retirePassed = true) {
     const double flagX = level.flags.empty() ? 20000 : level.flags[0].position.x;
     const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / kRunSpeed);
     player::RunOptions o;
     o.level = number;
     o.runScene = true;
     o.resting = resting;
+    o.retirePassedEnemies = retirePassed;
     o.levelContent = player::levelOf(level);
     player::RunSession s(o);
 
@@ -77,7 +84,7 @@ std::vector<Frame> play(const game::levels::Level& level, int number, const std:
             taps.push_back(now);
             if (t.action == RouteAction::doubleJump) taps.push_back(now + 12);
         }
-        if (now == randomTapAt) {
+        if (seed != 0 && now == randomTapAt) {
             taps.push_back(now);
             randomTapAt += gap(rng);
         }
@@ -90,7 +97,13 @@ std::vector<Frame> play(const game::levels::Level& level, int number, const std:
         }
         Frame f;
         if (s.state().hero) addNumbers(f.numbers, *s.state().hero);
-        for (const auto& e : enemies) addNumbers(f.numbers, *e);
+        const game::Globals& g = game::G();
+        for (const auto& e : enemies) {
+            addNumbers(f.numbers, *e);
+            const double right = e->x() + e->width();
+            f.takenOut.push_back(e->removed() && right < g.left - g.acw);
+            f.outOfSight.push_back(right < g.left);
+        }
         if (s.state().herolives.size() > 1)
             if (auto* t = dynamic_cast<const engine::Text*>(s.state().herolives[1].get()))
                 f.state = t->text();
@@ -116,6 +129,38 @@ void expectSamePlay(const std::vector<Frame>& a, const std::vector<Frame>& b, do
                 << "frame " << i << ", " << (k < 4 ? "the hero" : "enemy " + std::to_string(k / 4 - 1))
                 << ", number " << k % 4 << " (x, y, vx, vy)";
     }
+}
+
+// The run with passed enemies taken out (b) against the one that walks them to the end (a): the
+// same text, the hero to the bit, every enemy to the bit until it is taken out, and from then on
+// out of sight in a for good. The enemies that are still walked may differ by Box2D's single
+// precision (a body leaving Box2D changes the ids its tree gives bodies that come back, and so
+// which of two shapes a contact takes first): 1e-3 points, as for resting static bodies.
+// Returns how many enemies were taken out.
+std::size_t expectSameSightedPlay(const std::vector<Frame>& a, const std::vector<Frame>& b) {
+    std::size_t takenOut = 0;
+    EXPECT_EQ(a.size(), b.size());
+    if (a.size() != b.size()) return 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].state, b[i].state) << "frame " << i;
+        EXPECT_EQ(a[i].numbers.size(), b[i].numbers.size()) << "frame " << i;
+        if (a[i].state != b[i].state || a[i].numbers.size() != b[i].numbers.size()) return 0;
+        for (std::size_t k = 0; k < a[i].numbers.size(); ++k) {
+            const std::size_t enemy = k / 4 - 1;
+            if (k >= 4 && b[i].takenOut[enemy]) {
+                EXPECT_TRUE(a[i].outOfSight[enemy]) << "frame " << i << ", enemy " << enemy << " came back";
+                if (!a[i].outOfSight[enemy]) return 0;
+                continue;
+            }
+            const double slack = k < 4 ? 0 : 1e-3;
+            EXPECT_LE(std::abs(a[i].numbers[k] - b[i].numbers[k]), slack)
+                << "frame " << i << ", " << (k < 4 ? "the hero" : "enemy " + std::to_string(enemy))
+                << ", number " << k % 4 << " (x, y, vx, vy)";
+            if (std::abs(a[i].numbers[k] - b[i].numbers[k]) > slack) return 0;
+        }
+    }
+    for (bool out : b.back().takenOut) takenOut += out;
+    return takenOut;
 }
 
 struct Played {
@@ -161,6 +206,17 @@ TEST_P(RestingTrace, WalkersRestingTogetherChangesNoFrame) {
                    play(p.level, GetParam(), p.route, seed, Physics::Resting::walkersAlone), 0, 0);
 }
 
+// Enemies a screen width behind the screen leave the run: nothing the player sees or meets
+// changes, and the hero not by a bit. Played with random taps and by the route alone.
+TEST_P(RestingTrace, PassedEnemiesLeavingChangesNoFrame) {
+    const Played p = shipped(GetParam());
+    for (const uint32_t seed : {static_cast<uint32_t>(GetParam()), 0u}) {
+        SCOPED_TRACE(seed ? "with random taps" : "the route alone");
+        expectSameSightedPlay(play(p.level, GetParam(), p.route, seed, Physics::Resting::everything, false),
+                              play(p.level, GetParam(), p.route, seed, Physics::Resting::everything, true));
+    }
+}
+
 // The largest level fixture stands walkers on one another and side by side, which the shipped
 // levels do not. Played with random taps, groups rest and wake on the way: what happens and the
 // hero are the same to the bit. A stepped stack far away still creeps by Box2D's position
@@ -173,6 +229,47 @@ TEST(RestingTraceFixture, WalkersRestingTogetherChangesNothingOfTheLargeFixtureB
     const std::vector<Frame> together = play(*read.level, 5, {}, 7, Physics::Resting::everything);
     EXPECT_GT(together.size(), 600u);
     expectSamePlay(together, play(*read.level, 5, {}, 7, Physics::Resting::walkersAlone), 0, 0.15);
+}
+
+// The large fixture, played without taps until the hero is stopped: an enemy it passed leaves the
+// run and nothing else changes.
+TEST(RestingTraceFixture, PassedEnemiesLeavingChangesNothingOfTheLargeFixture) {
+    auto read =
+        game::levels::readLevelText(levelcontent::readText(std::string(LEVEL_FIXTURES) + "/large.level"));
+    ASSERT_TRUE(read.ok());
+    const std::size_t takenOut =
+        expectSameSightedPlay(play(*read.level, 5, {}, 0, Physics::Resting::everything, false),
+                              play(*read.level, 5, {}, 0, Physics::Resting::everything, true));
+    EXPECT_GT(takenOut, 0u);
+}
+
+// An enemy far behind the screen that walks right faster than the scroll catches up: it is not
+// taken out, and comes into sight.
+TEST(RestingTraceFixture, AnEnemyOutrunningTheScrollFromBehindStaysInTheRun) {
+    game::levels::Level level;
+    level.screenBounds = {0, 20000};
+    game::levels::LevelItem boar;
+    boar.filename = "graphics/spritesheets/enemies/boar.png";
+    boar.type = "boar";
+    boar.position = {-2500, 280};
+    boar.speed = 8;
+    boar.allowedMovement = 180;
+    level.enemies.push_back(boar);
+    player::RunOptions o;
+    o.level = 5;
+    o.runScene = true;
+    o.levelContent = player::levelOf(level);
+    player::RunSession s(o);
+    ASSERT_EQ(s.state().enemyGroup->numChildren(), 1u);
+    const engine::ObjectRef enemy = s.state().enemyGroup->child(0);
+    const double startX = enemy->x();
+    bool seen = false;
+    for (int frame = 0; frame < 900 && !seen; ++frame) {
+        s.step(1);
+        ASSERT_FALSE(enemy->removed()) << "frame " << frame;
+        seen = enemy->x() + enemy->width() > game::G().left;
+    }
+    EXPECT_TRUE(seen) << "from " << startX << " to " << enemy->x();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RestingTrace, ::testing::Range(1, 19),

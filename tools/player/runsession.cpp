@@ -206,6 +206,7 @@ void RunSession::startScene() {
     engine().physics().setGravity(0, 30);
     engine().scenes().gotoScene("scenes.game");
     harness_->step(1);
+    if (auto* sc = scene()) sc->setRetiresPassedEnemies(options_.retirePassedEnemies);
     controller_ = engine().modules().require<game::ControllerModule>(game::ControllerModule::kName);
     lastHearts_.clear();
     for (auto& h : state().hartslives) lastHearts_.push_back(h ? h->alpha : 0);

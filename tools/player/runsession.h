@@ -47,6 +47,8 @@ struct RunOptions {
     int continueAfterFrames = 150;
     bool physics = true;  // start the physics world with the run's gravity (0, 30)
     engine::Physics::Resting resting = engine::Physics::Resting::everything;  // what may rest
+    // Run scene only: false keeps walking the enemies far behind the screen (see GameScene).
+    bool retirePassedEnemies = true;
     bool renderEveryFrame = false;              // draw every frame into the offscreen surface (benchmarks)
     int windowWidth = 960, windowHeight = 640;  // the screen's shape (the content is 960 × 640 letterboxed)
 };

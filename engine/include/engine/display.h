@@ -17,6 +17,9 @@ class Group;
 class Renderer;
 class PhysicsBody;
 class DisplayObject;
+namespace detail {
+struct DrawIndex;
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -143,12 +146,18 @@ protected:
 
 private:
     friend class Group;
+    friend struct detail::DrawIndex;
     void placeX(double v);
     double x_ = 0, y_ = 0;
     double seenShift_ = 0;  // the parent's childShift() when x_ was set (see Group::shiftChildren)
     Group* parent_ = nullptr;
     bool removed_ = false;
     std::shared_ptr<PhysicsBody> body_;
+    // Its place in the parent's drawing index (see Group::draw).
+    mutable bool drawn_ = false;  // drawn at least once
+    uint8_t indexed_ = 0;         // 0 not listed, else the list it is in (DrawIndex::List)
+    int64_t drawCell_ = 0;
+    uint64_t drawSeq_ = 0;  // its order among the parent's children
 };
 
 using ObjectRef = std::shared_ptr<DisplayObject>;
@@ -185,14 +194,36 @@ public:
     double width() const override;
     double height() const override;
     bool hitsLocal(Vec2 p) const override;
+    // Draws the children in order. A group of many children keeps them in cells along its x, by
+    // where their anchor stands, and visits only the images and sprites whose cells may reach the
+    // screen (their largest reach from the anchor, at any turn, is noted each time they are drawn
+    // or moved, and a few a frame otherwise), every other kind of child, and each image or sprite
+    // until it is first drawn (so its picture loads when it would have). The same children are
+    // drawn in the same order as visiting them all would: only wholly off-screen ones are left out.
+    // A group whose children are mostly of other kinds visits them all.
     void draw(Renderer& r, const Affine& toScreen, float alpha) const override;
+    // A child whose size, scale or anchor grows while it is off screen and unmoved is measured
+    // again within (children / 8) frames; until then it is drawn only once its old reach meets the
+    // screen.
+    // How many children the last draw visited (for tests and benchmarks).
+    std::size_t visitedLastDraw() const { return visited_; }
+    static constexpr std::size_t kIndexedFrom = 64;  // children from which a group keeps cells
+    // False: every group visits all its children (a check that the cells change no drawing draws
+    // a frame both ways).
+    static void setDrawIndexing(bool on);
 
 protected:
     void markRemoved() override;
 
 private:
+    friend struct detail::DrawIndex;
+    friend class DisplayObject;
     std::vector<ObjectRef> children_;
     double childShift_ = 0;
+    void dropIndex() const;
+    mutable std::shared_ptr<detail::DrawIndex> index_;  // shared: the type is complete only in display.cpp
+    mutable std::vector<DisplayObject*> visitList_;
+    mutable std::size_t visited_ = 0;
 };
 
 using GroupRef = std::shared_ptr<Group>;
