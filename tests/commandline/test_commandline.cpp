@@ -5,17 +5,16 @@
 // inputs that are no regular files, and values that are wrong on the command line.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cerrno>
 #include <cstdlib>
@@ -27,18 +26,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "runprogram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Result {
-    int status = -1;  // exit status, or -1 when the program did not exit normally (or was stopped)
-    std::string out;  // what it wrote on stdout
-    std::string err;  // and on stderr
-};
+using Result = gametest::RunResult;
 
 std::string slurp(const fs::path& file) {
     std::ifstream f(file, std::ios::binary);
@@ -66,45 +61,12 @@ constexpr rlim_t kRunMemory = rlim_t{4} << 30;
 // program starts; a non-zero return is the exit status instead.
 Result run(const std::string& exe, const std::vector<std::string>& args, const fs::path& outFile,
            int (*inChild)(const char*) = nullptr, const char* childArg = nullptr) {
-    std::vector<std::string> all{exe};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path errFile = fs::path(outFile) += ".err";
-    Result r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
-        const rlimit memory{kRunMemory, kRunMemory};
-        setrlimit(RLIMIT_AS, &memory);
-        if (inChild)
-            if (int status = inChild(childArg)) _exit(status);
-        execve(exe.c_str(), argv.data(), environ);
-        _exit(127);
-    }
-    if (pid > 0) {
-        int ws = 0;
-        for (int waited = 0;; ++waited) {
-            const pid_t done = waitpid(pid, &ws, WNOHANG);
-            if (done == pid) {
-                if (WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
-                break;
-            }
-            if (done < 0) break;
-            if (waited >= kRunSeconds * 20) {  // hung: stopped, and told as no normal exit
-                kill(pid, SIGKILL);
-                waitpid(pid, &ws, 0);
-                break;
-            }
-            usleep(50'000);
-        }
-    }
-    r.out = slurp(outFile);
-    r.err = slurp(errFile);
-    return r;
+    gametest::RunOptions o;
+    o.outFile = outFile;
+    o.memoryLimit = kRunMemory;
+    o.timeLimit = std::chrono::seconds(kRunSeconds);
+    if (inChild) o.inChild = [inChild, childArg] { return inChild(childArg); };
+    return gametest::runProgram(exe, args, o);
 }
 
 // Width and height from a PNG's header; {0, 0} when the file is no PNG.

@@ -1,6 +1,5 @@
 // The level checker: level 0 passes, and each fault of a fixture is caught, by the library and
 // by the levelcheck tool.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +8,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "level_test_util.h"
 #include "levelformat/levelcheck.h"
+#include "runprogram.h"
 
 using namespace game::levels;
 namespace fs = std::filesystem;
@@ -192,28 +191,22 @@ TEST(LevelCheck, jsonHoldsTheLevelAsRead) {
 }
 
 #ifdef LEVELCHECK_EXE
-int runTool(const std::string& args, std::string* out = nullptr) {
-    std::string command = std::string(LEVELCHECK_EXE) + " " + args + " 2>/dev/null";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return -1;
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-    int status = ::pclose(p);
-    if (out) *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The levelcheck tool's exit status (-1 when it did not exit by itself), and its stdout in `out`.
+int runTool(const std::vector<std::string>& args, std::string* out = nullptr) {
+    gametest::RunResult r = gametest::runProgram(LEVELCHECK_EXE, args);
+    if (out) *out = r.out;
+    return r.status;
 }
 
 TEST(LevelCheckTool, exitStatusSaysWhetherALevelIsFine) {
     const std::string fixtures = LEVEL_FIXTURES;
-    EXPECT_EQ(runTool(std::string(GAME_LEVELS) + "/level0"), 0);
-    EXPECT_EQ(runTool("--level 1 " + fixtures + "/reference.level"), 0);
-    EXPECT_EQ(runTool(fixtures + "/two-flags.level"), 1);
-    EXPECT_EQ(runTool(fixtures + "/missing-list.level"), 1);
-    EXPECT_EQ(runTool("--level 2 " + fixtures + "/wrong-theme.level"), 1);
-    EXPECT_EQ(runTool(fixtures + "/no-such-level"), 2);
-    EXPECT_EQ(runTool("--level"), 2);
+    EXPECT_EQ(runTool({std::string(GAME_LEVELS) + "/level0"}), 0);
+    EXPECT_EQ(runTool({"--level", "1", fixtures + "/reference.level"}), 0);
+    EXPECT_EQ(runTool({fixtures + "/two-flags.level"}), 1);
+    EXPECT_EQ(runTool({fixtures + "/missing-list.level"}), 1);
+    EXPECT_EQ(runTool({"--level", "2", fixtures + "/wrong-theme.level"}), 1);
+    EXPECT_EQ(runTool({fixtures + "/no-such-level"}), 2);
+    EXPECT_EQ(runTool({"--level"}), 2);
     // Devices, FIFOs and files larger than any level are refused before a byte is read.
     const std::string scratch = ::testing::TempDir() + "levelcheck-" + std::to_string(::getpid());
     std::filesystem::create_directories(scratch);
@@ -221,11 +214,11 @@ TEST(LevelCheckTool, exitStatusSaysWhetherALevelIsFine) {
     std::ofstream(scratch + "/huge.level") << std::string((1u << 20) + 1, ' ');
     for (const std::string& refused : {std::string("/dev/zero"), std::string("/dev/urandom"),
                                        scratch + "/fifo", scratch + "/huge.level", scratch})
-        EXPECT_EQ(runTool(refused), 2) << refused;
+        EXPECT_EQ(runTool({refused}), 2) << refused;
     std::filesystem::remove_all(scratch);
 
     std::string json;
-    EXPECT_EQ(runTool("--json " + std::string(GAME_LEVELS) + "/level0", &json), 0);
+    EXPECT_EQ(runTool({"--json", std::string(GAME_LEVELS) + "/level0"}, &json), 0);
     auto j = nlohmann::json::parse(json, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << json;
     EXPECT_EQ(j["flags"][0]["type"], "flag");

@@ -1,36 +1,20 @@
 // The game started for a window where none can be shown: it says so on stderr, points to
 // --headless and ends with a failure status, instead of running unseen until it is killed.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "runprogram.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;  // exit status; -1 when it did not exit by itself in time
-    std::string err;  // what it wrote on stderr
-};
-
-std::string slurp(const fs::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 // The environment of this process without any display or video driver, plus `extra`.
 std::vector<std::string> environmentWithoutDisplay(const std::vector<std::string>& extra) {
@@ -52,46 +36,15 @@ std::vector<std::string> environmentWithoutDisplay(const std::vector<std::string
     return env;
 }
 
-// Runs the game (no shell in between), killing it if it is still running after `limit`.
-Result runGame(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& dir,
-               std::chrono::seconds limit = std::chrono::seconds(30)) {
-    std::vector<std::string> all{GAME_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envCopy = env;
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const fs::path errFile = dir / "game.err", outFile = dir / "game.out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    Result r;
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, GAME_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int ws = 0;
-        for (;;) {
-            pid_t got = waitpid(pid, &ws, WNOHANG);
-            if (got == pid) {
-                if (WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
-                break;
-            }
-            if (std::chrono::steady_clock::now() - start > limit) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &ws, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.err = slurp(errFile);
-    return r;
+// Runs the game with this environment, killing it if it is still running after 30 seconds.
+gametest::RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                            const fs::path& dir) {
+    gametest::RunOptions o;
+    o.outFile = dir / "game.out";
+    o.errFile = dir / "game.err";
+    o.environment = env;
+    o.timeLimit = std::chrono::seconds(30);
+    return gametest::runProgram(GAME_EXE, args, o);
 }
 
 class NoDisplay : public ::testing::Test {
@@ -129,7 +82,7 @@ TEST_F(NoDisplay, AWindowThatCannotBeShownIsRefusedWithAMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Result r = runGame(args(), environmentWithoutDisplay(c.env), dir_);
+        gametest::RunResult r = runGame(args(), environmentWithoutDisplay(c.env), dir_);
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.status, -1) << "it did not end by itself";
         EXPECT_NE(r.err.find("no window could be opened"), std::string::npos) << r.err;
@@ -152,7 +105,7 @@ TEST_F(NoDisplay, HeadlessOrAnInMemoryDriverAskedForStillRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Result r = runGame(args(c.args), environmentWithoutDisplay(c.env), dir_);
+        gametest::RunResult r = runGame(args(c.args), environmentWithoutDisplay(c.env), dir_);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err.find("no window could be opened"), std::string::npos) << r.err;
     }
