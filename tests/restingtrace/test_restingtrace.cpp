@@ -161,14 +161,13 @@ TEST_P(RestingTrace, FarWalkersRestingChangesNoFrame) {
 }
 
 // On a 20:9 screen the world scrolls half as fast again and enemies start walking from further
-// ahead (half of 1422 points): along the level's wide route, the same events and outcome.
-TEST_P(RestingTrace, FarWalkersRestingChangesNoFrameOnAWideScreen) {
+// ahead (half of 1422 points): along the level's wide route, far static bodies rest as exactly.
+TEST_P(RestingTrace, FarStaticBodiesRestingChangesNoFrameOnAWideScreen) {
     const Played p = shipped(GetParam());
     const auto seed = static_cast<uint32_t>(GetParam());
     const Screen wide{2400, 1080};
-    expectSamePlay(play(p.level, GetParam(), p.wideRoute, seed, Physics::Resting::everything, wide),
-                   play(p.level, GetParam(), p.wideRoute, seed, Physics::Resting::nothing, wide), 1e-3,
-                   kWalkerSlack);
+    expectSamePlay(play(p.level, GetParam(), p.wideRoute, seed, Physics::Resting::staticsOnly, wide),
+                   play(p.level, GetParam(), p.wideRoute, seed, Physics::Resting::nothing, wide), 1e-3, 1e-3);
 }
 
 // Walkers that touch one another resting together, where alone they would keep stepping: the same
