@@ -42,6 +42,7 @@ struct Planned {
 
 struct Screen {
     int width, height;
+    double runSpeed;  // acw / 250: 960 or 1422 points across
 };
 
 // Plays the route on a screen of that shape, for one and a half times the frames the world needs
@@ -57,6 +58,7 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
     o.levelContent = player::levelOf(*read.level);
     player::RunSession s(o);
     const double runSpeed = G().runSpeed;
+    EXPECT_NEAR(runSpeed, screen.runSpeed, 0.005);
     EXPECT_EQ(read.level->flags.size(), 1u);
     const double flagX = read.level->flags.empty() ? 0 : read.level->flags[0].position.x;
     const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / runSpeed);
@@ -142,17 +144,17 @@ protected:
 };
 
 TEST_P(LevelRoute, IsFinishedWithoutLosingAHeartAlsoWithJitteredTaps) {
-    expectFinished(source().route, {960, 640});
+    expectFinished(source().route, {960, 640, 3.84});
 }
 
 // On a 4:3 screen the floor stands lower and the level with it: the same route wins.
 TEST_P(LevelRoute, IsAlsoFinishedOnA4To3Screen) {
-    expectFinished(source().route, {1024, 768});
+    expectFinished(source().route, {1024, 768, 3.84});
 }
 
 // On a 20:9 phone the level's wide route wins (its one route, where it has no other).
 TEST_P(LevelRoute, IsAlsoFinishedOnAWideScreen) {
-    expectFinished(source().wide(), {2400, 1080});
+    expectFinished(source().wide(), {2400, 1080, 5.689});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoute, ::testing::Range(1, 19),
