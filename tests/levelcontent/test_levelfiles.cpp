@@ -252,10 +252,17 @@ TEST(LevelFiles, TheEditorsLevelBeginsWithFifteenInfernoBlocks) {
 
 TEST(LevelSource, RefusesWhatItCannotWrite) {
     const std::vector<std::pair<std::string, int>> bad = {
-        {"block nosuch 1 2\n", 1}, {"# fine\nblock d5x4blocks 1\n", 2}, {"enemy dragon 1 2\n", 1},
-        {"coin 1 2 3\n", 1},       {"jump 500\njump 400\n", 2},         {"scenery treeone x 514\n", 1},
-        {"teleport 1 2\n", 1},    {"route\n", 1},                      {"route narrow\n", 1},
-        {"route wide\njump 5\nroute wide\n", 3},                        {"route wide\njump 500\njump 400\n", 3},
+        {"block nosuch 1 2\n", 1},
+        {"# fine\nblock d5x4blocks 1\n", 2},
+        {"enemy dragon 1 2\n", 1},
+        {"coin 1 2 3\n", 1},
+        {"jump 500\njump 400\n", 2},
+        {"scenery treeone x 514\n", 1},
+        {"teleport 1 2\n", 1},
+        {"route\n", 1},
+        {"route narrow\n", 1},
+        {"route wide\njump 5\nroute wide\n", 3},
+        {"route wide\njump 500\njump 400\n", 3},
     };
     for (const auto& [text, line] : bad) {
         auto r = game::levelmake::parseSource(text);

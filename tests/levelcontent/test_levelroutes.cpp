@@ -148,14 +148,10 @@ TEST_P(LevelRoute, IsFinishedWithoutLosingAHeartAlsoWithJitteredTaps) {
 }
 
 // On a 4:3 screen the floor stands lower and the level with it: the same route wins.
-TEST_P(LevelRoute, IsAlsoFinishedOnA4To3Screen) {
-    expectFinished(source().route, {1024, 768, 3.84});
-}
+TEST_P(LevelRoute, IsAlsoFinishedOnA4To3Screen) { expectFinished(source().route, {1024, 768, 3.84}); }
 
 // On a 20:9 phone the level's wide route wins (its one route, where it has no other).
-TEST_P(LevelRoute, IsAlsoFinishedOnAWideScreen) {
-    expectFinished(source().wide(), {2400, 1080, 5.689});
-}
+TEST_P(LevelRoute, IsAlsoFinishedOnAWideScreen) { expectFinished(source().wide(), {2400, 1080, 5.689}); }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoute, ::testing::Range(1, 19),
                          [](const ::testing::TestParamInfo<int>& i) {

@@ -160,10 +160,10 @@ SourceResult parseSource(std::string_view text) {
             std::vector<RouteTap>& route = src.hasWideRoute ? src.wideRoute : src.route;
             if (!route.empty() && n[0] < route.back().distance) return fail("the route goes backwards");
             route.push_back({n[0],
-                                 word == "jump"     ? RouteAction::jump
-                                 : word == "double" ? RouteAction::doubleJump
-                                                    : RouteAction::star,
-                                 lineNo});
+                             word == "jump"     ? RouteAction::jump
+                             : word == "double" ? RouteAction::doubleJump
+                                                : RouteAction::star,
+                             lineNo});
         } else {
             const Kind* kind = nullptr;
             for (const Kind& k : kCollectables)
