@@ -252,9 +252,17 @@ TEST(LevelFiles, TheEditorsLevelBeginsWithFifteenInfernoBlocks) {
 
 TEST(LevelSource, RefusesWhatItCannotWrite) {
     const std::vector<std::pair<std::string, int>> bad = {
-        {"block nosuch 1 2\n", 1}, {"# fine\nblock d5x4blocks 1\n", 2}, {"enemy dragon 1 2\n", 1},
-        {"coin 1 2 3\n", 1},       {"jump 500\njump 400\n", 2},         {"scenery treeone x 514\n", 1},
+        {"block nosuch 1 2\n", 1},
+        {"# fine\nblock d5x4blocks 1\n", 2},
+        {"enemy dragon 1 2\n", 1},
+        {"coin 1 2 3\n", 1},
+        {"jump 500\njump 400\n", 2},
+        {"scenery treeone x 514\n", 1},
         {"teleport 1 2\n", 1},
+        {"route\n", 1},
+        {"route narrow\n", 1},
+        {"route wide\njump 5\nroute wide\n", 3},
+        {"route wide\njump 500\njump 400\n", 3},
     };
     for (const auto& [text, line] : bad) {
         auto r = game::levelmake::parseSource(text);
@@ -276,6 +284,16 @@ TEST(LevelSource, RefusesWhatItCannotWrite) {
     ASSERT_EQ(ok.source->route.size(), 2u);
     EXPECT_EQ(ok.source->route[0].action, game::levelmake::RouteAction::doubleJump);
     EXPECT_EQ(ok.source->route[1].action, game::levelmake::RouteAction::star);
+    EXPECT_FALSE(ok.source->hasWideRoute);
+    EXPECT_EQ(&ok.source->wide(), &ok.source->route);  // the one route serves every screen
+
+    // A wide route of its own starts over from distance 0, and leaves the first route whole.
+    auto two = game::levelmake::parseSource("flag 900 516\njump 500\ndouble 700\nroute wide\njump 450\n");
+    ASSERT_TRUE(two.ok()) << two.describe();
+    ASSERT_EQ(two.source->route.size(), 2u);
+    ASSERT_EQ(two.source->wide().size(), 1u);
+    EXPECT_EQ(two.source->wide()[0].distance, 450);
+    EXPECT_EQ(two.source->wide()[0].line, 5);
 }
 
 }  // namespace

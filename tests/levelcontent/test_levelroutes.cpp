@@ -2,7 +2,10 @@
 // taps and star press written in its source, each at a distance the world has scrolled), with
 // no heart lost and no continue, within one and a half times the frames the world needs to
 // scroll to the flag; and again with every tap moved by up to three frames either way, over
-// several seeds. A level that only a frame-perfect player could finish fails here.
+// several seeds. A level that only a frame-perfect player could finish fails here. So it is on a
+// 3:2 screen (960 × 640), a 4:3 one (1024 × 768, the floor lower) and a 20:9 one (2400 × 1080),
+// where the screen is 1422 points across and the world scrolls by 5.69 points a frame against
+// 3.84: a jump carries the hero half as far again, and the level's wide route is followed there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,12 +28,11 @@ using game::levelmake::RouteTap;
 
 struct Outcome {
     bool won = false;
-    int64_t frames = 0;
+    int64_t frames = 0, budget = 0;
     int hearts = 0, deaths = 0, continues = 0;
     std::string last;  // the last events, for the failure message
 };
 
-constexpr double kRunSpeed = 3.84;
 constexpr int kStartFrame = 125;  // actions at distance 0 or less: once the hint shows
 
 struct Planned {
@@ -38,17 +40,28 @@ struct Planned {
     RouteAction action;
 };
 
-Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uint32_t seed, int64_t budget,
-                  int windowWidth = 960, int windowHeight = 640) {
+struct Screen {
+    int width, height;
+    double runSpeed;  // acw / 250: 960 or 1422 points across
+};
+
+// Plays the route on a screen of that shape, for one and a half times the frames the world needs
+// to scroll until the hero, in the middle of the screen, reaches the flag.
+Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uint32_t seed, Screen screen) {
     auto read = game::levels::readLevelText(levelcontent::readText(levelcontent::levelPath(level)));
     EXPECT_TRUE(read.ok());
     player::RunOptions o;
-    o.windowWidth = windowWidth;
-    o.windowHeight = windowHeight;
+    o.windowWidth = screen.width;
+    o.windowHeight = screen.height;
     o.level = level;
     o.runScene = true;
     o.levelContent = player::levelOf(*read.level);
     player::RunSession s(o);
+    const double runSpeed = G().runSpeed;
+    EXPECT_NEAR(runSpeed, screen.runSpeed, 0.005);
+    EXPECT_EQ(read.level->flags.size(), 1u);
+    const double flagX = read.level->flags.empty() ? 0 : read.level->flags[0].position.x;
+    const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / runSpeed);
 
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> shift(-jitter, jitter);
@@ -64,7 +77,7 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
             const int j0 = jitter ? shift(rng) : 0, j1 = jitter ? shift(rng) : 0;
             const bool due = t.distance <= 0
                                  ? now >= kStartFrame
-                                 : s.state().distChange >= t.distance + std::min(0, j0) * kRunSpeed;
+                                 : s.state().distChange >= t.distance + std::min(0, j0) * runSpeed;
             if (!due) break;
             const int64_t at = now + std::max(0, j0);
             if (t.action == RouteAction::star) {
@@ -88,6 +101,7 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
     }
     Outcome out;
     out.won = s.trace().has("win");
+    out.budget = budget;
     out.frames = s.frame() - start;
     out.hearts = s.trace().count("heart");
     out.deaths = s.trace().count("death");
@@ -101,45 +115,43 @@ Outcome playRoute(int level, const std::vector<RouteTap>& route, int jitter, uin
     return out;
 }
 
-class LevelRoute : public ::testing::TestWithParam<int> {};
+class LevelRoute : public ::testing::TestWithParam<int> {
+protected:
+    game::levelmake::Source source() const {
+        auto src = game::levelmake::parseSource(levelcontent::readText(levelcontent::sourcePath(GetParam())));
+        EXPECT_TRUE(src.ok()) << src.describe();
+        return src.ok() ? *src.source : game::levelmake::Source{};
+    }
+
+    // The route played unjittered and over four jitter seeds.
+    void expectFinished(const std::vector<RouteTap>& route, Screen screen) const {
+        ASSERT_FALSE(route.empty());
+        struct Try {
+            int jitter;
+            uint32_t seed;
+        };
+        for (const Try t : {Try{0, 0}, Try{3, 1}, Try{3, 2}, Try{3, 3}, Try{3, 4}}) {
+            SCOPED_TRACE("level " + std::to_string(GetParam()) + " at " + std::to_string(screen.width) + "x" +
+                         std::to_string(screen.height) + ", jitter " + std::to_string(t.jitter) + ", seed " +
+                         std::to_string(t.seed));
+            Outcome o = playRoute(GetParam(), route, t.jitter, t.seed, screen);
+            EXPECT_TRUE(o.won) << "not won within " << o.budget << " frames\n" << o.last;
+            EXPECT_EQ(o.hearts, 0) << o.last;
+            EXPECT_EQ(o.deaths, 0) << o.last;
+            EXPECT_EQ(o.continues, 0) << o.last;
+        }
+    }
+};
 
 TEST_P(LevelRoute, IsFinishedWithoutLosingAHeartAlsoWithJitteredTaps) {
-    const int level = GetParam();
-    auto src = game::levelmake::parseSource(levelcontent::readText(levelcontent::sourcePath(level)));
-    ASSERT_TRUE(src.ok()) << src.describe();
-    ASSERT_FALSE(src.source->route.empty());
-    ASSERT_EQ(src.source->level.flags.size(), 1u);
-    // The frames the world needs to scroll until the hero, in the middle of the screen, reaches
-    // the flag; the run may take half as long again.
-    const double flagX = src.source->level.flags[0].position.x;
-    const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / kRunSpeed);
-    struct Try {
-        int jitter;
-        uint32_t seed;
-    };
-    for (const Try t : {Try{0, 0}, Try{3, 1}, Try{3, 2}, Try{3, 3}, Try{3, 4}}) {
-        SCOPED_TRACE("level " + std::to_string(level) + ", jitter " + std::to_string(t.jitter) + ", seed " +
-                     std::to_string(t.seed));
-        Outcome o = playRoute(level, src.source->route, t.jitter, t.seed, budget);
-        EXPECT_TRUE(o.won) << "not won within " << budget << " frames\n" << o.last;
-        EXPECT_EQ(o.hearts, 0) << o.last;
-        EXPECT_EQ(o.deaths, 0) << o.last;
-        EXPECT_EQ(o.continues, 0) << o.last;
-    }
+    expectFinished(source().route, {960, 640, 3.84});
 }
 
-// On a 4:3 screen the floor stands lower and the level with it: the same route, unjittered, wins.
-TEST_P(LevelRoute, IsAlsoFinishedOnA4To3Screen) {
-    const int level = GetParam();
-    auto src = game::levelmake::parseSource(levelcontent::readText(levelcontent::sourcePath(level)));
-    ASSERT_TRUE(src.ok()) << src.describe();
-    const double flagX = src.source->level.flags[0].position.x;
-    const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / kRunSpeed);
-    Outcome o = playRoute(level, src.source->route, 0, 0, budget, 1024, 768);
-    EXPECT_TRUE(o.won) << "not won within " << budget << " frames at 1024x768\n" << o.last;
-    EXPECT_EQ(o.hearts, 0) << o.last;
-    EXPECT_EQ(o.deaths, 0) << o.last;
-}
+// On a 4:3 screen the floor stands lower and the level with it: the same route wins.
+TEST_P(LevelRoute, IsAlsoFinishedOnA4To3Screen) { expectFinished(source().route, {1024, 768, 3.84}); }
+
+// On a 20:9 phone the level's wide route wins (its one route, where it has no other).
+TEST_P(LevelRoute, IsAlsoFinishedOnAWideScreen) { expectFinished(source().wide(), {2400, 1080, 5.689}); }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoute, ::testing::Range(1, 19),
                          [](const ::testing::TestParamInfo<int>& i) {

@@ -27,7 +27,6 @@ using engine::Physics;
 using game::levelmake::RouteAction;
 using game::levelmake::RouteTap;
 
-constexpr double kRunSpeed = 3.84;
 constexpr int kStartFrame = 125;  // route actions at distance 0 or less: once the hint shows
 // How far a walker that rested may be from where stepping would have brought it, in points: one
 // single-precision step of a position at the far end of a level (20,000 points is 667 m, where a
@@ -51,17 +50,23 @@ void addNumbers(std::vector<double>& out, const engine::DisplayObject& o) {
 // Plays the level for one and a half times the frames the world needs to reach its flag (or
 // until won), with the route's taps and a random tap every 90 to 300 frames (seed 0: the route's
 // taps alone).
+struct Screen {
+    int width = 960, height = 640;
+};
+
 std::vector<Frame> play(const game::levels::Level& level, int number, const std::vector<RouteTap>& route,
-                        uint32_t seed, Physics::Resting resting, bool retirePassed = true) {
-    const double flagX = level.flags.empty() ? 20000 : level.flags[0].position.x;
-    const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / kRunSpeed);
+                        uint32_t seed, Physics::Resting resting, Screen screen = {}, bool retirePassed = true) {
     player::RunOptions o;
     o.level = number;
     o.runScene = true;
     o.resting = resting;
     o.retirePassedEnemies = retirePassed;
     o.levelContent = player::levelOf(level);
+    o.windowWidth = screen.width;
+    o.windowHeight = screen.height;
     player::RunSession s(o);
+    const double flagX = level.flags.empty() ? 20000 : level.flags[0].position.x;
+    const int64_t budget = static_cast<int64_t>(1.5 * (flagX + 480) / game::G().runSpeed);
 
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> gap(90, 300);
@@ -166,6 +171,7 @@ std::size_t expectSameSightedPlay(const std::vector<Frame>& a, const std::vector
 struct Played {
     game::levels::Level level;
     std::vector<RouteTap> route;
+    std::vector<RouteTap> wideRoute;  // the route on a 20:9 screen (the same where the level has one)
 };
 
 Played shipped(int n) {
@@ -173,7 +179,8 @@ Played shipped(int n) {
     auto src = game::levelmake::parseSource(levelcontent::readText(levelcontent::sourcePath(n)));
     EXPECT_TRUE(read.ok() && src.ok());
     return {read.ok() ? *read.level : game::levels::Level{},
-            src.ok() ? src.source->route : std::vector<RouteTap>{}};
+            src.ok() ? src.source->route : std::vector<RouteTap>{},
+            src.ok() ? src.source->wide() : std::vector<RouteTap>{}};
 }
 
 class RestingTrace : public ::testing::TestWithParam<int> {};
@@ -197,6 +204,16 @@ TEST_P(RestingTrace, FarWalkersRestingChangesNoFrame) {
                    play(p.level, GetParam(), p.route, seed, Physics::Resting::nothing), 1e-3, kWalkerSlack);
 }
 
+// On a 20:9 screen the world scrolls half as fast again and enemies start walking from further
+// ahead (half of 1422 points): along the level's wide route, far static bodies rest as exactly.
+TEST_P(RestingTrace, FarStaticBodiesRestingChangesNoFrameOnAWideScreen) {
+    const Played p = shipped(GetParam());
+    const auto seed = static_cast<uint32_t>(GetParam());
+    const Screen wide{2400, 1080};
+    expectSamePlay(play(p.level, GetParam(), p.wideRoute, seed, Physics::Resting::staticsOnly, wide),
+                   play(p.level, GetParam(), p.wideRoute, seed, Physics::Resting::nothing, wide), 1e-3, 1e-3);
+}
+
 // Walkers that touch one another resting together, where alone they would keep stepping: the same
 // run to the last bit.
 TEST_P(RestingTrace, WalkersRestingTogetherChangesNoFrame) {
@@ -212,8 +229,8 @@ TEST_P(RestingTrace, PassedEnemiesLeavingChangesNoFrame) {
     const Played p = shipped(GetParam());
     for (const uint32_t seed : {static_cast<uint32_t>(GetParam()), 0u}) {
         SCOPED_TRACE(seed ? "with random taps" : "the route alone");
-        expectSameSightedPlay(play(p.level, GetParam(), p.route, seed, Physics::Resting::everything, false),
-                              play(p.level, GetParam(), p.route, seed, Physics::Resting::everything, true));
+        expectSameSightedPlay(play(p.level, GetParam(), p.route, seed, Physics::Resting::everything, {}, false),
+                              play(p.level, GetParam(), p.route, seed, Physics::Resting::everything, {}, true));
     }
 }
 
@@ -238,8 +255,8 @@ TEST(RestingTraceFixture, PassedEnemiesLeavingChangesNothingOfTheLargeFixture) {
         game::levels::readLevelText(levelcontent::readText(std::string(LEVEL_FIXTURES) + "/large.level"));
     ASSERT_TRUE(read.ok());
     const std::size_t takenOut =
-        expectSameSightedPlay(play(*read.level, 5, {}, 0, Physics::Resting::everything, false),
-                              play(*read.level, 5, {}, 0, Physics::Resting::everything, true));
+        expectSameSightedPlay(play(*read.level, 5, {}, 0, Physics::Resting::everything, {}, false),
+                              play(*read.level, 5, {}, 0, Physics::Resting::everything, {}, true));
     EXPECT_GT(takenOut, 0u);
 }
 

@@ -151,15 +151,19 @@ SourceResult parseSource(std::string_view text) {
         } else if (word == "length") {
             if (!numbers(1, 1, 0, n) || n[0] <= 0) return fail("`length` needs one positive number");
             src.level.screenBounds = {0, n[0]};
+        } else if (word == "route") {
+            if (w.size() != 2 || w[1] != "wide") return fail("`route` takes one word: wide");
+            if (src.hasWideRoute) return fail("a second `route wide`");
+            src.hasWideRoute = true;
         } else if (word == "jump" || word == "double" || word == "usestar") {
             if (!numbers(1, 1, 0, n)) return fail("`" + std::string(word) + "` needs a distance");
-            if (!src.route.empty() && n[0] < src.route.back().distance)
-                return fail("the route goes backwards");
-            src.route.push_back({n[0],
-                                 word == "jump"     ? RouteAction::jump
-                                 : word == "double" ? RouteAction::doubleJump
-                                                    : RouteAction::star,
-                                 lineNo});
+            std::vector<RouteTap>& route = src.hasWideRoute ? src.wideRoute : src.route;
+            if (!route.empty() && n[0] < route.back().distance) return fail("the route goes backwards");
+            route.push_back({n[0],
+                             word == "jump"     ? RouteAction::jump
+                             : word == "double" ? RouteAction::doubleJump
+                                                : RouteAction::star,
+                             lineNo});
         } else {
             const Kind* kind = nullptr;
             for (const Kind& k : kCollectables)

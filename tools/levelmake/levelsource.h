@@ -16,6 +16,9 @@
 //   usestar 0                         world has scrolled this far, or press the star button; a
 //                                     distance of 0 or less acts while the world still waits
 //                                     for the start (the tutorial hints)
+//   route wide                        the route words after it make the route on a wide screen
+//                                     (2400 × 1080: 1422 points across, 5.69 points a frame);
+//                                     without it the one route serves every screen
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +42,10 @@ struct RouteTap {
 
 struct Source {
     levels::Level level;
-    std::vector<RouteTap> route;  // in source order, which is distance order
+    std::vector<RouteTap> route;      // in source order, which is distance order
+    std::vector<RouteTap> wideRoute;  // after `route wide`; empty when `route` serves wide screens too
+    bool hasWideRoute = false;
+    const std::vector<RouteTap>& wide() const { return hasWideRoute ? wideRoute : route; }
 };
 
 struct SourceResult {
@@ -51,7 +57,7 @@ struct SourceResult {
 };
 
 // Reads an authoring text. Refuses unknown words, images or kinds, missing or extra numbers,
-// and route distances that go backwards.
+// route distances that go backwards within a route, and a second `route wide`.
 SourceResult parseSource(std::string_view text);
 
 // The level text of a source, written by the game's writer; nothing (and why) when it cannot be
