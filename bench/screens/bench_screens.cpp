@@ -12,7 +12,7 @@
 // renderer, at the same size (headless: a software renderer over a surface; window: a window, an
 // accelerated renderer with vsync, and a present each frame). Each row prints its p50 over the
 // baseline's p50.
-//   bench-screens [--headless-only] [--window-only] [--size WxH]
+//   bench-screens [--headless-only] [--window-only] [--size WxH] [--only LABEL]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <malloc.h>
@@ -43,6 +43,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 int kW = 960, kH = 640;  // --size WxH
+std::string gOnly;        // --only LABEL: that screen alone (for a profiler)
 constexpr int kSettleFrames = 30, kTimedFrames = 240;
 const char* const kPicture = "graphics/levelsgfx/backgrounds/forest/bga1.png";
 
@@ -235,6 +236,7 @@ std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
 
     std::vector<Row> rows;
     for (const Screen& s : screens()) {
+        if (!gOnly.empty() && gOnly != s.label && gOnly != s.scene) continue;
         if (s.before) s.before(e);
         Row row{s.label, {}};
         e.scenes().gotoScene(s.scene);
@@ -303,6 +305,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--headless-only") window = false;
         else if (a == "--window-only") headless = false;
+        else if (a == "--only" && i + 1 < argc) gOnly = argv[++i];
         else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &kW, &kH);
     }
     setenv("ZINNOA_ADS", "none", 1);

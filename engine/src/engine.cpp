@@ -45,12 +45,6 @@ ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, 
 Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one engine may run at a time");
     g_current = this;
-#if defined(__GLIBC__)
-    // Pictures' pixels (a megabyte and more each) get mappings of their own, so that a picture
-    // let go gives its memory back at once. Left to itself, the allocator raises this threshold
-    // after the first such release and keeps the next pictures in a heap that seldom shrinks.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
     if (options_.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -114,6 +108,7 @@ int64_t Engine::framesFor(int64_t ms) {
 Group* Engine::defaultParent() { return scenesStarted_ ? above_.get() : below_.get(); }
 
 void Engine::step() {
+    const bool changingScene = scenes_->busy();
     scenes_->applyPending();
     ++frame_;
     input_->pollAndDispatch();
@@ -123,6 +118,18 @@ void Engine::step() {
     sprites_->update(timeMs());
     dispatchFrameListeners();
     scenes_->update();
+#if defined(__GLIBC__)
+    // The allocator keeps big blocks it has let go (pictures, and the software renderer's
+    // scratch surfaces) for the next ones, so a frame does not map and fault in fresh pages for
+    // them. What a screen left behind goes back to the system when its change is over, and once
+    // more a second later, for what its modules and timers let go after it.
+    if (changingScene && !scenes_->busy()) {
+        malloc_trim(0);
+        trimAtFrame_ = frame_ + 60;
+    } else if (frame_ == trimAtFrame_) {
+        malloc_trim(0);
+    }
+#endif
     // The window build draws once per presented frame (run), not in every catch-up step.
     if (options_.headless && options_.renderEveryFrame) renderer_->render(*stage_);
     if (frameDrawn_) {

@@ -134,6 +134,7 @@ private:
     Options options_;
     ScreenMetrics screen_;
     int64_t frame_ = 0;
+    int64_t trimAtFrame_ = -1;  // a frame that gives freed memory back to the system
     bool quit_ = false;
     bool scenesStarted_ = false;
 
