@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <stdexcept>
+#if defined(__unix__)
+#include <unistd.h>
+#endif
 
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -22,6 +26,18 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+// For start-up timing: when ZINNOA_FIRST_FRAME_FD names an open file descriptor, one byte is
+// written to it (and it is closed) once the first frame has been drawn and presented.
+void signalFirstFrame() {
+#if defined(__unix__)
+    const char* fd = std::getenv("ZINNOA_FIRST_FRAME_FD");
+    if (!fd || !*fd) return;
+    const int n = std::atoi(fd);
+    const char byte = 1;
+    if (write(n, &byte, 1) == 1) close(n);
+#endif
+}
 }
 
 ScreenMetrics ScreenMetrics::letterbox(int pixelW, int pixelH, double contentW, double contentH) {
@@ -151,12 +167,19 @@ bool Engine::runUntil(const std::function<bool()>& pred, int maxFrames) {
 }
 
 int Engine::run(int64_t maxFrames) {
+    firstFrameSignal_ = std::getenv("ZINNOA_FIRST_FRAME_FD") != nullptr;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const double stepTicks = static_cast<double>(freq) / 60.0;
     double next = static_cast<double>(SDL_GetPerformanceCounter());
     while (!quit_ && (maxFrames <= 0 || frame_ < maxFrames)) {
         if (options_.headless) {
             step();
+            if (firstFrameSignal_) {
+                // Timed start-up: this first frame is drawn as a window would draw it.
+                if (!options_.renderEveryFrame) renderer_->render(*stage_);
+                firstFrameSignal_ = false;
+                signalFirstFrame();
+            }
             continue;
         }
         double now = static_cast<double>(SDL_GetPerformanceCounter());
@@ -170,6 +193,10 @@ int Engine::run(int64_t maxFrames) {
         if (steps > 0) {
             renderer_->render(*stage_);
             renderer_->present();
+            if (firstFrameSignal_) {
+                firstFrameSignal_ = false;
+                signalFirstFrame();
+            }
         }
         double wait = (next - static_cast<double>(SDL_GetPerformanceCounter())) * 1000.0 / freq;
         if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
