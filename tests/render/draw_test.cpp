@@ -382,4 +382,35 @@ TEST_F(DrawTest, AWindowDrawsLikeTheOffscreenSurface) {
     engine->renderer().present();
 }
 
+// A picture drawn pixel for pixel is copied unsmoothed (the same pixels, cheaper to sample); the
+// same picture scaled earlier in the frame stays smoothed, though a window's renderer draws its
+// queued drawings only at the frame's end.
+TEST_F(DrawTest, APicturePixelForPixelLeavesTheSmoothingOfItsScaledDrawings) {
+    Engine::Options o;
+    o.headless = false;
+    o.audio = false;
+    o.resourceDir = res;
+    o.documentsDir = res / "docs";
+    engine = std::make_unique<Engine>(o);
+    if (!engine->renderer().window()) GTEST_SKIP() << "no window could be made here";
+    writePNG(res / "stripes.png", 4, 4, [](int x, int) { return x % 2 ? 0xffffffffu : 0xff000000u; });
+    auto scaled = newImageRect(nullptr, "stripes.png", 400, 400);
+    scaled->setPosition(240, 320);
+    auto exact = newImageRect(nullptr, "stripes.png", 4, 4);
+    exact->setPosition(700, 300);
+    auto frame = [&] {
+        engine->renderer().render(engine->stage());
+        std::vector<Color> out;
+        for (int x = 40; x < 440; x += 7) out.push_back(px(x, 320));
+        for (int x = 698; x < 702; ++x) out.push_back(px(x, 299));
+        return out;
+    };
+    const std::vector<Color> fast = frame();
+    engine->renderer().setReferenceDrawing(true);
+    const std::vector<Color> reference = frame();
+    ASSERT_EQ(fast.size(), reference.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) EXPECT_TRUE(near(fast[i], reference[i], 0.02f)) << i;
+    engine->renderer().present();
+}
+
 }  // namespace

@@ -60,6 +60,8 @@ private:
     bool placeholder_ = false;
     bool opaque_ = false;
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;  // the mode last set on tex_
+    bool linear_ = false;                                 // smoothed when scaled
+    mutable bool sampledLinear_ = false;                  // the scale mode last set on tex_
     std::string path_;
 };
 using TextureRef = std::shared_ptr<Texture>;
@@ -179,6 +181,7 @@ private:
     TextureRef cacheTexture(const std::string& key, const std::string& path, SDL_Surface* s);
     bool unseen(Uint8 alpha8);
     void useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned);
+    void useScaleMode(const Texture& tex, bool pixelExact);
     void recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
 
     Engine& engine_;
