@@ -406,6 +406,7 @@ void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, con
 }
 
 bool Renderer::culled(double x, double y, double w, double h, const Affine& m) {
+    if (!culling_) return false;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (Vec2 p : {Vec2{x, y}, Vec2{x + w, y}, Vec2{x, y + h}, Vec2{x + w, y + h}}) {
         Vec2 q = m.apply(p);

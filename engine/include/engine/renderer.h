@@ -133,6 +133,9 @@ public:
     // True: every drawing is blended and the unseen ones are drawn too, the slow way that the
     // shortcuts above must match pixel for pixel within kUnseenAlpha8 (for tests).
     void setReferenceDrawing(bool on) { reference_ = on; }
+    // False: nothing is culled, every drawing is sent to SDL wherever it lies (for benchmarks
+    // whose baseline draws everything where it is, as a program without culling would).
+    void setCulling(bool on) { culling_ = on; }
 
     // ---- textures
     // The texture of an image file, cached by path. A file that cannot be read gives the
@@ -204,6 +207,7 @@ private:
     FrameStats stats_;
     std::vector<DrawCall>* record_ = nullptr;
     bool reference_ = false;
+    bool culling_ = true;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 };
