@@ -1,10 +1,14 @@
-// Cold start to the first frame: `zinnoa-run --headless --frames 1` with a fresh documents
-// folder each time (so the nine save files are written from their defaults), beside the baseline
-// `startup-minimal`, a minimal SDL2 program that initialises video, a renderer, the mixer and the
-// font library and draws one PNG and one text. The two are started in turn, 15 times each, as
-// separate processes; prints the median wall time of each and their ratio. The save key comes from
-// the build, so a start runs no PBKDF2; what that derivation would cost is timed alone, in this
-// process, to show what the build takes off every start.
+// Cold start to the first presented frame: `zinnoa-run --headless --frames 1` with a fresh
+// documents folder each time (so the nine save files are written from their defaults), beside the
+// baseline `startup-minimal`, a minimal SDL2 program that initialises video, a renderer, the mixer
+// and the font library, draws one PNG and one text and presents them. Each program is handed the
+// write end of a pipe (ZINNOA_FIRST_FRAME_FD) and writes one byte to it when its first frame is
+// drawn and presented; the clock runs from the spawn to that byte, so neither program's shutdown
+// (closing SDL's dummy audio device takes 50-70 ms) is counted. The time to exit is printed too.
+// The two are started in turn, 15 times each, as separate processes; prints the median of each
+// and their ratio. The save key comes from the build, so a start runs no PBKDF2; what that
+// derivation would cost is timed alone, in this process, to show what the build takes off every
+// start.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,19 +27,49 @@ extern char** environ;
 
 namespace {
 
-// Wall time of one run of the program in ms, or a negative number when it failed.
-double timed(std::vector<std::string> args) {
+struct Start {
+    double firstFrame = -1;  // ms from the spawn to the first presented frame
+    double exit = -1;        // ms from the spawn to the exit
+};
+
+// One run of the program; negative times when it failed.
+Start timed(std::vector<std::string> args) {
+    Start out;
+    int fds[2];
+    if (pipe(fds) != 0) return out;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ZINNOA_FIRST_FRAME_FD=", 0) != 0) env.emplace_back(*e);
+    env.push_back("ZINNOA_FIRST_FRAME_FD=" + std::to_string(fds[1]));
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return out;
+    }
+    char byte = 0;
+    const bool signalled = read(fds[0], &byte, 1) == 1;
+    auto t1 = std::chrono::steady_clock::now();
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    auto t1 = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    auto t2 = std::chrono::steady_clock::now();
+    if (!signalled || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return out;
+    out.firstFrame = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    out.exit = std::chrono::duration<double, std::milli>(t2 - t0).count();
+    return out;
 }
 
 double median(std::vector<double> v) {
@@ -51,19 +85,21 @@ int main() {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("zinnoa-bench-startup-" + std::to_string(getpid()));
     const std::string res = RES_DIR;
-    std::vector<double> game, minimal;
+    std::vector<double> game, minimal, gameExit, minimalExit;
     for (int i = 0; i < 16; ++i) {
         const std::filesystem::path docs = root / std::to_string(i);  // a fresh documents folder
-        const double g = timed({GAME_EXE, "--headless", "--frames", "1", "--documents", docs.string()});
-        const double m = timed(
+        const Start g = timed({GAME_EXE, "--headless", "--frames", "1", "--documents", docs.string()});
+        const Start m = timed(
             {MINIMAL_EXE, res + "/graphics/intro/brindlemoorstudio.png", res + "/fonts/Roboto-Regular.ttf"});
-        if (g < 0 || m < 0) {
-            std::fprintf(stderr, "a start failed (game %.0f, minimal %.0f)\n", g, m);
+        if (g.firstFrame < 0 || m.firstFrame < 0) {
+            std::fprintf(stderr, "a start failed (game %.0f, minimal %.0f)\n", g.firstFrame, m.firstFrame);
             return 1;
         }
         if (i == 0) continue;  // the first pair warms the file cache
-        game.push_back(g);
-        minimal.push_back(m);
+        game.push_back(g.firstFrame);
+        minimal.push_back(m.firstFrame);
+        gameExit.push_back(g.exit);
+        minimalExit.push_back(m.exit);
     }
     std::filesystem::remove_all(root);
     std::vector<double> key;
@@ -74,11 +110,14 @@ int main() {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     const double g = median(game), m = median(minimal), k = median(key);
-    std::printf(
-        "cold start to the first frame (zinnoa-run --headless --frames 1, fresh documents): %.1f ms\n", g);
-    std::printf("baseline, minimal SDL2 program (video, renderer, mixer, ttf, one PNG, one text): %.1f ms\n",
+    std::printf("cold start to the first presented frame (zinnoa-run --headless, fresh documents): %.1f ms\n",
+                g);
+    std::printf("baseline, minimal SDL2 program (video, renderer, mixer, ttf, one PNG, one text) to its "
+                "first present: %.1f ms\n",
                 m);
     std::printf("game / minimal: %.2fx\n", m > 0 ? g / m : 0.0);
+    std::printf("to exit (not counted above): game %.1f ms, minimal %.1f ms\n", median(gameExit),
+                median(minimalExit));
     std::printf("the save-key derivation a start no longer runs (PBKDF2, timed in this process): %.1f ms\n",
                 k);
     return 0;

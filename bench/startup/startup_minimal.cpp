@@ -7,6 +7,9 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
@@ -35,6 +38,11 @@ int main(int argc, char** argv) {
     SDL_Rect at{400, 180, line->w, line->h};
     SDL_RenderCopy(ren, text, nullptr, &at);
     SDL_RenderPresent(ren);
+    // The first frame is presented: the start-up benchmark stops its clock here.
+    if (const char* fd = std::getenv("ZINNOA_FIRST_FRAME_FD"); fd && *fd) {
+        const char byte = 1;
+        if (write(std::atoi(fd), &byte, 1) == 1) close(std::atoi(fd));
+    }
 
     SDL_FreeSurface(line);
     SDL_DestroyTexture(text);

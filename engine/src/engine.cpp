@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#if defined(__unix__)
+#include <unistd.h>
+#endif
 
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -44,6 +48,18 @@ bool driverAskedFor(const char* driver) {
         start = end + 1;
     }
     return false;
+}
+
+// For start-up timing: when ZINNOA_FIRST_FRAME_FD names an open file descriptor, one byte is
+// written to it (and it is closed) once the first frame has been drawn and presented.
+void signalFirstFrame() {
+#if defined(__unix__)
+    const char* fd = std::getenv("ZINNOA_FIRST_FRAME_FD");
+    if (!fd || !*fd) return;
+    const int n = std::atoi(fd);
+    const char byte = 1;
+    if (write(n, &byte, 1) == 1) close(n);
+#endif
 }
 
 // Why the window build could show nothing, or empty when a display is there. With no display SDL
@@ -103,12 +119,6 @@ WindowView WindowView::fit(const ScreenMetrics& layout, int pixelW, int pixelH) 
 Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one engine may run at a time");
     g_current = this;
-#if defined(__GLIBC__)
-    // Pictures' pixels (a megabyte and more each) get mappings of their own, so that a picture
-    // let go gives its memory back at once. Left to itself, the allocator raises this threshold
-    // after the first such release and keeps the next pictures in a heap that seldom shrinks.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
     if (options_.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -187,6 +197,7 @@ int64_t Engine::framesFor(int64_t ms) {
 Group* Engine::defaultParent() { return scenesStarted_ ? above_.get() : below_.get(); }
 
 void Engine::step() {
+    const bool changingScene = scenes_->busy();
     scenes_->applyPending();
     ++frame_;
     input_->pollAndDispatch();
@@ -196,6 +207,18 @@ void Engine::step() {
     sprites_->update(timeMs());
     dispatchFrameListeners();
     scenes_->update();
+#if defined(__GLIBC__)
+    // The allocator keeps big blocks it has let go (pictures, and the software renderer's
+    // scratch surfaces) for the next ones, so a frame does not map and fault in fresh pages for
+    // them. What a screen left behind goes back to the system when its change is over, and once
+    // more a second later, for what its modules and timers let go after it.
+    if (changingScene && !scenes_->busy()) {
+        malloc_trim(0);
+        trimAtFrame_ = frame_ + 60;
+    } else if (frame_ == trimAtFrame_) {
+        malloc_trim(0);
+    }
+#endif
     // The window build draws once per presented frame (run), not in every catch-up step.
     if (options_.headless && options_.renderEveryFrame) renderer_->render(*stage_);
     if (frameDrawn_) {
@@ -217,12 +240,19 @@ bool Engine::runUntil(const std::function<bool()>& pred, int maxFrames) {
 }
 
 int Engine::run(int64_t maxFrames) {
+    firstFrameSignal_ = std::getenv("ZINNOA_FIRST_FRAME_FD") != nullptr;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const double stepTicks = static_cast<double>(freq) / 60.0;
     double next = static_cast<double>(SDL_GetPerformanceCounter());
     while (!quit_ && (maxFrames <= 0 || frame_ < maxFrames)) {
         if (options_.headless) {
             step();
+            if (firstFrameSignal_) {
+                // Timed start-up: this first frame is drawn as a window would draw it.
+                if (!options_.renderEveryFrame) renderer_->render(*stage_);
+                firstFrameSignal_ = false;
+                signalFirstFrame();
+            }
             continue;
         }
         double now = static_cast<double>(SDL_GetPerformanceCounter());
@@ -236,6 +266,10 @@ int Engine::run(int64_t maxFrames) {
         if (steps > 0) {
             renderer_->render(*stage_);
             renderer_->present();
+            if (firstFrameSignal_) {
+                firstFrameSignal_ = false;
+                signalFirstFrame();
+            }
         }
         double wait = (next - static_cast<double>(SDL_GetPerformanceCounter())) * 1000.0 / freq;
         if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));

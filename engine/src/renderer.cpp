@@ -299,6 +299,8 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     auto t = TextureRef(new Texture());
     t->ctx_ = ctx_;
     t->tex_ = tex;
+    t->linear_ = linear;
+    t->sampledLinear_ = linear;
     t->width_ = surface->w;
     t->height_ = surface->h;
     t->opaque_ = opaque;
@@ -428,6 +430,18 @@ void Renderer::useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned) {
     }
 }
 
+void Renderer::useScaleMode(const Texture& tex, bool pixelExact) {
+    // Drawn pixel for pixel, a smoothed texture gives the same pixels unsmoothed, and samples
+    // them for less (a GPU or a software rasteriser reads one texel instead of four).
+    const bool linear = tex.linear_ && (reference_ || !pixelExact);
+    if (tex.sampledLinear_ != linear) {
+        // SDL applies a texture's scale mode to the drawings still queued: they go first.
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(tex.tex_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        tex.sampledLinear_ = linear;
+    }
+}
+
 void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
     DrawCall call;
     call.kind = DrawCall::Kind::geometry;
@@ -438,6 +452,7 @@ void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, con
 }
 
 bool Renderer::culled(double x, double y, double w, double h, const Affine& m) {
+    if (!culling_) return false;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (Vec2 p : {Vec2{x, y}, Vec2{x + w, y}, Vec2{x, y + h}, Vec2{x + w, y + h}}) {
         Vec2 q = m.apply(p);
@@ -482,6 +497,11 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         if (h < 0) flip ^= SDL_FLIP_VERTICAL;
         SDL_SetTextureAlphaMod(t, a8);
         SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+        // Pixel for pixel: the source's own size, on whole pixels.
+        const double srcW = src ? src->w : tex.width_, srcH = src ? src->h : tex.height_;
+        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
+        useScaleMode(tex, std::fabs(dst.w - srcW) < 1e-3 && std::fabs(dst.h - srcH) < 1e-3 && whole(dst.x) &&
+                              whole(dst.y));
         if (record_)
             record_->push_back({.texture = t,
                                 .hasSrc = src != nullptr,
@@ -507,6 +527,7 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         SDL_SetTextureAlphaMod(t, a8);
         SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
         const SDL_RendererFlip flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        useScaleMode(tex, false);
         if (record_)
             record_->push_back({.texture = t,
                                 .hasSrc = src != nullptr,
@@ -541,6 +562,7 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, col, {u0, v1}},
     };
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    useScaleMode(tex, false);
     if (record_) recordGeometry(t, v, 4, idx, 6);
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }

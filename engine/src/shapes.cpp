@@ -33,6 +33,27 @@ std::vector<Vec2> roundedOutline(double x, double y, double w, double h, double 
     return pts;
 }
 
+// A rounded box's fill as three convex pieces of its outline: the top corners' band, the box
+// between them and the bottom corners' band. They cover what the whole outline covers, but each of
+// their triangles spans one band, not the box: a software renderer blends every translucent
+// triangle through a scratch surface of its bounding box, which for one fan over a big panel
+// comes to many times the panel's pixels every frame.
+void fillRounded(Renderer& ren, double x, double y, double w, double h, double radius, int seg, const Affine& m,
+                 Color color, float alpha) {
+    const std::vector<Vec2> outline = roundedOutline(x, y, w, h, radius, seg);
+    const double r = std::clamp(radius, 0.0, std::min(w, h) / 2);
+    const auto n = static_cast<std::size_t>(seg);
+    // Clockwise from the top-left corner's arc: top-left, top-right, bottom-right, bottom-left.
+    ren.fillConvex({outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(2 * n)}, m, color, alpha);
+    // The middle starts from a point on its left edge, so that its triangles never pair into a
+    // rectangle (which SDL's software renderer fills with its edges rounded down, leaving a row
+    // between it and the bottom band unfilled).
+    if (h - 2 * r > 1e-9)
+        ren.fillConvex({{x, y + h / 2}, {x, y + r}, {x + w, y + r}, {x + w, y + h - r}, {x, y + h - r}}, m, color,
+                       alpha);
+    ren.fillConvex({outline.begin() + static_cast<std::ptrdiff_t>(2 * n), outline.end()}, m, color, alpha);
+}
+
 std::vector<Vec2> circleOutline(double cx, double cy, double r, int n) {
     std::vector<Vec2> pts;
     pts.reserve(static_cast<std::size_t>(n));
@@ -76,7 +97,8 @@ void Rect::draw(Renderer& r, const Affine& m, float alphaMul) const {
     int seg = cornerRadius > 0
                   ? std::clamp(static_cast<int>(std::ceil(cornerRadius * screenScale(m) / 2)), 3, 24)
                   : 1;
-    r.fillConvex(roundedOutline(x, y, w, h, cornerRadius, seg), m, fill, a);
+    if (cornerRadius > 0) fillRounded(r, x, y, w, h, cornerRadius, seg, m, fill, a);
+    else r.fillConvex(roundedOutline(x, y, w, h, cornerRadius, seg), m, fill, a);
     if (sw > 0) {
         auto outer = roundedOutline(x - half, y - half, w + sw, h + sw, cornerRadius + half, seg);
         double iw = std::max(0.0, w - sw), ih = std::max(0.0, h - sw);

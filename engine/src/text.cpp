@@ -95,18 +95,40 @@ uint32_t nextCodepoint(const std::string& s, std::size_t& i) {
     return cp;
 }
 
-// The faces of one text at one pixel size: its own first, then the fallbacks.
+// The faces of one text at one pixel size: its own first, then the fallbacks, which are opened
+// only when a character is missing from its own face (most texts never need them, and opening a
+// face costs milliseconds).
 struct Chain {
-    std::vector<TTF_Font*> fonts;
-    TTF_Font* primary() const { return fonts.empty() ? nullptr : fonts.front(); }
+    const std::string* file = nullptr;
+    int px = 0;
+    TTF_Font* own = nullptr;  // the text's own face, else the first fallback that opens
+    mutable std::vector<TTF_Font*> fonts;  // own first, then the other fallbacks, once opened
+    mutable bool opened = false;
+    TTF_Font* primary() const { return own; }
+    const std::vector<TTF_Font*>& all() const {
+        if (!opened) {
+            opened = true;
+            fonts.assign(1, own);
+            for (const auto& fb : fallbackFiles()) {
+                if (fb == *file) continue;
+                if (TTF_Font* f = fontAt(fb, px); f && f != own) fonts.push_back(f);
+            }
+        }
+        return fonts;
+    }
 };
 
 Chain chainFor(const std::string& file, int px) {
     Chain c;
-    if (TTF_Font* f = fontAt(file, px)) c.fonts.push_back(f);
-    for (const auto& fb : fallbackFiles()) {
-        if (fb == file) continue;
-        if (TTF_Font* f = fontAt(fb, px)) c.fonts.push_back(f);
+    c.file = &file;
+    c.px = px;
+    c.own = fontAt(file, px);
+    if (!c.own) {
+        // Its own face cannot be opened: the first fallback that opens stands in for it.
+        for (const auto& fb : fallbackFiles()) {
+            if (fb == file) continue;
+            if ((c.own = fontAt(fb, px))) break;
+        }
     }
     return c;
 }
@@ -119,14 +141,14 @@ struct Run {
 // Splits a line into runs of characters drawn from one face each.
 std::vector<Run> splitRuns(const std::string& s, const Chain& chain) {
     std::vector<Run> runs;
-    if (chain.fonts.empty()) return runs;
+    if (!chain.primary()) return runs;
     std::size_t i = 0;
     while (i < s.size()) {
         std::size_t start = i;
         uint32_t cp = nextCodepoint(s, i);
         TTF_Font* f = chain.primary();
         if (cp > 0x20 && cp != 0xa0 && !TTF_GlyphIsProvided32(f, cp)) {
-            for (TTF_Font* fb : chain.fonts)
+            for (TTF_Font* fb : chain.all())
                 if (TTF_GlyphIsProvided32(fb, cp)) {
                     f = fb;
                     break;

@@ -232,12 +232,38 @@ TEST_F(DrawTest, ShapesFillAndStroke) {
     EXPECT_TRUE(near(at(187, 450), kGreen));
     EXPECT_TRUE(dark(at(150 + 31, 450 + 31)));
     EXPECT_TRUE(near(at(900, 600), kRed));
+    EXPECT_TRUE(near(at(480, 130), kWhite));  // the band of the top corners
+    EXPECT_TRUE(near(at(480, 270), kWhite));  // and of the bottom ones
     bar->setSize(100, 20);
     frame->rotation = 30;
     draw();
     EXPECT_TRUE(dark(at(900, 600)));
     EXPECT_TRUE(near(at(740, 600), kRed));
     EXPECT_TRUE(near(at(480, 200), kWhite));
+}
+
+// A translucent rounded panel blends each of its pixels once, up to its corners: no row or column
+// is lighter where the parts of its fill meet. At 1.6875 pixels a unit its edges fall between
+// pixels.
+TEST_F(DrawTest, ATranslucentRoundedPanelIsEvenAllOver) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        start(w, h);
+        auto panel = newRoundedRect(nullptr, 600, 240.3, 20);
+        panel->setPosition(480.2, 320.1);
+        panel->fill = kWhite;
+        panel->alpha = 0.4f;
+        draw();
+        const Color mid = at(480, 320);
+        EXPECT_GT(mid.r, 0.3f);
+        EXPECT_LT(mid.r, 0.5f);
+        int uneven = 0;
+        for (double y = 202; y <= 438; y += 0.5) uneven += !near(at(480, y), mid, 0.01f);
+        for (double x = 182; x <= 778; x += 0.5) uneven += !near(at(x, 330), mid, 0.01f);
+        for (double y = 210; y <= 430; y += 0.5) uneven += !near(at(185, y), mid, 0.01f);
+        EXPECT_EQ(uneven, 0);
+        EXPECT_TRUE(dark(at(181.5, 201.5)));  // outside the corner
+    }
 }
 
 TEST_F(DrawTest, AClipGroupShowsOnlyItsBox) {
@@ -379,6 +405,37 @@ TEST_F(DrawTest, AWindowDrawsLikeTheOffscreenSurface) {
     EXPECT_TRUE(near(px(5, 105), kRed));
     EXPECT_TRUE(near(px(600, 95), kGreen));
     EXPECT_TRUE(dark(px(600, 905)));
+    engine->renderer().present();
+}
+
+// A picture drawn pixel for pixel is copied unsmoothed (the same pixels, cheaper to sample); the
+// same picture scaled earlier in the frame stays smoothed, though a window's renderer draws its
+// queued drawings only at the frame's end.
+TEST_F(DrawTest, APicturePixelForPixelLeavesTheSmoothingOfItsScaledDrawings) {
+    Engine::Options o;
+    o.headless = false;
+    o.audio = false;
+    o.resourceDir = res;
+    o.documentsDir = res / "docs";
+    engine = std::make_unique<Engine>(o);
+    if (!engine->renderer().window()) GTEST_SKIP() << "no window could be made here";
+    writePNG(res / "stripes.png", 4, 4, [](int x, int) { return x % 2 ? 0xffffffffu : 0xff000000u; });
+    auto scaled = newImageRect(nullptr, "stripes.png", 400, 400);
+    scaled->setPosition(240, 320);
+    auto exact = newImageRect(nullptr, "stripes.png", 4, 4);
+    exact->setPosition(700, 300);
+    auto frame = [&] {
+        engine->renderer().render(engine->stage());
+        std::vector<Color> out;
+        for (int x = 40; x < 440; x += 7) out.push_back(px(x, 320));
+        for (int x = 698; x < 702; ++x) out.push_back(px(x, 299));
+        return out;
+    };
+    const std::vector<Color> fast = frame();
+    engine->renderer().setReferenceDrawing(true);
+    const std::vector<Color> reference = frame();
+    ASSERT_EQ(fast.size(), reference.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) EXPECT_TRUE(near(fast[i], reference[i], 0.02f)) << i;
     engine->renderer().present();
 }
 

@@ -176,6 +176,8 @@ private:
     ScreenMetrics screen_;
     WindowView view_;
     int64_t frame_ = 0;
+    int64_t trimAtFrame_ = -1;  // a frame that gives freed memory back to the system
+    bool firstFrameSignal_ = false;  // the first frame of run() is still to be signalled
     bool quit_ = false;
     bool scenesStarted_ = false;
 

@@ -62,6 +62,8 @@ private:
     bool placeholder_ = false;
     bool opaque_ = false;
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;  // the mode last set on tex_
+    bool linear_ = false;                                 // smoothed when scaled
+    mutable bool sampledLinear_ = false;                  // the scale mode last set on tex_
     std::string path_;
 };
 using TextureRef = std::shared_ptr<Texture>;
@@ -134,6 +136,9 @@ public:
     // True: every drawing is blended and the unseen ones are drawn too, the slow way that the
     // shortcuts above must match pixel for pixel within kUnseenAlpha8 (for tests).
     void setReferenceDrawing(bool on) { reference_ = on; }
+    // False: nothing is culled, every drawing is sent to SDL wherever it lies (for benchmarks
+    // whose baseline draws everything where it is, as a program without culling would).
+    void setCulling(bool on) { culling_ = on; }
 
     // ---- textures
     // The texture of an image file, cached by path. A file that cannot be read gives the
@@ -182,6 +187,7 @@ private:
     TextureRef cacheTexture(const std::string& key, const std::string& path, SDL_Surface* s);
     bool unseen(Uint8 alpha8);
     void useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned);
+    void useScaleMode(const Texture& tex, bool pixelExact);
     void recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
 
     Engine& engine_;
@@ -204,6 +210,7 @@ private:
     FrameStats stats_;
     std::vector<DrawCall>* record_ = nullptr;
     bool reference_ = false;
+    bool culling_ = true;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 };
