@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     o.windowWidth = w;
     o.windowHeight = h;
     route::Frames route;
-    std::map<std::string, double> longestOn;
+    std::map<std::string, double> longestOn, residentOn;
     double peak = 0;
     {
         const std::filesystem::path docs =
@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         route = d.frames;
         for (std::size_t i = 0; i < d.scenes.size(); ++i)
             longestOn[d.scenes[i]] = std::max(longestOn[d.scenes[i]], d.frames.ms[i]);
+        for (std::size_t i = 0; i < d.scenes.size(); ++i)
+            residentOn[d.scenes[i]] = std::max(residentOn[d.scenes[i]], d.residentMB[i]);
         std::error_code ec;
         std::filesystem::remove_all(docs, ec);
     }
@@ -136,5 +138,8 @@ int main(int argc, char** argv) {
     std::printf("longest frame by screen:");
     for (const auto& [scene, ms] : longestOn) std::printf(" %s %.0f", scene.c_str(), ms);
     std::printf(" ms\n");
+    std::printf("largest resident size by screen:");
+    for (const auto& [scene, mb] : residentOn) std::printf(" %s %.0f", scene.c_str(), mb);
+    std::printf(" MB\n");
     return 0;
 }

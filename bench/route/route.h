@@ -72,6 +72,8 @@ public:
     Frames frames;
     // The screen each frame belongs to (the scene shown when it ended), beside frames.ms.
     std::vector<std::string> scenes;
+    // The resident size after each frame, in MB, beside frames.ms.
+    std::vector<double> residentMB;
 
     // One frame: a step, then the drawing (the headless engine draws in its step).
     void frame(const std::function<void()>& input = {}) {
@@ -88,6 +90,7 @@ public:
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         frames.ms.push_back(ms);
         scenes.push_back(e_.scenes().currentName());
+        residentMB.push_back(statusMB("VmRSS"));
         // A window is paced to 60 frames a second, as the game's own loop is.
         if (windowed_ && ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));
     }

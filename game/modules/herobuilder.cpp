@@ -117,6 +117,9 @@ engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::Appearan
     sprite->yScale = scale;
     sprite->setSequence("stand");
     if (playing) sprite->play();
+    // The sheets are drawn smaller than their pixels on most screens: the texture keeps only the
+    // pixels the drawings need.
+    if (sprite->sheet()) sprite->sheet()->setTextureFitsDrawing(true);
     return sprite;
 }
 
@@ -130,10 +133,7 @@ engine::SpriteRef LayerBuilder::createPreview(int hero, engine::Group* group) {
         hero = 1;
     }
     auto table = data::appearanceTable(engine::Engine::get().modules(), hero);
-    auto sprite = build(group, *table, storedSlot(hero), kPreviewScale, false);
-    // A preview is small: its sheet's texture needs only the pixels it is drawn with.
-    if (sprite->sheet()) sprite->sheet()->setTextureFitsDrawing(true);
-    return sprite;
+    return build(group, *table, storedSlot(hero), kPreviewScale, false);
 }
 
 void LayerBuilder::pauseanimation(const RunState& run) {
