@@ -1,11 +1,12 @@
 // What a player waits for on the way through the game: the route of route.h (fresh start,
 // language, intro, daily wheel, menu, hero screen, wardrobe, level select, level 1 won, level 2
-// lost, the boss stage), every frame stepped and drawn: in a real window when DISPLAY is set
-// (vsync-paced presents), else headless into the offscreen surface. Prints the longest frame,
-// the frames over 50 ms, the stall total (wall time beyond 1/60 s summed over the frames that
-// took longer) and the peak resident memory; first draws and picture loads are all counted.
+// lost, the boss stage), every frame stepped and drawn: in a real window when DISPLAY is set,
+// else headless into the offscreen surface, paced to 60 frames a second either way. Prints the
+// longest frame, the frames over 50 ms, the stall total (wall time beyond 1/60 s summed over the
+// frames that took longer) and the peak resident memory; first draws and picture loads are all
+// counted. Arguments: [width height [greek|english]] (960 640 english).
 //
-// The baseline runs first in the same process: a minimal SDL2 program with the same window (or
+// The baseline runs after it in the same process: a minimal SDL2 program with the same window (or
 // offscreen surface) and renderer that loads one full-screen PNG once and draws it with one
 // sprite-sized copy of it per frame, for the same number of frames as the route.
 #include <SDL.h>
@@ -61,7 +62,7 @@ route::Frames baseline(bool windowed, int w, int h, int count) {
         else SDL_RenderFlush(r);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         f.ms.push_back(ms);
-        if (windowed && ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));
+        if (ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));
     }
     SDL_DestroyTexture(pic);
     SDL_DestroyRenderer(r);
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     route::Frames route;
     std::map<std::string, double> longestOn, residentOn;
     double peak = 0;
+    std::string peakScene;
     {
         const std::filesystem::path docs =
             std::filesystem::temp_directory_path() / ("zinnoa-bench-route-" + std::to_string(getpid()));
@@ -110,6 +112,11 @@ int main(int argc, char** argv) {
             longestOn[d.scenes[i]] = std::max(longestOn[d.scenes[i]], d.frames.ms[i]);
         for (std::size_t i = 0; i < d.scenes.size(); ++i)
             residentOn[d.scenes[i]] = std::max(residentOn[d.scenes[i]], d.residentMB[i]);
+        for (std::size_t i = 0; i < d.scenes.size(); ++i)
+            if (d.peakMB[i] >= peak - 0.5) {
+                peakScene = d.scenes[i];
+                break;
+            }
         std::error_code ec;
         std::filesystem::remove_all(docs, ec);
     }
@@ -134,7 +141,7 @@ int main(int argc, char** argv) {
     std::printf("frames over 50 ms: route %d, baseline %d\n", route.over(50), base.over(50));
     std::printf("stall total (time beyond 1/60 s a frame): route %.0f ms, baseline %.0f ms (difference %.0f ms)\n",
                 route.stallMs(), base.stallMs(), route.stallMs() - base.stallMs());
-    std::printf("peak resident over the route: %.0f MB\n", peak);
+    std::printf("peak resident over the route: %.0f MB (reached on %s)\n", peak, peakScene.c_str());
     std::printf("longest frame by screen:");
     for (const auto& [scene, ms] : longestOn) std::printf(" %s %.0f", scene.c_str(), ms);
     std::printf(" ms\n");

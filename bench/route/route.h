@@ -7,8 +7,9 @@
 // losses are the run's own scene changes, made at a set frame rather than by playing the level
 // through, so that every round does the same work.
 //
-// Every frame is stepped and drawn: in a window when one is open (and shown, paced by vsync),
-// else into the offscreen surface. Each frame's wall time is kept.
+// Every frame is stepped and drawn: in a window when one is open (and shown), else into the
+// offscreen surface; frames are paced to 60 a second unless asked not to be. Each frame's wall
+// time (without the wait for the next frame's turn) is kept.
 #include <SDL.h>
 
 #include <algorithm>
@@ -67,13 +68,14 @@ struct Frames {
 class Driver {
 public:
     // windowed: the harness engine opened a window (not headless).
-    Driver(engine::Engine& e, bool windowed) : e_(e), windowed_(windowed) {}
+    Driver(engine::Engine& e, bool windowed, bool paced = true) : e_(e), windowed_(windowed), paced_(paced) {}
 
     Frames frames;
     // The screen each frame belongs to (the scene shown when it ended), beside frames.ms.
     std::vector<std::string> scenes;
     // The resident size after each frame, in MB, beside frames.ms.
     std::vector<double> residentMB;
+    std::vector<double> peakMB;  // the peak resident size so far, after each frame
 
     // One frame: a step, then the drawing (the headless engine draws in its step).
     void frame(const std::function<void()>& input = {}) {
@@ -91,8 +93,10 @@ public:
         frames.ms.push_back(ms);
         scenes.push_back(e_.scenes().currentName());
         residentMB.push_back(statusMB("VmRSS"));
-        // A window is paced to 60 frames a second, as the game's own loop is.
-        if (windowed_ && ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));
+        peakMB.push_back(statusMB("VmHWM"));
+        // Paced to 60 frames a second, as the game's own loop is (headless too: what a player
+        // meets is a frame every 1/60 s, and work done ahead has that time).
+        if (paced_ && ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));
     }
     void run(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -186,6 +190,7 @@ public:
 private:
     engine::Engine& e_;
     bool windowed_;
+    bool paced_;
 };
 
 }  // namespace route
