@@ -4,7 +4,8 @@
 // else headless into the offscreen surface, paced to 60 frames a second either way. Prints the
 // longest frame, the frames over 50 ms, the stall total (wall time beyond 1/60 s summed over the
 // frames that took longer) and the peak resident memory; first draws and picture loads are all
-// counted. Arguments: [width height [greek|english]] (960 640 english).
+// counted. Arguments: [width height [greek|english]] (960 640 english). ZINNOA_ROUTE_SHOTS=DIR
+// keeps a screenshot of each screen there; ZINNOA_ROUTE_UNPACED runs the frames back to back.
 //
 // The baseline runs after it in the same process: a minimal SDL2 program with the same window (or
 // offscreen surface) and renderer that loads one full-screen PNG once and draws it with one
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);  // sound plays nowhere, as in the benchmarks before
         engine::Engine e(o);
         if (!windowed) e.resize(w, h);
-        route::Driver d(e, windowed);
+        route::Driver d(e, windowed, std::getenv("ZINNOA_ROUTE_UNPACED") == nullptr);
+        if (const char* dir = std::getenv("ZINNOA_ROUTE_SHOTS")) d.shotDir = dir;
         game::registerModules(e.modules());
         game::startUp();
         d.round(true, language);

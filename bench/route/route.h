@@ -101,6 +101,12 @@ public:
     void run(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
+    // Screenshots of each screen once it has settled, into this folder (none when empty).
+    std::string shotDir;
+    void shoot(const std::string& what) {
+        if (shotDir.empty()) return;
+        e_.screenshot(shotDir + "/" + std::to_string(++shots_) + "-" + what + ".png");
+    }
     // Frames until the scene is shown (at most maxFrames); true when it came.
     bool until(const std::string& scene, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -143,6 +149,7 @@ public:
         if (first) {
             until(game::LanguageScene::kName, 600);
             run(30);
+            shoot("language");
             tapObject(language == game::LanguageScene::kGreek ? "greek" : "english");
         } else {
             g.introison = true;
@@ -150,6 +157,8 @@ public:
             go(game::IntroScene::kName, SceneEffect::fade, 200);
         }
         until(game::IntroScene::kName, 120);
+        run(60);
+        shoot("intro");
         // The intro to its end (it leaves for the daily wheel, or the menu when the wheel is not due).
         for (int i = 0; i < 60 * 60 && e_.scenes().currentName() == game::IntroScene::kName; ++i) frame();
         run(60);
@@ -157,30 +166,40 @@ public:
             if (e_.scenes().currentName() != game::FortuneWheelIntro::kName)
                 go(game::FortuneWheelIntro::kName, SceneEffect::fade, 100);
             run(120);
+            shoot("wheel");
             go(game::MenuScene::kName, SceneEffect::fade, 100);
         }
         until(game::MenuScene::kName, 120);
         run(120);
+        shoot("menu");
         go(game::HeroesScene::kName, SceneEffect::fade, 200);
         run(120);
+        shoot("heroes");
         go(game::shopSceneFor(1), SceneEffect::fade, 200);
         run(120);
+        shoot("wardrobe");
         go(game::LevelSelectScene::kName, SceneEffect::fade, 200);
         run(120);
+        shoot("levelselect");
         store(game::data::RecordId::level, "currentlevel", 1);
         g.bossstage = false;
         go(game::GameScene::kName, SceneEffect::fade, 200);
         run(600);
+        shoot("level1");
         go(game::GameWonScene::kName, SceneEffect::slideLeft, 400);
         run(150);
+        shoot("won");
         store(game::data::RecordId::level, "currentlevel", 2);
         go(game::GameScene::kName, SceneEffect::fade, 100);
         run(400);
+        shoot("level2");
         go(game::GameOverScene::kName, SceneEffect::fade, 200);
         run(150);
+        shoot("lost");
         g.bossstage = true;
         go(game::Boss1Scene::kName, SceneEffect::none, 0);
         run(400);
+        shoot("boss");
         g.bossstage = false;
         go(game::MenuScene::kName, SceneEffect::fade, 200);
         until(game::MenuScene::kName, 120);
@@ -191,6 +210,7 @@ private:
     engine::Engine& e_;
     bool windowed_;
     bool paced_;
+    int shots_ = 0;
 };
 
 }  // namespace route
