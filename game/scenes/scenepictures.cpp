@@ -60,9 +60,10 @@ void registerScenePictures(engine::Scenes& scenes) {
     scenes.setPictures(HeroesScene::kName, previewSheets);
     scenes.setPictures(LevelSelectScene::kName, files({kMenuPicture}), {GameScene::kName});
     scenes.setPictures(GameScene::kName, playingHeroSheets);
-    scenes.setPictures(GameWonScene::kName, files({kMenuPicture}), {GameScene::kName});
-    scenes.setPictures(GameOverScene::kName, files({kMenuPicture}), {GameScene::kName});
-    scenes.setPictures(Boss1Scene::kName, playingHeroSheets);
+    // The results and the boss stage lead on to a run or back to the menu.
+    scenes.setPictures(GameWonScene::kName, files({kMenuPicture}), {GameScene::kName, MenuScene::kName});
+    scenes.setPictures(GameOverScene::kName, files({kMenuPicture}), {GameScene::kName, MenuScene::kName});
+    scenes.setPictures(Boss1Scene::kName, playingHeroSheets, {MenuScene::kName});
 }
 
 void preloadFirstScreens(engine::Scenes& scenes) {
