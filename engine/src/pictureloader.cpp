@@ -103,8 +103,7 @@ PictureLoader::~PictureLoader() {
         queue_.clear();
     }
     wake_.notify_all();
-    for (std::thread& t : workers_)
-        if (t.joinable()) t.join();
+    for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
     for (auto& [key, p] : ready_)
         if (p.surface) SDL_FreeSurface(p.surface);
 }
@@ -118,7 +117,15 @@ void PictureLoader::request(const std::string& key, const std::filesystem::path&
         queue_.push_back({key, file, w, h});
         // Two workers: a big picture does not hold up the small ones behind it for long.
         constexpr std::size_t kWorkers = 2;
-        if (workers_.size() < kWorkers) workers_.emplace_back([this] { loop(); });
+        if (workers_.size() < kWorkers) {
+            SDL_Thread* t = SDL_CreateThread(
+                [](void* self) {
+                    static_cast<PictureLoader*>(self)->loop();
+                    return 0;
+                },
+                "pictures", this);
+            if (t) workers_.push_back(t);
+        }
     }
     wake_.notify_one();
 }

@@ -15,7 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -79,7 +78,9 @@ private:
     std::unordered_map<std::string, DecodedPicture> ready_;
     std::vector<std::string> readyOrder_;
     bool stop_ = false;
-    std::vector<std::thread> workers_;
+    // SDL's own threads: SDL frees what it keeps per thread (the error text of a file that could
+    // not be read) when they end.
+    std::vector<SDL_Thread*> workers_;
 };
 
 }  // namespace engine
