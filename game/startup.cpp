@@ -25,6 +25,7 @@
 #include "scenes/howhard.h"
 #include "scenes/intro.h"
 #include "scenes/languagez.h"
+#include "scenes/scenepictures.h"
 
 namespace game {
 namespace {
@@ -258,8 +259,13 @@ void startUp(const DeveloperOptions& developer) {
     // Both return at once; their answers come later through the wrappers' own callbacks.
     startAdsAndGameServices();
     G().developerboss = developer.boss;
-    if (developer.scene.empty()) buildSplash();  // 17
-    else openDeveloperScene(developer.scene);
+    registerScenePictures(e.scenes());  // what the screens show, decoded ahead of them
+    if (developer.scene.empty()) {
+        buildSplash();                    // 17
+        preloadFirstScreens(e.scenes());  // while the splash shows
+    } else {
+        openDeveloperScene(developer.scene);
+    }
 }
 
 }  // namespace game

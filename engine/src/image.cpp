@@ -27,17 +27,22 @@ void Image::draw(Renderer& r, const Affine& m, float alphaMul) const {
         sheet_->drawFrame(r, frame_, boundsLeft(), boundsTop(), width(), height(), m, tint, a);
         return;
     }
+    if (texture_ && texture_->loading()) {
+        // Made only once it shows: a picture off the screen goes on loading ahead.
+        if (r.culled(boundsLeft(), boundsTop(), width(), height(), m)) return;
+        r.finishLoading(*texture_);
+    }
     if (!texture_ || !texture_->valid()) texture_ = r.texture(path_);
     r.drawTexture(*texture_, nullptr, boundsLeft(), boundsTop(), width(), height(), m, tint, a);
 }
 
 ImageRef newImageRect(Group* parent, const std::string& path, double w, double h) {
-    TextureRef t = Engine::get().renderer().texture(path);
+    TextureRef t = Engine::get().renderer().textureAhead(path);
     return place(parent, std::make_shared<Image>(path, std::move(t), w, h));
 }
 
 ImageRef newImage(Group* parent, const std::string& path) {
-    TextureRef t = Engine::get().renderer().texture(path);
+    TextureRef t = Engine::get().renderer().textureAhead(path);
     double w = t->placeholder() ? kMissingSize : t->width();
     double h = t->placeholder() ? kMissingSize : t->height();
     return place(parent, std::make_shared<Image>(path, std::move(t), w, h));

@@ -83,7 +83,7 @@ SDL_Texture* Texture::sdl() const { return ctx_.expired() ? nullptr : tex_; }
 // ---- Renderer -------------------------------------------------------------------------------
 
 Renderer::Renderer(Engine& engine, const Engine::Options& options)
-    : engine_(engine), headless_(options.headless) {
+    : engine_(engine), headless_(options.headless), loader_(std::make_unique<PictureLoader>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         log(std::string("renderer: video init failed: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -114,6 +114,7 @@ Renderer::Renderer(Engine& engine, const Engine::Options& options)
 }
 
 Renderer::~Renderer() {
+    loader_.reset();  // the worker stops first
     cache_.clear();
     destroyRenderer();
     if (window_) SDL_DestroyWindow(window_);
@@ -151,6 +152,7 @@ void Renderer::destroyRenderer() {
     checker_ = nullptr;
     cacheBytes_ = 0;
     cache_.clear();
+    if (loader_) loader_->dropAll();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_) SDL_FreeSurface(surface_);
@@ -307,80 +309,58 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     return t;
 }
 
-TextureRef Renderer::texture(const std::string& path) {
-    ensureTarget();
-    if (auto it = cache_.find(path); it != cache_.end() && it->second->valid()) return it->second;
-    SDL_Surface* s = IMG_Load(resolveResourcePath(path).c_str());
-    TextureRef t = cacheTexture(path, path, s);
-    if (s) SDL_FreeSurface(s);
-    return t;
+std::optional<std::pair<int, int>> Renderer::fileSize(const std::string& path) {
+    if (auto known = fileSizes_.find(path); known != fileSizes_.end()) return known->second;
+    auto size = pictureFileSize(resolveResourcePath(path));
+    if (size) fileSizes_[path] = *size;
+    return size;
 }
 
-TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double maxH) {
-    ensureTarget();
-    // The file's size is known from an earlier load, else the file is read for it.
-    SDL_Surface* s = nullptr;
-    auto known = fileSizes_.find(path);
-    if (known == fileSizes_.end()) {
-        s = IMG_Load(resolveResourcePath(path).c_str());
-        if (!s) return cacheTexture(path, path, nullptr);
-        known = fileSizes_.emplace(path, std::pair{s->w, s->h}).first;
-    }
-    const auto [fileW, fileH] = known->second;
-    double k = std::min({1.0, maxW / fileW, maxH / fileH});
+std::optional<Renderer::Fit> Renderer::fitFor(const std::string& path, double maxW, double maxH) {
+    auto size = fileSize(path);
+    if (!size) return std::nullopt;
+    const auto [fileW, fileH] = *size;
+    if (maxW <= 0 || maxH <= 0) return Fit{path, fileW, fileH, true};
+    const double k = std::min({1.0, maxW / fileW, maxH / fileH});
     const int w = std::max(1, static_cast<int>(std::ceil(fileW * k)));
     const int h = std::max(1, static_cast<int>(std::ceil(fileH * k)));
-    const std::string key = path + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (w >= fileW || h >= fileH) {
-        if (s) SDL_FreeSurface(s);
-        return texture(path);
-    }
-    if (auto it = cache_.find(key); it != cache_.end() && it->second->valid()) {
-        if (s) SDL_FreeSurface(s);
-        return it->second;
-    }
-    if (!s) s = IMG_Load(resolveResourcePath(path).c_str());
-    if (!s) return cacheTexture(path, path, nullptr);
-    // Halved while more than twice too large, then smoothed to the size: each pixel of the
-    // result stands for all the pixels it covers, not for one sample of them.
-    // Smoothing works in any 32-bit format: the file's own one spares a copy of the big picture.
-    SDL_Surface* cur = s;
-    if (s->format->BytesPerPixel != 4) {
-        cur = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-    }
-    const Uint32 format = cur ? cur->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    while (cur && (cur->w > 2 * w || cur->h > 2 * h)) {
-        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, (cur->w + 1) / 2),
-                                                           std::max(h, (cur->h + 1) / 2), 32, format);
-        if (half && SDL_SoftStretchLinear(cur, nullptr, half, nullptr) != 0) {
-            SDL_FreeSurface(half);
-            half = nullptr;
-        }
-        SDL_FreeSurface(cur);
-        cur = half;
-    }
-    SDL_Surface* out = cur ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
-    if (out && SDL_SoftStretchLinear(cur, nullptr, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
-        out = nullptr;
-    }
-    if (cur) SDL_FreeSurface(cur);
-    if (!out) return texture(path);  // could not shrink it: the full picture still draws
-    TextureRef t = cacheTexture(key, path, out);
-    SDL_FreeSurface(out);
-    return t;
+    if (w >= fileW || h >= fileH) return Fit{path, fileW, fileH, true};
+    return Fit{path + "@" + std::to_string(w) + "x" + std::to_string(h), w, h, false};
 }
 
-TextureRef Renderer::cacheTexture(const std::string& key, const std::string& path, SDL_Surface* s) {
-    TextureRef t = s ? textureFromSurface(s) : nullptr;
-    if (t && key == path) fileSizes_[path] = {t->width_, t->height_};
-    if (!t) {
-        if (loggedMissing_.insert(path).second)
-            log("image missing or unreadable, drawing a placeholder: " + path);
-        return placeholderFor(path, 0, 0);  // not cached: a file may appear later
+bool Renderer::fill(Texture& t, DecodedPicture p) {
+    SDL_Texture* tex = (p.surface && renderer_) ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        t.width_ = p.surface->w;
+        t.height_ = p.surface->h;
+        t.opaque_ = p.opaque;
     }
+    if (p.surface) SDL_FreeSurface(p.surface);
+    t.ctx_ = ctx_;
+    t.loading_ = false;
+    if (tex) {
+        t.tex_ = tex;
+        t.owns_ = true;
+        return true;
+    }
+    if (loggedMissing_.insert(t.path_).second)
+        log("image missing or unreadable, drawing a placeholder: " + t.path_);
+    TextureRef checker = placeholderFor(t.path_, 0, 0);
+    t.tex_ = checker->tex_;
+    t.owns_ = false;
+    t.placeholder_ = true;
+    t.opaque_ = true;
+    return false;
+}
+
+TextureRef Renderer::cacheDecoded(const std::string& key, const std::string& path, DecodedPicture p) {
+    auto t = TextureRef(new Texture());
     t->path_ = path;
+    t->key_ = key;
+    if (!fill(*t, p)) return t;  // not cached: a file may appear later
+    if (key == path) fileSizes_[path] = {t->width_, t->height_};
     std::size_t bytes = static_cast<std::size_t>(t->width_) * t->height_ * 4;
     if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
     cacheBytes_ += bytes;
@@ -388,19 +368,143 @@ TextureRef Renderer::cacheTexture(const std::string& key, const std::string& pat
     return t;
 }
 
+void Renderer::noteAsked(const Fit& fit, const std::string& path) {
+    if (!asked_) return;
+    PictureAsk a{path, fit.own ? 0 : fit.w, fit.own ? 0 : fit.h};
+    if (std::find(asked_->begin(), asked_->end(), a) == asked_->end()) asked_->push_back(std::move(a));
+}
+
+TextureRef Renderer::pictureAhead(const PictureAsk& picture) {
+    ensureTarget();
+    auto size = fileSize(picture.path);
+    if (!size || !renderer_) return texture(picture.path);
+    Fit fit{picture.path, size->first, size->second, true};
+    if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
+        fit = Fit{picture.path + "@" + std::to_string(picture.w) + "x" + std::to_string(picture.h), picture.w,
+                  picture.h, false};
+    return ahead(picture.path, fit);
+}
+
+TextureRef Renderer::texture(const std::string& path) {
+    ensureTarget();
+    if (asked_) noteAsked(Fit{path, 0, 0, true}, path);
+    if (auto it = cache_.find(path); it != cache_.end()) {
+        TextureRef t = it->second;
+        if (t->loading_) finishLoading(*t);
+        if (t->valid()) return t;
+    }
+    if (auto p = loader_->take(path)) return cacheDecoded(path, path, *p);
+    return cacheDecoded(path, path, decodePicture(resolveResourcePath(path), 0, 0));
+}
+
+TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double maxH) {
+    ensureTarget();
+    auto fit = fitFor(path, maxW, maxH);
+    if (!fit) return texture(path);  // the placeholder, logged
+    if (fit->own) return texture(path);
+    noteAsked(*fit, path);
+    if (auto it = cache_.find(fit->key); it != cache_.end()) {
+        TextureRef t = it->second;
+        if (t->loading_) finishLoading(*t);
+        if (t->valid()) return t;
+    }
+    DecodedPicture p;
+    if (auto got = loader_->take(fit->key)) p = *got;
+    else p = decodePicture(resolveResourcePath(path), fit->w, fit->h);
+    if (!p.surface) return texture(path);  // could not shrink it: the full picture still draws
+    return cacheDecoded(fit->key, path, p);
+}
+
+TextureRef Renderer::ahead(const std::string& path, const Fit& fit) {
+    noteAsked(fit, path);
+    if (auto it = cache_.find(fit.key); it != cache_.end() && (it->second->loading_ || it->second->valid()))
+        return it->second;
+    auto t = TextureRef(new Texture());
+    t->ctx_ = ctx_;
+    t->path_ = path;
+    t->key_ = fit.key;
+    t->width_ = fit.w;
+    t->height_ = fit.h;
+    t->loading_ = true;
+    std::size_t bytes = static_cast<std::size_t>(fit.w) * fit.h * 4;
+    if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
+    cacheBytes_ += bytes;
+    cache_[fit.key] = t;
+    loader_->request(fit.key, resolveResourcePath(path), fit.own ? 0 : fit.w, fit.own ? 0 : fit.h);
+    return t;
+}
+
+TextureRef Renderer::textureAhead(const std::string& path) {
+    ensureTarget();
+    auto fit = fitFor(path, 0, 0);
+    if (!fit || !renderer_) return texture(path);  // the placeholder, logged
+    return ahead(path, *fit);
+}
+
+TextureRef Renderer::fittedTextureAhead(const std::string& path, double maxW, double maxH) {
+    ensureTarget();
+    auto fit = fitFor(path, maxW, maxH);
+    if (!fit || !renderer_) return texture(path);
+    return ahead(path, *fit);
+}
+
+void Renderer::finishLoading(Texture& t) {
+    if (!t.loading_) return;
+    if (t.ctx_.expired() || t.ctx_.lock() != ctx_) {
+        t.loading_ = false;  // made for a renderer that is gone: its holder asks again
+        return;
+    }
+    DecodedPicture p;
+    if (auto got = loader_->take(t.key_)) p = *got;
+    else p = decodePicture(resolveResourcePath(t.path_), t.key_ == t.path_ ? 0 : t.width_,
+                           t.key_ == t.path_ ? 0 : t.height_);
+    if (!fill(t, p)) {
+        if (auto it = cache_.find(t.key_); it != cache_.end() && it->second.get() == &t) {
+            cacheBytes_ -= std::min(cacheBytes_, static_cast<std::size_t>(t.width_) * t.height_ * 4);
+            cache_.erase(it);
+        }
+    }
+}
+
+void Renderer::finishReadyTextures(double budgetMs) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double ticks = budgetMs * static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks) {
+        auto ready = loader_->takeReady();
+        if (!ready) return;
+        auto it = cache_.find(ready->first);
+        if (it == cache_.end() || !it->second->loading_) {
+            if (ready->second.surface) SDL_FreeSurface(ready->second.surface);
+            continue;
+        }
+        TextureRef t = it->second;
+        if (!fill(*t, ready->second)) {
+            cacheBytes_ -= std::min(cacheBytes_, static_cast<std::size_t>(t->width_) * t->height_ * 4);
+            cache_.erase(it);
+        }
+    }
+}
+
+std::size_t Renderer::picturesPending() const { return loader_->pending(); }
+
+double Renderer::nextPixelScale() const {
+    const ScreenMetrics& m = engine_.screen();
+    int outW = outW_;
+    if (!headless_ && renderer_) SDL_GetRendererOutputSize(renderer_, &outW, nullptr);
+    const double k = m.pixelWidth > 0 && outW > 0 ? static_cast<double>(outW) / m.pixelWidth : 1.0;
+    return m.scale * k;
+}
+
 std::optional<std::pair<int, int>> Renderer::imageSize(const std::string& path) {
-    if (auto it = cache_.find(path); it != cache_.end())
+    if (auto it = cache_.find(path); it != cache_.end() && !it->second->placeholder())
         return std::pair{it->second->width(), it->second->height()};
-    SDL_Surface* s = IMG_Load(resolveResourcePath(path).c_str());
-    if (!s) return std::nullopt;
-    std::pair size{s->w, s->h};
-    SDL_FreeSurface(s);
-    return size;
+    return fileSize(path);
 }
 
 void Renderer::purgeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.use_count() == 1) {
+            if (it->second->loading_) loader_->drop(it->first);
             cacheBytes_ -=
                 std::min(cacheBytes_, static_cast<std::size_t>(it->second->width_) * it->second->height_ * 4);
             it = cache_.erase(it);

@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/sprite.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,50 @@ void Scenes::gotoScene(const std::string& name, SceneEffect effect, int64_t time
         return;
     }
     pending_ = Request{name, effect, std::max<int64_t>(0, timeMs)};
+    preload(name);
+}
+
+void Scenes::setPictures(const std::string& name, ScenePictureList pictures, std::vector<std::string> leadsTo) {
+    pictures_[name] = PictureEntry{std::move(pictures), std::move(leadsTo)};
+}
+
+void Scenes::preload(const std::string& name) {
+    auto it = pictures_.find(name);
+    auto seen = learned_.find(name);
+    const bool listed = it != pictures_.end() && it->second.pictures;
+    if (!listed && seen == learned_.end()) return;
+    Renderer& r = engine_.renderer();
+    Preloaded& held = preloaded_[name];
+    held.frame = engine_.frame();
+    std::vector<TextureRef> before = std::move(held.textures);  // kept while the new holds are made
+    held.textures.clear();
+    if (seen != learned_.end())
+        for (const Renderer::PictureAsk& p : seen->second) held.textures.push_back(r.pictureAhead(p));
+    if (!listed) return;
+    for (const ScenePicture& p : it->second.pictures()) {
+        if (p.path.empty()) continue;
+        if (p.sheetScale > 0 && p.sheetContentW > 0 && p.sheetContentH > 0) {
+            const double step = ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
+            held.textures.push_back(r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+        } else {
+            held.textures.push_back(r.textureAhead(p.path));
+        }
+    }
+}
+
+std::size_t Scenes::preloadedCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, held] : preloaded_) n += held.textures.size();
+    return n;
+}
+
+void Scenes::releasePreloads(const std::string& shown) {
+    // A minute: a screen the player did not go on to does not keep its pictures for ever.
+    constexpr int64_t kHoldFrames = 60 * 60;
+    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+        if (it->first == shown || engine_.frame() - it->second.frame > kHoldFrames) it = preloaded_.erase(it);
+        else ++it;
+    }
 }
 
 void Scenes::makeView(Scene& s) {
@@ -105,6 +150,8 @@ void Scenes::applyPending() {
     to->name_ = r.name;
     to_ = to;
     current_ = to;
+    learning_.clear();
+    engine_.renderer().recordPictures(&learning_);
     if (!to->view_) {
         makeView(*to);
         to->create({ScenePhase::none, r.name});
@@ -145,6 +192,9 @@ void Scenes::setEffectFrame(double f) {
 }
 
 void Scenes::update() {
+    // Textures of the pictures decoded ahead are made between frames, a few milliseconds' worth.
+    constexpr double kTextureBudgetMs = 4;
+    engine_.renderer().finishReadyTextures(kTextureBudgetMs);
     if (!running_) return;
     // Counted in whole frames from the change, so an effect lasts the same number of frames always.
     int64_t elapsed = (engine_.frame() - effectStartFrame_) * 1000 / 60;
@@ -169,6 +219,16 @@ void Scenes::finish() {
     if (from && from != to && from->removeWhenHidden_) removeNow(from);
     if (to) to->show({ScenePhase::did, to->name_});
     to_.reset();
+    engine_.renderer().recordPictures(nullptr);
+    if (to) {
+        auto& known = learned_[to->name_];
+        for (auto& p : learning_)
+            if (std::find(known.begin(), known.end(), p) == known.end()) known.push_back(std::move(p));
+        learning_.clear();
+        releasePreloads(to->name_);
+        if (auto it = pictures_.find(to->name_); it != pictures_.end())
+            for (const std::string& next : it->second.leadsTo) preload(next);
+    }
     // The pictures only the scene that went used are not kept for later (once the last hold on
     // that scene here has gone).
     from.reset();

@@ -80,8 +80,30 @@ FrameRect ImageSheet::frame(int n) const {
 }
 
 TextureRef ImageSheet::texture(Renderer& r) const {
+    if (texture_ && texture_->loading()) r.finishLoading(*texture_);
     if (!texture_ || !texture_->valid()) texture_ = r.texture(path_);
     return texture_;
+}
+
+double ImageSheet::fittedUnitPixels(double pixelsPerUnit) {
+    // Stepped up in sixteenths, so that a drawing that grows a little does not remake it.
+    return std::max(0.125, std::ceil(pixelsPerUnit * 16) / 16);
+}
+
+void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale) {
+    fitsDrawing_ = on;
+    if (!on || expectedScale <= 0 || !Engine::exists() || table_.sheetContentWidth <= 0 ||
+        table_.sheetContentHeight <= 0)
+        return;
+    Renderer& r = Engine::get().renderer();
+    const double step = fittedUnitPixels(expectedScale * r.nextPixelScale());
+    if (texture_ && !texture_->placeholder() && step <= texturePixelsPerUnit_) return;
+    texture_ = r.fittedTextureAhead(path_, table_.sheetContentWidth * step, table_.sheetContentHeight * step);
+    texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / table_.sheetContentWidth;
+}
+
+void ImageSheet::loadAhead(Renderer& r) const {
+    if (!texture_ && !fitsDrawing_) texture_ = r.textureAhead(path_);
 }
 
 SDL_Rect ImageSheet::sourceRect(int n, const Texture& tex) const {
@@ -103,14 +125,21 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         // Drawn pixels per content unit of the sheet, in the larger direction.
         double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                std::hypot(m.c, m.d) * std::fabs(h) / f.height);
+        if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) {
+            if (r.culled(x, y, w, h, m)) return;
+            r.finishLoading(*texture_);
+        }
         if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
-            // Stepped up in sixteenths, so that a drawing that grows a little does not remake it.
-            double step = std::max(0.125, std::ceil(need * 16) / 16);
+            const double step = fittedUnitPixels(need);
             texture_ =
                 r.fittedTexture(path_, table_.sheetContentWidth * step, table_.sheetContentHeight * step);
             texturePixelsPerUnit_ =
                 texture_->placeholder() ? 1e300 : double(texture_->width()) / table_.sheetContentWidth;
         }
+    }
+    if (texture_ && texture_->loading() && !fitsDrawing_) {
+        if (r.culled(x, y, w, h, m)) return;
+        r.finishLoading(*texture_);
     }
     TextureRef t = texture(r);
     if (!t) return;
@@ -312,8 +341,9 @@ void Sprite::draw(Renderer& r, const Affine& m, float alphaMul) const {
 }
 
 SpriteRef newSprite(Group* parent, SheetRef sheet, const std::vector<SequenceData>& sequences) {
-    auto s = std::make_shared<Sprite>(std::move(sheet), sequences);
     Engine& e = Engine::get();
+    if (sheet) sheet->loadAhead(e.renderer());
+    auto s = std::make_shared<Sprite>(std::move(sheet), sequences);
     Group* p = parent ? parent : e.defaultParent();
     if (p) p->insert(s);
     e.sprites().add(s);

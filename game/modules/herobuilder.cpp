@@ -109,6 +109,9 @@ engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::Appearan
     auto& cache = engine::Engine::get().modules();
     auto sheetTable = data::frameTable(cache, data::sheetInfo(*r, layer_));
     auto sheet = engine::newImageSheet(data::imageSheet(*r, layer_), sheetTable->getSheet());
+    // The sheets are drawn smaller than their pixels on most screens: the texture keeps only the
+    // pixels the drawings need, chosen now so that it is decoded ahead of the first drawing.
+    if (sheet) sheet->setTextureFitsDrawing(true, scale == kPreviewScale ? kPreviewDrawnScale : scale);
     auto sprite = engine::newSprite(group, sheet, sequencesFor(*r, layer_, *sheetTable));
     sprite->anchorX = 0.5;
     sprite->anchorY = 1;
@@ -130,10 +133,7 @@ engine::SpriteRef LayerBuilder::createPreview(int hero, engine::Group* group) {
         hero = 1;
     }
     auto table = data::appearanceTable(engine::Engine::get().modules(), hero);
-    auto sprite = build(group, *table, storedSlot(hero), kPreviewScale, false);
-    // A preview is small: its sheet's texture needs only the pixels it is drawn with.
-    if (sprite->sheet()) sprite->sheet()->setTextureFitsDrawing(true);
-    return sprite;
+    return build(group, *table, storedSlot(hero), kPreviewScale, false);
 }
 
 void LayerBuilder::pauseanimation(const RunState& run) {
@@ -195,6 +195,79 @@ void moverightleft(engine::Sprite& top, double dx) {
         top.setX(top.x() + dx);
         top.xScale = 1.5;
     }
+}
+
+// ---- the sheets a screen's layers are built from ---------------------------------------------------
+
+namespace {
+
+struct StoredOutfits {
+    int chosen = 1;
+    // [layer][hero] -> the stored slot, as the builders read it (a slot out of range is slot 1).
+    std::array<std::array<int, data::kHeroCount + 1>, 3> slots{};
+};
+
+int layerIndex(data::Layer layer) { return layer == data::Layer::top ? 0 : layer == data::Layer::head ? 1 : 2; }
+
+StoredOutfits storedOutfits() {
+    StoredOutfits o;
+    const data::Record gameRecord = data::read(data::RecordId::game);
+    o.chosen = static_cast<int>(data::wholeField(data::RecordId::game, gameRecord, "playerschosen"));
+    if (o.chosen < 1 || o.chosen > data::kHeroCount) o.chosen = 1;
+    const std::pair<data::Layer, data::RecordId> wardrobes[] = {{data::Layer::top, data::RecordId::topItems},
+                                                                {data::Layer::head, data::RecordId::headItems},
+                                                                {data::Layer::legs, data::RecordId::legsItems}};
+    for (const auto& [layer, id] : wardrobes) {
+        const data::Record outfit = data::read(id);
+        for (int hero = 1; hero <= data::kHeroCount; ++hero) {
+            const int64_t k = data::wholeField(id, outfit, data::chosenKey(id, hero));
+            o.slots[layerIndex(layer)][hero] = (k >= 1 && k <= data::kAppearanceRecords) ? static_cast<int>(k) : 1;
+        }
+    }
+    return o;
+}
+
+void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::Layer layer, double scale) {
+    auto& cache = engine::Engine::get().modules();
+    auto table = data::appearanceTable(cache, hero);
+    const data::Record* r = table ? table->record(slot) : nullptr;
+    if (!r) return;
+    auto sheet = data::frameTable(cache, data::sheetInfo(*r, layer));
+    if (!sheet) return;
+    out.push_back({data::imageSheet(*r, layer), scale, sheet->getSheet().sheetContentWidth,
+                   sheet->getSheet().sheetContentHeight});
+}
+
+constexpr data::Layer kLayers[] = {data::Layer::top, data::Layer::head, data::Layer::legs};
+
+}  // namespace
+
+std::vector<engine::ScenePicture> introHeroSheets() {
+    // Hero k wears its own top slot k, and the head and legs slots stored for the chosen hero.
+    const StoredOutfits o = storedOutfits();
+    std::vector<engine::ScenePicture> out;
+    for (int hero = 1; hero <= data::kHeroCount; ++hero)
+        for (data::Layer layer : kLayers)
+            addSheet(out, hero, layer == data::Layer::top ? hero : o.slots[layerIndex(layer)][o.chosen], layer,
+                     LayerBuilder::kPlayScale);
+    return out;
+}
+
+std::vector<engine::ScenePicture> previewSheets() {
+    const StoredOutfits o = storedOutfits();
+    std::vector<engine::ScenePicture> out;
+    for (int hero = 1; hero <= data::kHeroCount; ++hero)
+        for (data::Layer layer : kLayers)
+            addSheet(out, hero, o.slots[layerIndex(layer)][hero], layer, LayerBuilder::kPreviewDrawnScale);
+    return out;
+}
+
+std::vector<engine::ScenePicture> playingHeroSheets() {
+    const StoredOutfits o = storedOutfits();
+    std::vector<engine::ScenePicture> out;
+    for (data::Layer layer : kLayers)
+        addSheet(out, o.chosen, o.slots[layerIndex(layer)][o.chosen], layer, LayerBuilder::kPlayScale);
+    return out;
 }
 
 void registerHeroBuilders(engine::ModuleCache& cache) {

@@ -32,6 +32,7 @@
 #include "data/records.h"
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "engine/scenes.h"
 #include "engine/sprite.h"
 #include "runstate.h"
 
@@ -41,6 +42,8 @@ class LayerBuilder : public engine::Module {
 public:
     static constexpr double kPlayScale = 0.65;
     static constexpr double kPreviewScale = 0.45;
+    // The largest a preview is drawn: the hero screen shows them half as large again.
+    static constexpr double kPreviewDrawnScale = kPreviewScale * 1.5;
     // Where every layer sprite starts, above the bottom edge.
     static constexpr double kStartAboveBottom = 130;
 
@@ -115,6 +118,13 @@ void moverightleft(engine::Sprite& top, double dx);
 double legsOffsetFor(int hero);
 
 // Defines the three builders.
+// The sheets the hero layers of a screen are built from, as its picture list names them
+// (engine/scenes.h), from the stored records: the intro's six heroes, every hero's preview, and
+// the chosen hero as a run builds it.
+std::vector<engine::ScenePicture> introHeroSheets();
+std::vector<engine::ScenePicture> previewSheets();
+std::vector<engine::ScenePicture> playingHeroSheets();
+
 void registerHeroBuilders(engine::ModuleCache& cache);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "gamefixture.h"
 #include "globals.h"
 #include "modules/audiomodule.h"
+#include "engine/sprite.h"
+#include "modules/herobuilder.h"
 #include "modules/herobuilderh.h"
 #include "modules/herobuilderl.h"
 #include "modules/storagenotice.h"
@@ -143,6 +146,7 @@ protected:
     std::shared_ptr<engine::RecordingAudioBackend>& backend_ = game_.backend;
     std::unique_ptr<engine::Audio>& audio_ = game_.audio;
     Visits visits_;
+    std::vector<engine::TextureRef> keep_;  // pictures asked ahead by a test, held as a preload holds them
 };
 
 // ---- story intro ------------------------------------------------------------------------------
@@ -767,6 +771,55 @@ TEST(MenusRoad, FromAFreshStartThroughTheMenusIntoLevelOne) {
     data::setSaveCodec(nullptr);
 }
 
+
+// ---- pictures decoded ahead -------------------------------------------------------------------
+
+// The hero sheets the intro's and the menu's picture lists name are the very textures those
+// screens' layers are drawn with: the same files (the intro's slot rule, the stored outfits) at
+// the same sizes, so that what is decoded ahead is what shows, and nothing more.
+TEST_F(Menus, TheHeroSheetsListedAheadAreTheTexturesTheIntroAndTheMenuDraw) {
+    store(RecordId::game, "playerschosen", 4);
+    store(RecordId::topItems, data::chosenKey(RecordId::topItems, 2), 3);
+    store(RecordId::headItems, data::chosenKey(RecordId::headItems, 4), 2);
+    store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, 6), 4);
+    engine::Renderer& r = h_->engine().renderer();
+    auto listed = [&](const std::vector<engine::ScenePicture>& pictures) {
+        std::set<const engine::Texture*> out;
+        for (const engine::ScenePicture& p : pictures) {
+            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
+            keep_.push_back(r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+            out.insert(keep_.back().get());
+        }
+        return out;
+    };
+    auto drawn = [&] {
+        std::set<const engine::Texture*> out;
+        std::vector<engine::ObjectRef> todo(h_->engine().stage().children());
+        while (!todo.empty()) {
+            engine::ObjectRef o = todo.back();
+            todo.pop_back();
+            if (o->isGroup())
+                for (const auto& c : static_cast<engine::Group&>(*o).children()) todo.push_back(c);
+            auto* s = dynamic_cast<engine::Sprite*>(o.get());
+            if (s && s->sheet() && s->sheet()->path().find("spritesheets/heroes/") != std::string::npos)
+                out.insert(s->sheet()->texture(r).get());
+        }
+        return out;
+    };
+    const auto introListed = listed(game::introHeroSheets());
+    EXPECT_EQ(introListed.size(), 18u);
+    ASSERT_TRUE(enter<game::IntroScene>(game::IntroScene::kName));
+    EXPECT_EQ(drawn(), introListed);
+
+    afterIntro();
+    const auto menuListed = listed(game::previewSheets());
+    auto runner = listed(game::playingHeroSheets());
+    EXPECT_EQ(runner.size(), 3u);
+    ASSERT_TRUE(enter<game::MenuScene>(game::MenuScene::kName, 60));
+    std::set<const engine::Texture*> menuWants = menuListed;
+    menuWants.insert(runner.begin(), runner.end());
+    EXPECT_EQ(drawn(), menuWants);
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -2,6 +2,8 @@
 // Images from PNG files (through the renderer's texture cache), drawn at a given size or at the
 // file's own pixel size, optionally tinted (a colour multiply). A file that cannot be read draws
 // a magenta checker at the image's size instead, logs once and never fails.
+// An image's picture is decoded ahead by the renderer's worker (Renderer::textureAhead) from the
+// moment the image is made; its texture is made at the latest when it is first drawn on screen.
 #include <memory>
 #include <optional>
 #include <string>

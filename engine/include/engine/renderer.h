@@ -16,6 +16,12 @@
 //
 // Textures are cached by path. Handles (TextureRef) stay safe after the renderer is gone: their
 // sdl() turns nullptr and nothing is freed twice.
+//
+// Pictures can be decoded ahead, off the frame (pictureloader.h): textureAhead() gives a texture
+// that is still loading, whose picture a worker thread decodes; the texture itself is made on this
+// thread between frames (finishReadyTextures) or, at the latest, when it is first drawn or asked
+// for with texture(), which waits for the worker when it has not finished. Either way the pixels
+// drawn are those texture() would give.
 #include <SDL.h>
 
 #include <cstdint>
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/pictureloader.h"
 
 namespace engine {
 
@@ -51,6 +58,9 @@ public:
     // it is copied without blending, which gives the same pixels faster.
     bool opaque() const { return opaque_; }
     const std::string& path() const { return path_; }
+    // True while its picture is being decoded ahead (textureAhead): width() and height() are
+    // already the texture's, sdl() is nullptr until Renderer::finishLoading makes it.
+    bool loading() const { return loading_; }
 
 private:
     friend class Renderer;
@@ -58,6 +68,8 @@ private:
     std::weak_ptr<RenderContext> ctx_;
     SDL_Texture* tex_ = nullptr;
     bool owns_ = true;
+    bool loading_ = false;
+    std::string key_;  // in the renderer's cache
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     bool opaque_ = false;
@@ -152,6 +164,32 @@ public:
     std::optional<std::pair<int, int>> imageSize(const std::string& path);
     // A texture made from a surface (not cached); nullptr when it fails.
     TextureRef textureFromSurface(SDL_Surface* surface, bool linear = true);
+    // As texture() and fittedTexture(), without reading the file now when it is not cached: the
+    // texture has its size at once (from the file's header) and is loading() while a worker thread
+    // decodes it. A file that cannot be read gives the placeholder at once.
+    TextureRef textureAhead(const std::string& path);
+    TextureRef fittedTextureAhead(const std::string& path, double maxW, double maxH);
+    // Makes a loading texture now, waiting for its picture when the worker is decoding it (nothing
+    // for a texture that is not loading).
+    void finishLoading(Texture& texture);
+    // Makes the textures whose pictures the worker has finished, for at most budgetMs.
+    void finishReadyTextures(double budgetMs);
+    // A picture as the cache keeps it: a file at w × h pixels (0 × 0: its own size).
+    struct PictureAsk {
+        std::string path;
+        int w = 0, h = 0;
+        bool operator==(const PictureAsk&) const = default;
+    };
+    // Keeps every picture asked for from now on in *into (for learning what a screen shows) until
+    // called with nullptr.
+    void recordPictures(std::vector<PictureAsk>* into) { asked_ = into; }
+    // The texture of a picture kept by recordPictures, decoded ahead as textureAhead does.
+    TextureRef pictureAhead(const PictureAsk& picture);
+    // Pictures the worker has still to decode.
+    std::size_t picturesPending() const;
+    // The pixels per content unit the next frame is drawn with (pixelScale() is the last frame's).
+    double nextPixelScale() const;
+
     // Drops cached textures that nothing else holds.
     void purgeUnusedTextures();
     std::size_t cachedTextureCount() const { return cache_.size(); }
@@ -184,7 +222,20 @@ private:
     void ensureTarget();
     void applyClip();
     TextureRef placeholderFor(const std::string& path, int w, int h);
-    TextureRef cacheTexture(const std::string& key, const std::string& path, SDL_Surface* s);
+    // The cache key and pixel size of a file fitted into maxW × maxH (own: the file's own size);
+    // nothing when the file is not a readable image.
+    struct Fit {
+        std::string key;
+        int w = 0, h = 0;
+        bool own = true;
+    };
+    std::optional<Fit> fitFor(const std::string& path, double maxW, double maxH);
+    std::optional<std::pair<int, int>> fileSize(const std::string& path);
+    TextureRef ahead(const std::string& path, const Fit& fit);
+    // A texture from a decoded picture (cached under key), or the placeholder when it has none.
+    TextureRef cacheDecoded(const std::string& key, const std::string& path, DecodedPicture picture);
+    // Fills t with the texture of a decoded picture (or the placeholder); false for the placeholder.
+    bool fill(Texture& t, DecodedPicture picture);
     bool unseen(Uint8 alpha8);
     void useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned);
     void useScaleMode(const Texture& tex, bool pixelExact);
@@ -205,6 +256,9 @@ private:
     std::unordered_map<std::string, std::pair<int, int>> fileSizes_;  // pixel sizes of files read
     std::size_t cacheBytes_ = 0;
     SDL_Texture* checker_ = nullptr;
+    std::unique_ptr<PictureLoader> loader_;
+    std::vector<PictureAsk>* asked_ = nullptr;
+    void noteAsked(const Fit& fit, const std::string& path);
 
     std::vector<SDL_Rect> clipStack_;
     FrameStats stats_;

@@ -13,16 +13,28 @@
 // they are not transitions (cancelling every transition leaves them alone), they do not show in
 // the view's alpha or x, and a view fading in still takes touches.
 //
+// Pictures ahead: the game may give each scene the list of pictures it shows (setPictures), and
+// the scene manager learns the rest: every picture asked for from a scene's create to the end of
+// the change that showed it is added to what that scene shows. They are decoded ahead by the renderer's worker thread when a change to the scene is asked for, or
+// earlier when preload() is called for it (during the screen before, say), and held until the
+// scene has been shown (or until a minute has passed without it). A scene may also name the
+// scenes it usually leads to: their pictures are preloaded when it has been shown. Between frames
+// the renderer makes textures of the pictures that are ready, for a few milliseconds a frame.
+//
 // removeScene destroys a scene's view (destroy handler first) and drops its module, so the next
 // entry loads it afresh. It is legal from the scene's own handlers: a scene that is showing or
 // still hiding is removed as soon as its hide "did" has run.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/modules.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -60,6 +72,17 @@ private:
     bool removeWhenHidden_ = false;
 };
 
+// A picture a scene shows: a file at its own size, or (sheetScale > 0) an image sheet whose
+// frame table's content is sheetContentW × sheetContentH, drawn at sheetScale content units per
+// unit of it (fitted as ImageSheet::setTextureFitsDrawing(true, sheetScale) fits it).
+struct ScenePicture {
+    std::string path;
+    double sheetScale = 0;
+    int sheetContentW = 0, sheetContentH = 0;
+};
+// Made when the pictures are wanted, so that it reads the records of that moment.
+using ScenePictureList = std::function<std::vector<ScenePicture>()>;
+
 enum class SceneEffect { none, fade, slideLeft };
 // "fade", "slideLeft"; "" and "none" are none; anything else is none with a log line.
 SceneEffect sceneEffectFromName(const std::string& name);
@@ -83,6 +106,13 @@ public:
     void gotoScene(const std::string& name, SceneEffect effect = SceneEffect::none, int64_t timeMs = 0);
     void gotoScene(const std::string& name, const std::string& effect, int64_t timeMs);
     void removeScene(const std::string& name);
+
+    // The pictures a scene shows, and the scenes whose pictures to preload once it has been shown.
+    void setPictures(const std::string& name, ScenePictureList pictures, std::vector<std::string> leadsTo = {});
+    // Starts decoding a scene's pictures ahead (nothing for a scene without a list).
+    void preload(const std::string& name);
+    // Preloaded pictures held for scenes not shown yet.
+    std::size_t preloadedCount() const;
 
     // The scene shown now, or being entered during a change ("" before the first change).
     std::string currentName() const;
@@ -108,6 +138,20 @@ private:
     void setEffectFrame(double fraction);
     void finish();
     void removeNow(const std::shared_ptr<Scene>& s);
+    void releasePreloads(const std::string& shown);
+
+    struct PictureEntry {
+        ScenePictureList pictures;
+        std::vector<std::string> leadsTo;
+    };
+    struct Preloaded {
+        std::vector<TextureRef> textures;
+        int64_t frame = 0;
+    };
+    std::unordered_map<std::string, PictureEntry> pictures_;
+    std::unordered_map<std::string, Preloaded> preloaded_;
+    std::unordered_map<std::string, std::vector<Renderer::PictureAsk>> learned_;
+    std::vector<Renderer::PictureAsk> learning_;
 
     Engine& engine_;
     std::optional<Request> pending_;

@@ -78,7 +78,13 @@ public:
     // True: the texture is made only as large as the drawings need (never larger than the file),
     // chosen at the first drawing and made again, larger, when a later drawing needs more. For
     // big sheets shown small, such as the heroes' previews. Needs the table's content size.
-    void setTextureFitsDrawing(bool on) { fitsDrawing_ = on; }
+    // expectedScale (> 0): the drawings' content units per unit of the sheet's content, as far as
+    // known now; the texture is chosen for that at once and its picture decoded ahead.
+    void setTextureFitsDrawing(bool on, double expectedScale = 0);
+    // The texture's pixels per unit of sheet content chosen for drawings that need pixelsPerUnit.
+    static double fittedUnitPixels(double pixelsPerUnit);
+    // Starts decoding the picture ahead (newSprite calls it), unless the texture fits its drawings.
+    void loadAhead(Renderer& r) const;
 
 private:
     std::string path_;

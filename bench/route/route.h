@@ -1,0 +1,216 @@
+#pragma once
+// A player's way through the game, frame by frame, in one engine: a fresh start (the splash), the
+// language screen and a tap on a flag, the story intro played to its end, the daily wheel, the
+// menu, the hero screen, a wardrobe shop, level select, a run of level 1 that ends won, a run of
+// level 2 that ends lost, and the boss stage (which no player's screen leads to: a developer opens
+// it with --scene). The screens follow each other with the effects their buttons use; the wins and
+// losses are the run's own scene changes, made at a set frame rather than by playing the level
+// through, so that every round does the same work.
+//
+// Every frame is stepped and drawn: in a window when one is open (and shown), else into the
+// offscreen surface; frames are paced to 60 a second unless asked not to be. Each frame's wall
+// time (without the wait for the next frame's turn) is kept.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/renderer.h"
+#include "engine/scenes.h"
+#include "engine/testing.h"
+#include "globals.h"
+#include "scenes/boss1.h"
+#include "scenes/fortunewheel.h"
+#include "scenes/game.h"
+#include "scenes/gameover.h"
+#include "scenes/gamewon.h"
+#include "scenes/heroes.h"
+#include "scenes/intro.h"
+#include "scenes/items.h"
+#include "scenes/languagez.h"
+#include "scenes/levelselect.h"
+#include "scenes/menu.h"
+
+namespace route {
+
+// A field of /proc/self/status in MB ("VmHWM", "VmRSS").
+inline double statusMB(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0;
+}
+
+// Wall times of frames, in ms.
+struct Frames {
+    std::vector<double> ms;
+    // The longest frame, and where it fell.
+    double longest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    // Wall time beyond 1/60 s, summed over the frames that took longer: what a player sees stall.
+    double stallMs() const {
+        double s = 0;
+        for (double m : ms) s += std::max(0.0, m - 1000.0 / 60.0);
+        return s;
+    }
+    int over(double limitMs) const {
+        return static_cast<int>(std::count_if(ms.begin(), ms.end(), [&](double m) { return m > limitMs; }));
+    }
+};
+
+class Driver {
+public:
+    // windowed: the harness engine opened a window (not headless).
+    Driver(engine::Engine& e, bool windowed, bool paced = true) : e_(e), windowed_(windowed), paced_(paced) {}
+
+    Frames frames;
+    // The screen each frame belongs to (the scene shown when it ended), beside frames.ms.
+    std::vector<std::string> scenes;
+    // The resident size after each frame, in MB, beside frames.ms.
+    std::vector<double> residentMB;
+    std::vector<double> peakMB;  // the peak resident size so far, after each frame
+
+    // One frame: a step, then the drawing (the headless engine draws in its step).
+    void frame(const std::function<void()>& input = {}) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (input) input();
+        e_.stepFrames(1);
+        if (windowed_) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+            }
+            e_.renderer().render(e_.stage());
+            e_.renderer().present();
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        frames.ms.push_back(ms);
+        scenes.push_back(e_.scenes().currentName());
+        residentMB.push_back(statusMB("VmRSS"));
+        peakMB.push_back(statusMB("VmHWM"));
+        // Paced to 60 frames a second, as the game's own loop is (headless too: what a player
+        // meets is a frame every 1/60 s, and work done ahead has that time).
+        if (paced_ && ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));
+    }
+    void run(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Screenshots of each screen once it has settled, into this folder (none when empty).
+    std::string shotDir;
+    void shoot(const std::string& what) {
+        if (shotDir.empty()) return;
+        e_.screenshot(shotDir + "/" + std::to_string(++shots_) + "-" + what + ".png");
+    }
+    // Frames until the scene is shown (at most maxFrames); true when it came.
+    bool until(const std::string& scene, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (e_.scenes().currentName() == scene) return true;
+            frame();
+        }
+        return e_.scenes().currentName() == scene;
+    }
+    // A tap on the centre of the named object: began in one frame, ended in the next.
+    void tapObject(const std::string& name) {
+        engine::ObjectRef o = find(e_.stage(), name);
+        if (!o) return;
+        const engine::Vec2 p = engine::Harness::centreOf(*o);
+        frame([&] { e_.input().injectTouch(engine::TouchPhase::Began, p.x, p.y, 0); });
+        frame([&] { e_.input().injectTouch(engine::TouchPhase::Ended, p.x, p.y, 0); });
+    }
+    static engine::ObjectRef find(engine::Group& g, const std::string& name) {
+        for (const auto& c : g.children()) {
+            if (c->name == name) return c;
+            if (c->isGroup())
+                if (auto f = find(static_cast<engine::Group&>(*c), name)) return f;
+        }
+        return nullptr;
+    }
+    void go(const std::string& scene, engine::SceneEffect effect, int64_t ms) {
+        e_.scenes().gotoScene(scene, effect, ms);
+    }
+
+    static void store(game::data::RecordId id, const std::string& key, game::data::Record value) {
+        game::data::Record r = game::data::read(id);
+        r[key] = std::move(value);
+        game::data::write(id, r);
+    }
+
+    // The first round starts from the splash (game::startUp() called); a later round starts on
+    // the menu and goes through the intro again as a first start would (the language is kept).
+    void round(bool first, int language) {
+        using engine::SceneEffect;
+        game::Globals& g = game::G();
+        if (first) {
+            until(game::LanguageScene::kName, 600);
+            run(30);
+            shoot("language");
+            tapObject(language == game::LanguageScene::kGreek ? "greek" : "english");
+        } else {
+            g.introison = true;
+            g.introheronumber = 1;
+            go(game::IntroScene::kName, SceneEffect::fade, 200);
+        }
+        until(game::IntroScene::kName, 120);
+        run(60);
+        shoot("intro");
+        // The intro to its end (it leaves for the daily wheel, or the menu when the wheel is not due).
+        for (int i = 0; i < 60 * 60 && e_.scenes().currentName() == game::IntroScene::kName; ++i) frame();
+        run(60);
+        if (e_.scenes().currentName() != game::MenuScene::kName) {
+            if (e_.scenes().currentName() != game::FortuneWheelIntro::kName)
+                go(game::FortuneWheelIntro::kName, SceneEffect::fade, 100);
+            run(120);
+            shoot("wheel");
+            go(game::MenuScene::kName, SceneEffect::fade, 100);
+        }
+        until(game::MenuScene::kName, 120);
+        run(120);
+        shoot("menu");
+        go(game::HeroesScene::kName, SceneEffect::fade, 200);
+        run(120);
+        shoot("heroes");
+        go(game::shopSceneFor(1), SceneEffect::fade, 200);
+        run(120);
+        shoot("wardrobe");
+        go(game::LevelSelectScene::kName, SceneEffect::fade, 200);
+        run(120);
+        shoot("levelselect");
+        store(game::data::RecordId::level, "currentlevel", 1);
+        g.bossstage = false;
+        go(game::GameScene::kName, SceneEffect::fade, 200);
+        run(600);
+        shoot("level1");
+        go(game::GameWonScene::kName, SceneEffect::slideLeft, 400);
+        run(150);
+        shoot("won");
+        store(game::data::RecordId::level, "currentlevel", 2);
+        go(game::GameScene::kName, SceneEffect::fade, 100);
+        run(400);
+        shoot("level2");
+        go(game::GameOverScene::kName, SceneEffect::fade, 200);
+        run(150);
+        shoot("lost");
+        g.bossstage = true;
+        go(game::Boss1Scene::kName, SceneEffect::none, 0);
+        run(400);
+        shoot("boss");
+        g.bossstage = false;
+        go(game::MenuScene::kName, SceneEffect::fade, 200);
+        until(game::MenuScene::kName, 120);
+        run(60);
+    }
+
+private:
+    engine::Engine& e_;
+    bool windowed_;
+    bool paced_;
+    int shots_ = 0;
+};
+
+}  // namespace route

@@ -1,0 +1,86 @@
+#pragma once
+// Pictures decoded ahead of the frame that first draws them. Worker threads (two) read an image file,
+// converts it to 32-bit ARGB, smooths it down to the size it is asked at (when smaller than the
+// file) and checks whether it is wholly opaque, into an SDL surface. Textures are made from those
+// surfaces on the main thread only (the renderer's cache takes them: renderer.h).
+//
+// Each picture is asked under a key (the renderer's cache key). Taking a key that is still queued
+// decodes it on the calling thread at once rather than waiting behind the queue; taking one the
+// worker is decoding waits for it.
+#include <SDL.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A decoded picture: an ARGB8888 surface (nullptr when the file could not be read or shrunk),
+// owned by whoever holds it until handed to SDL_FreeSurface.
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;  // every pixel has alpha 255
+};
+
+// Reads a file at w × h pixels (its own size when w or h is 0 or not smaller than the file's):
+// halved while more than twice too large, then smoothed to the size, so that each pixel of the
+// result stands for all the pixels it covers. Safe on any thread.
+DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h);
+
+// Pixel size of an image file from its header (PNG), else by reading it; nothing when the file is
+// not a readable image.
+std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file);
+
+class PictureLoader {
+public:
+    PictureLoader();
+    // Stops the worker after the picture it is decoding; frees every picture not taken.
+    ~PictureLoader();
+    PictureLoader(const PictureLoader&) = delete;
+    PictureLoader& operator=(const PictureLoader&) = delete;
+
+    // Queues a file under key, to be decoded at w × h (0 × 0: its own size). Nothing when the key
+    // is queued, being decoded or ready already.
+    void request(const std::string& key, const std::filesystem::path& file, int w, int h);
+    // True when the key is queued, being decoded or ready.
+    bool has(const std::string& key) const;
+    // The picture of a key, which leaves the loader: decoded here when it is still queued, waited
+    // for when the worker is on it. Nothing when the key was never asked (or was taken or dropped).
+    std::optional<DecodedPicture> take(const std::string& key);
+    // A picture ready now, with its key, or nothing (never waits).
+    std::optional<std::pair<std::string, DecodedPicture>> takeReady();
+    // Forgets a key: a queued one is not decoded, a ready one is freed, one being decoded is freed
+    // when done.
+    void drop(const std::string& key);
+    void dropAll();
+    // Pictures queued or being decoded.
+    std::size_t pending() const;
+
+private:
+    struct Job {
+        std::string key;
+        std::filesystem::path file;
+        int w = 0, h = 0;
+    };
+    void loop();
+
+    mutable std::mutex m_;
+    std::condition_variable wake_;  // the workers: a job came, or stop
+    std::condition_variable done_;  // takers: a picture a worker was on is ready
+    std::deque<Job> queue_;
+    std::unordered_map<std::string, bool> busy_;  // the keys being decoded now, and whether dropped
+    std::unordered_map<std::string, DecodedPicture> ready_;
+    std::vector<std::string> readyOrder_;
+    bool stop_ = false;
+    // SDL's own threads: SDL frees what it keeps per thread (the error text of a file that could
+    // not be read) when they end.
+    std::vector<SDL_Thread*> workers_;
+};
+
+}  // namespace engine

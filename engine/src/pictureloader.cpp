@@ -1,0 +1,220 @@
+#include "engine/pictureloader.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+
+// True when every pixel of an ARGB8888 surface has alpha 255.
+bool allOpaque(const SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+SDL_Surface* shrink(SDL_Surface* s, int w, int h) {
+    // Smoothing works in any 32-bit format: the file's own one spares a copy of the big picture.
+    SDL_Surface* cur = s;
+    if (s->format->BytesPerPixel != 4) {
+        cur = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+    }
+    const Uint32 format = cur ? cur->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    while (cur && (cur->w > 2 * w || cur->h > 2 * h)) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, (cur->w + 1) / 2),
+                                                           std::max(h, (cur->h + 1) / 2), 32, format);
+        if (half && SDL_SoftStretchLinear(cur, nullptr, half, nullptr) != 0) {
+            SDL_FreeSurface(half);
+            half = nullptr;
+        }
+        SDL_FreeSurface(cur);
+        cur = half;
+    }
+    SDL_Surface* out = cur ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
+    if (out && SDL_SoftStretchLinear(cur, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    if (cur) SDL_FreeSurface(cur);
+    return out;
+}
+
+}  // namespace
+
+DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return {};
+    if (w > 0 && h > 0 && (w < s->w || h < s->h)) {
+        s = shrink(s, w, h);
+        if (!s) return {};
+    }
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!argb) return {};
+        s = argb;
+    }
+    return {s, allOpaque(s)};
+}
+
+std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file) {
+    // A PNG holds its size at bytes 16 to 23 (the IHDR chunk, big-endian), after its signature.
+    std::array<unsigned char, 24> head{};
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        in.read(reinterpret_cast<char*>(head.data()), head.size());
+        static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (in.gcount() == static_cast<std::streamsize>(head.size()) &&
+            std::equal(kSignature.begin(), kSignature.end(), head.begin()) && head[12] == 'I' &&
+            head[13] == 'H' && head[14] == 'D' && head[15] == 'R') {
+            auto be = [&](int at) {
+                return (int(head[at]) << 24) | (int(head[at + 1]) << 16) | (int(head[at + 2]) << 8) |
+                       int(head[at + 3]);
+            };
+            const int w = be(16), h = be(20);
+            if (w > 0 && h > 0) return std::pair{w, h};
+            return std::nullopt;
+        }
+    }
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return std::nullopt;
+    std::pair size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+PictureLoader::PictureLoader() = default;
+
+PictureLoader::~PictureLoader() {
+    {
+        std::lock_guard lock(m_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
+    for (auto& [key, p] : ready_)
+        if (p.surface) SDL_FreeSurface(p.surface);
+}
+
+void PictureLoader::request(const std::string& key, const std::filesystem::path& file, int w, int h) {
+    {
+        std::lock_guard lock(m_);
+        if (stop_ || busy_.count(key) || ready_.count(key) ||
+            std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; }))
+            return;
+        queue_.push_back({key, file, w, h});
+        // Two workers: a big picture does not hold up the small ones behind it for long.
+        constexpr std::size_t kWorkers = 2;
+        if (workers_.size() < kWorkers) {
+            SDL_Thread* t = SDL_CreateThread(
+                [](void* self) {
+                    static_cast<PictureLoader*>(self)->loop();
+                    return 0;
+                },
+                "pictures", this);
+            if (t) workers_.push_back(t);
+        }
+    }
+    wake_.notify_one();
+}
+
+bool PictureLoader::has(const std::string& key) const {
+    std::lock_guard lock(m_);
+    auto busy = busy_.find(key);
+    return (busy != busy_.end() && !busy->second) || ready_.count(key) ||
+           std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+}
+
+std::optional<DecodedPicture> PictureLoader::take(const std::string& key) {
+    std::unique_lock lock(m_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+    if (queued != queue_.end()) {
+        Job job = std::move(*queued);
+        queue_.erase(queued);
+        lock.unlock();
+        return decodePicture(job.file, job.w, job.h);
+    }
+    if (auto busy = busy_.find(key); busy != busy_.end() && !busy->second)
+        done_.wait(lock, [&] { return !busy_.count(key); });
+    auto it = ready_.find(key);
+    if (it == ready_.end()) return std::nullopt;
+    DecodedPicture p = it->second;
+    ready_.erase(it);
+    readyOrder_.erase(std::remove(readyOrder_.begin(), readyOrder_.end(), key), readyOrder_.end());
+    return p;
+}
+
+std::optional<std::pair<std::string, DecodedPicture>> PictureLoader::takeReady() {
+    std::lock_guard lock(m_);
+    if (readyOrder_.empty()) return std::nullopt;
+    std::string key = readyOrder_.front();
+    readyOrder_.erase(readyOrder_.begin());
+    auto it = ready_.find(key);
+    DecodedPicture p = it->second;
+    ready_.erase(it);
+    return std::pair{std::move(key), p};
+}
+
+void PictureLoader::drop(const std::string& key) {
+    std::lock_guard lock(m_);
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; }),
+                 queue_.end());
+    if (auto busy = busy_.find(key); busy != busy_.end()) busy->second = true;
+    if (auto it = ready_.find(key); it != ready_.end()) {
+        if (it->second.surface) SDL_FreeSurface(it->second.surface);
+        ready_.erase(it);
+        readyOrder_.erase(std::remove(readyOrder_.begin(), readyOrder_.end(), key), readyOrder_.end());
+    }
+}
+
+void PictureLoader::dropAll() {
+    std::lock_guard lock(m_);
+    queue_.clear();
+    for (auto& [key, dropped] : busy_) dropped = true;
+    for (auto& [key, p] : ready_)
+        if (p.surface) SDL_FreeSurface(p.surface);
+    ready_.clear();
+    readyOrder_.clear();
+}
+
+std::size_t PictureLoader::pending() const {
+    std::lock_guard lock(m_);
+    return queue_.size() + busy_.size();
+}
+
+void PictureLoader::loop() {
+    std::unique_lock lock(m_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_[job.key] = false;
+        lock.unlock();
+        DecodedPicture p = decodePicture(job.file, job.w, job.h);
+        lock.lock();
+        auto busy = busy_.find(job.key);
+        if (busy->second || stop_) {
+            if (p.surface) SDL_FreeSurface(p.surface);
+        } else {
+            ready_[job.key] = p;
+            readyOrder_.push_back(job.key);
+        }
+        busy_.erase(busy);
+        done_.notify_all();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+// Pictures decoded ahead: the picture loader's worker against decoding on the spot, the
+// renderer's textures made ahead (sizes at once, the same pixels, the placeholder for files that
+// cannot be read) and the scene manager's preloads (held across other changes, learned on a
+// first visit).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/pictureloader.h"
+#include "engine/scenes.h"
+#include "engine/sprite.h"
+#include "render_fixture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+// A picture whose pixels all differ, so that a wrong size or place shows.
+void writeGradient(const fs::path& file, int w, int h) {
+    writePNG(file, w, h, [](int x, int y) {
+        return 0xff000000u | (static_cast<Uint32>(x * 7 % 256) << 16) | (static_cast<Uint32>(y * 5 % 256) << 8) |
+               static_cast<Uint32>((x + y) % 256);
+    });
+}
+
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4))
+            return false;
+    return true;
+}
+
+void waitForWorker(Renderer& r) {
+    for (int i = 0; i < 2000 && r.picturesPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+class PictureLoaderTest : public RenderTest {};
+
+TEST_F(PictureLoaderTest, GivesEachPictureOnceWithThePixelsOfADecodeOnTheSpot) {
+    writeGradient(res / "a.png", 120, 80);
+    struct Case {
+        const char* name;
+        int w, h;            // asked
+        int wantW, wantH;    // given
+    };
+    const Case cases[] = {{"own size", 0, 0, 120, 80},
+                          {"smaller", 30, 20, 30, 20},
+                          {"more than twice smaller, halved first", 13, 9, 13, 9},
+                          {"not smaller than the file", 200, 200, 120, 80}};
+    PictureLoader loader;
+    for (const Case& c : cases) loader.request(c.name, res / "a.png", c.w, c.h);
+    loader.request("missing", res / "none.png", 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto got = loader.take(c.name);
+        ASSERT_TRUE(got);
+        ASSERT_NE(got->surface, nullptr);
+        EXPECT_EQ(got->surface->w, c.wantW);
+        EXPECT_EQ(got->surface->h, c.wantH);
+        EXPECT_TRUE(got->opaque);
+        DecodedPicture here = decodePicture(res / "a.png", c.w, c.h);
+        EXPECT_TRUE(samePixels(got->surface, here.surface));
+        SDL_FreeSurface(here.surface);
+        SDL_FreeSurface(got->surface);
+        EXPECT_FALSE(loader.take(c.name)) << "taken twice";
+    }
+    auto missing = loader.take("missing");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->surface, nullptr);
+    EXPECT_FALSE(loader.take("never asked"));
+
+    loader.request("dropped", res / "a.png", 0, 0);
+    loader.drop("dropped");
+    EXPECT_FALSE(loader.has("dropped"));
+    EXPECT_FALSE(loader.take("dropped"));
+    for (int i = 0; i < 2000 && loader.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(loader.pending(), 0u);
+    EXPECT_FALSE(loader.takeReady());
+}
+
+TEST_F(PictureLoaderTest, ReadsAPicturesSizeFromItsHeader) {
+    writeGradient(res / "a.png", 37, 11);
+    writeFile(res / "text.png", "not a picture at all, but long enough to hold a header");
+    writeFile(res / "short.png", "\x89PNG\r\n");
+    EXPECT_EQ(pictureFileSize(res / "a.png"), (std::pair{37, 11}));
+    EXPECT_EQ(pictureFileSize(res / "text.png"), std::nullopt);
+    EXPECT_EQ(pictureFileSize(res / "short.png"), std::nullopt);
+    EXPECT_EQ(pictureFileSize(res / "none.png"), std::nullopt);
+}
+
+class PicturesAhead : public RenderTest {};
+
+// An image has its size at once, draws what texture() would draw whether its picture is made
+// between frames or on its first drawing, and shares the cached texture with texture().
+TEST_F(PicturesAhead, AnImageHasItsSizeAtOnceAndDrawsThePixelsOfItsFile) {
+    start();
+    writePNG(res / "red.png", 40, 30, [](int, int) { return 0xffff0000u; });
+    writePNG(res / "blue.png", 40, 30, [](int, int) { return 0xff0000ffu; });
+    Renderer& r = engine->renderer();
+
+    auto red = newImage(nullptr, "red.png");
+    EXPECT_EQ(red->width(), 40);
+    EXPECT_EQ(red->height(), 30);
+    red->setPosition(100, 100);
+    // Made between frames once the worker is done, before any drawing.
+    waitForWorker(r);
+    engine->stepFrames(1);
+    EXPECT_FALSE(r.textureAhead("red.png")->loading());
+
+    auto blue = newImageRect(nullptr, "blue.png", 80, 60);
+    blue->setPosition(300, 100);
+    draw();  // the blue one is made on its first drawing, waiting for the worker if need be
+    EXPECT_FALSE(r.textureAhead("blue.png")->loading());
+    EXPECT_TRUE(near(at(100, 100), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(at(300, 100), {0, 0, 1, 1}));
+    EXPECT_EQ(r.texture("blue.png"), r.textureAhead("blue.png"));
+}
+
+TEST_F(PicturesAhead, AFileThatCannotBeReadDrawsThePlaceholderAndIsToldOnce) {
+    start();
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    // A header that promises a picture, and nothing after it.
+    std::string broken = "\x89PNG\r\n\x1a\n";
+    broken += std::string("\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40", 16);
+    broken += "garbage";
+    writeFile(res / "broken.png", broken);
+    Renderer& r = engine->renderer();
+
+    auto missing = newImageRect(nullptr, "missing.png", 64, 64);
+    EXPECT_TRUE(missing->missing());  // known at once: the file has no header
+
+    TextureRef t = r.textureAhead("broken.png");
+    EXPECT_TRUE(t->loading());
+    EXPECT_EQ(t->width(), 64);
+    auto img = newImageRect(nullptr, "broken.png", 64, 64);
+    img->setPosition(200, 200);
+    draw();
+    EXPECT_FALSE(t->loading());
+    EXPECT_TRUE(t->placeholder());
+    EXPECT_TRUE(img->missing());
+    EXPECT_TRUE(near(at(200, 200), {1, 0, 1, 1}, 0.05f) || near(at(200, 200), colourOf(0xff202020u), 0.05f));
+    draw();
+    setLogSink(nullptr);
+    int mentions = 0;
+    for (const auto& l : lines) mentions += l.find("broken.png") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+    // Not kept: a fixed file is read again.
+    EXPECT_NE(r.textureAhead("broken.png"), t);
+}
+
+// A sheet told how large it will be drawn picks its texture at once, and its drawings at that
+// size use that very texture; a scene's list naming the sheet at that scale asks for the same.
+TEST_F(PicturesAhead, AFittedSheetChosenAheadIsTheTextureItsDrawingsUse) {
+    start();
+    auto path = writeSheet(res, "big.png", 4, 64, 64, 2);  // 128 × 128
+    auto sheet = newImageSheet(path);
+    ASSERT_TRUE(sheet);
+    sheet->setTextureFitsDrawing(true, 0.3);  // stepped up to 0.3125: 40 pixels
+    TextureRef chosen = sheet->texture(engine->renderer());
+    EXPECT_EQ(chosen->width(), 40);
+
+    ScenePicture listed{path, 0.3, 128, 128};
+    engine->scenes().setPictures("scenes.sheet", [listed] { return std::vector<ScenePicture>{listed}; });
+    engine->scenes().preload("scenes.sheet");
+    EXPECT_EQ(engine->scenes().preloadedCount(), 1u);
+    EXPECT_EQ(engine->renderer().cachedTextureCount(), 1u) << "the list asked for another size";
+
+    auto img = newSheetImage(nullptr, sheet, 4);
+    img->setPosition(480, 320);
+    img->xScale = img->yScale = 0.3;
+    draw();
+    EXPECT_EQ(sheet->texture(engine->renderer()), chosen);
+    EXPECT_TRUE(near(at(480, 320), colourOf(frameColour(4))));
+}
+
+class Plain : public Scene {
+public:
+    explicit Plain(std::string picture) : picture_(std::move(picture)) {}
+    void create(const SceneEvent&) override {
+        if (!picture_.empty()) image = newImageRect(&view(), picture_, 100, 100);
+    }
+    ImageRef image;
+
+private:
+    std::string picture_;
+};
+
+// A scene's preloaded pictures outlive a change to another scene (which drops what nothing holds)
+// and are the ones it shows; a scene without a list preloads, on a later visit, what it showed on
+// its first.
+TEST_F(PicturesAhead, AScenesPreloadIsHeldUntilItShowsAndALaterVisitPreloadsWhatTheFirstShowed) {
+    start();
+    writePNG(res / "a.png", 50, 50, [](int, int) { return 0xff00ff00u; });
+    writePNG(res / "b.png", 50, 50, [](int, int) { return 0xffffff00u; });
+    Scenes& scenes = engine->scenes();
+    scenes.defineFactory("scenes.a", [] { return std::make_shared<Plain>("a.png"); });
+    scenes.defineFactory("scenes.b", [] { return std::make_shared<Plain>("b.png"); });
+    scenes.defineFactory("scenes.c", [] { return std::make_shared<Plain>(""); });
+    scenes.setPictures("scenes.b", [] { return std::vector<ScenePicture>{{"b.png"}}; });
+
+    scenes.gotoScene("scenes.c");
+    engine->stepFrames(2);
+    scenes.preload("scenes.b");
+    std::weak_ptr<Texture> b = engine->renderer().textureAhead("b.png");
+    scenes.gotoScene("scenes.a");  // its end drops the textures nothing holds
+    engine->stepFrames(2);
+    ASSERT_EQ(scenes.currentName(), "scenes.a");
+    ASSERT_FALSE(b.expired()) << "the preload was dropped by the change before";
+    waitForWorker(engine->renderer());
+    engine->stepFrames(1);
+    EXPECT_FALSE(b.lock()->loading());
+
+    scenes.gotoScene("scenes.b");
+    engine->stepFrames(2);
+    auto shown = std::dynamic_pointer_cast<Plain>(scenes.current());
+    ASSERT_TRUE(shown && shown->image);
+    draw();
+    EXPECT_TRUE(near(at(0, 0), {1, 1, 0, 1}));
+    EXPECT_EQ(engine->renderer().textureAhead("b.png"), b.lock());
+    EXPECT_EQ(scenes.preloadedCount(), 0u) << "held after it showed";
+
+    // scenes.a has no list: left and removed, it is preloaded from what its first visit asked.
+    scenes.removeScene("scenes.a");
+    scenes.gotoScene("scenes.c");
+    engine->stepFrames(2);
+    const std::size_t cached = engine->renderer().cachedTextureCount();
+    scenes.preload("scenes.a");
+    EXPECT_EQ(scenes.preloadedCount(), 1u);
+    EXPECT_EQ(engine->renderer().cachedTextureCount(), cached + 1) << "a.png is asked for again";
+}
+
+}  // namespace
