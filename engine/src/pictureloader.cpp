@@ -10,18 +10,6 @@ namespace engine {
 
 namespace {
 
-// True when every pixel of an ARGB8888 surface has alpha 255.
-bool allOpaque(const SDL_Surface* s) {
-    if (SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xff) return false;
-    }
-    return true;
-}
-
 SDL_Surface* shrink(SDL_Surface* s, int w, int h) {
     // Smoothing works in any 32-bit format: the file's own one spares a copy of the big picture.
     SDL_Surface* cur = s;
@@ -51,6 +39,17 @@ SDL_Surface* shrink(SDL_Surface* s, int w, int h) {
 
 }  // namespace
 
+bool surfaceIsOpaque(const SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
 DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h) {
     SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) return {};
@@ -64,7 +63,7 @@ DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h) {
         if (!argb) return {};
         s = argb;
     }
-    return {s, allOpaque(s)};
+    return {s, surfaceIsOpaque(s)};
 }
 
 std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file) {

@@ -266,22 +266,6 @@ TextureRef Renderer::placeholderFor(const std::string& path, int w, int h) {
     return t;
 }
 
-namespace {
-
-// True when every pixel of an ARGB8888 surface has alpha 255.
-bool allOpaque(const SDL_Surface* s) {
-    if (SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xff) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     if (!renderer_ || !surface) return nullptr;
     // Every texture is kept in the format of the offscreen frame, so that the software renderer
@@ -292,7 +276,7 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
         if (!converted) return nullptr;
     }
     SDL_Surface* argb = converted ? converted : surface;
-    const bool opaque = allOpaque(argb);
+    const bool opaque = surfaceIsOpaque(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
     if (converted) SDL_FreeSurface(converted);
     if (!tex) return nullptr;

@@ -312,7 +312,9 @@ TEST_F(Boss, NothingHurtsTheHeroBeforeTheControlsAreShown) {
             if (jump->alpha >= 0.6f) break;  // shown
             ASSERT_EQ(heartsLost(), 0) << "frame " << frame;
             ASSERT_EQ(boss()->x(), startX) << "frame " << frame;
-            if (level == 6) ASSERT_NEAR(boss()->y(), startY, 1) << "a flyer hangs where it starts";
+            if (level == 6) {
+                ASSERT_NEAR(boss()->y(), startY, 1) << "a flyer hangs where it starts";
+            }
         }
         EXPECT_EQ(frame, 65) << "1000 ms and 100 ms of fade after the frame it was built in";
         EXPECT_EQ(plays(game::AudioModule::kVoice), voices) << "no ouch";
@@ -381,8 +383,9 @@ TEST_F(Boss, Boss2FliesFor201To401TicksThenWalks) {
             h->step(1);
             ++ticks;
             // Held at the guide's height, but where the guide dips below the floor's top.
-            if (!builder()->walking() && builder()->guide()->y() < G().bottom - 128 - 60)
+            if (!builder()->walking() && builder()->guide()->y() < G().bottom - 128 - 60) {
                 ASSERT_NEAR(boss()->y(), builder()->guide()->y(), 0.5) << "held at the guide's height";
+            }
         }
         EXPECT_GE(ticks, 201);
         EXPECT_LE(ticks, 401);
@@ -434,7 +437,9 @@ TEST_F(Boss, APausedFightStopsTheBoss) {
         enter(level);
         h->step(100);
         // A flyer is paused high up, with room to drop.
-        if (level == 6) ASSERT_GT(framesUntil([&] { return builder()->guide()->y() < 300; }, 200), 0);
+        if (level == 6) {
+            ASSERT_GT(framesUntil([&] { return builder()->guide()->y() < 300; }, 200), 0);
+        }
         G().gameActive = false;
         h->step(2);
         const double x = boss()->x(), guideY = builder()->guide() ? builder()->guide()->y() : 0;

@@ -332,7 +332,9 @@ TEST(DisplayTree, AGroupsCellsDrawWhatReachesTheScreenFromOffIt) {
             if (frame == 2 && c.later) c.later(*g, *o);
             const auto all = frameCalls(h, false);
             const auto cells = frameCalls(h, true);
-            if (frame == 3) ASSERT_FALSE(all.empty()) << "the case draws nothing";
+            if (frame == 3) {
+                ASSERT_FALSE(all.empty()) << "the case draws nothing";
+            }
             ASSERT_EQ(cells.size(), all.size()) << "frame " << frame;
             for (std::size_t i = 0; i < all.size(); ++i)
                 ASSERT_EQ(describe(cells[i]), describe(all[i])) << "frame " << frame << ", call " << i;

@@ -33,6 +33,9 @@ struct DecodedPicture {
 // result stands for all the pixels it covers. Safe on any thread.
 DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h);
 
+// True when every pixel of an ARGB8888 surface has alpha 255 (false for one that must be locked).
+bool surfaceIsOpaque(const SDL_Surface* s);
+
 // Pixel size of an image file from its header (PNG), else by reading it; nothing when the file is
 // not a readable image.
 std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file);
