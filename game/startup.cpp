@@ -6,12 +6,14 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "config.h"
 #include "data/records.h"
 #include "engine/audio.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 #include "engine/scenes.h"
 #include "engine/shapes.h"
 #include "engine/text.h"
@@ -133,6 +135,11 @@ void setGameStateGlobals() {
 
 // ---- the splash
 
+namespace {
+constexpr const char* kStudioLogoFile = "graphics/intro/brindlemoorstudio.png";
+constexpr const char* kPartnerLogoFile = "graphics/intro/quenmarrowadvertising.png";
+}  // namespace
+
 void buildSplash() {
     using namespace splash;
     engine::Engine& e = engine::Engine::get();
@@ -153,11 +160,11 @@ void buildSplash() {
     // the screen; "powered by" above them and the studio's name on the logo's plain lower band.
     const engine::Color ink{0.2f, 0.2f, 0.22f, 1};
     auto studio =
-        engine::newImageRect(below, "graphics/intro/brindlemoorstudio.png", kStudioLogoW, kStudioLogoH);
+        engine::newImageRect(below, kStudioLogoFile, kStudioLogoW, kStudioLogoH);
     studio->name = kStudioLogo;
     studio->setPosition(g.cx - 95, g.cy + 10);
     auto partner =
-        engine::newImageRect(below, "graphics/intro/quenmarrowadvertising.png", kPartnerLogoW, kPartnerLogoH);
+        engine::newImageRect(below, kPartnerLogoFile, kPartnerLogoW, kPartnerLogoH);
     partner->name = kPartnerLogo;
     partner->setPosition(g.cx + 215, g.cy - 25);  // level with the studio logo's round emblem
     auto poweredBy = engine::newText(below, "powered by", "default", 30, ink);
@@ -241,6 +248,13 @@ void startUp(const DeveloperOptions& developer) {
     if (!config::engineMatches(e))
         engine::log("start-up: the engine's design area differs from the game's configuration");
 
+    // The splash's logos are decoded by the picture workers while the steps before the splash
+    // run, so that its first frame does not wait for them; held here until the splash has them.
+    std::vector<engine::TextureRef> splashLogos;
+    if (developer.scene.empty())
+        for (const char* file : {kStudioLogoFile, kPartnerLogoFile})
+            splashLogos.push_back(e.renderer().textureAhead(file));
+
     prepareDisplayAndInput();      // 1-3 (and 10, below)
     e.audio().reserveChannels(1);  // 4. channel 1 carries the music only
     e.audio().setVolume(engine::kMusicChannel, 1);
@@ -261,8 +275,10 @@ void startUp(const DeveloperOptions& developer) {
     G().developerboss = developer.boss;
     registerScenePictures(e.scenes());  // what the screens show, decoded ahead of them
     if (developer.scene.empty()) {
-        buildSplash();                    // 17
-        preloadFirstScreens(e.scenes());  // while the splash shows
+        buildSplash();  // 17
+        // The next screens' pictures are decoded while the splash shows, from its second frame
+        // on, so that their decoding does not hold up its first.
+        e.afterFirstFrame([&e] { preloadFirstScreens(e.scenes()); });
     } else {
         openDeveloperScene(developer.scene);
     }

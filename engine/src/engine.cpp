@@ -197,6 +197,11 @@ int64_t Engine::framesFor(int64_t ms) {
 Group* Engine::defaultParent() { return scenesStarted_ ? above_.get() : below_.get(); }
 
 void Engine::step() {
+    if (frame_ >= 1 && !afterFirstFrame_.empty()) {
+        std::vector<std::function<void()>> due;
+        due.swap(afterFirstFrame_);
+        for (auto& fn : due) fn();
+    }
     const bool changingScene = scenes_->busy();
     scenes_->applyPending();
     ++frame_;

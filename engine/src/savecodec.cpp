@@ -3,6 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,27 @@
 
 namespace engine {
 namespace {
+
+// The IV: fresh random bytes from the system's generator where it has one, so that a start
+// does not set up OpenSSL's own generator (several milliseconds) for nine small files; from
+// OpenSSL's otherwise, or when the system gives too few.
+bool randomIv(unsigned char* out, std::size_t n) {
+#if defined(__linux__)
+    if (getrandom(out, n, 0) == static_cast<ssize_t>(n)) return true;
+#endif
+    return RAND_bytes(out, static_cast<int>(n)) == 1;
+}
+
+// AES-256-CBC, looked up in OpenSSL's providers once for the life of the process rather than on
+// every record read or written (each lookup walks the providers' names). The built-in table's
+// entry if the lookup fails.
+const EVP_CIPHER* aes256cbc() {
+    static const EVP_CIPHER* const cipher = [] {
+        const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+        return fetched ? fetched : EVP_aes_256_cbc();
+    }();
+    return cipher;
+}
 
 // The key derivation's fixed parameters. Changing either makes every existing save unreadable.
 constexpr std::string_view kKeySalt = "zinnoa-run/save-records/v1";
@@ -187,11 +211,11 @@ SaveCodec::~SaveCodec() { OPENSSL_cleanse(key_.data(), key_.size()); }
 std::string SaveCodec::encipher(std::string_view plain) const {
     std::string bytes(kIvSize + plain.size() + kBlockSize, '\0');
     auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-    if (RAND_bytes(out, static_cast<int>(kIvSize)) != 1)
+    if (!randomIv(out, kIvSize))
         throw std::runtime_error("save codec: no random bytes for the IV");
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     int len1 = 0, len2 = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key_.data(), out) != 1 ||
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), aes256cbc(), nullptr, key_.data(), out) != 1 ||
         EVP_EncryptUpdate(ctx.get(), out + kIvSize, &len1,
                           reinterpret_cast<const unsigned char*>(plain.data()),
                           static_cast<int>(plain.size())) != 1 ||
@@ -213,7 +237,7 @@ std::optional<std::string> SaveCodec::decipher(std::string_view base64) const {
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     int len1 = 0, len2 = 0;
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key_.data(), in) != 1 ||
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), aes256cbc(), nullptr, key_.data(), in) != 1 ||
         EVP_DecryptUpdate(ctx.get(), out, &len1, in + kIvSize, static_cast<int>(cipherSize)) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out + len1, &len2) != 1) {
         OPENSSL_cleanse(plain.data(), plain.size());

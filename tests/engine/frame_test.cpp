@@ -37,6 +37,28 @@ TEST(Frame, PhasesRunInputTimersTransitionsListeners) {
     EXPECT_EQ(order, (std::vector<std::string>{"touch", "timer", "transition", "listener"}));
 }
 
+// Work put off past the first frame: none of it in the first step, all of it, in the order
+// asked, at the start of the second (before its listeners); asked for later, or by such work, it
+// runs at the start of the next step.
+TEST(Frame, WorkAfterTheFirstFrameRunsAtTheStartOfTheSecondStep) {
+    Harness h;
+    std::vector<std::string> order;
+    h->addFrameListener([&](const engine::FrameEvent& ev) { order.push_back("frame " + std::to_string(ev.frame)); });
+    h->afterFirstFrame([&] { order.push_back("a"); });
+    h->afterFirstFrame([&] {
+        order.push_back("b");
+        h->afterFirstFrame([&] { order.push_back("asked by b"); });
+    });
+    h.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"frame 1"}));
+    h.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"frame 1", "a", "b", "frame 2"}));
+    h->afterFirstFrame([&] { order.push_back("late"); });
+    h.step(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"frame 1", "a", "b", "frame 2", "asked by b", "late", "frame 3",
+                                               "frame 4"}));
+}
+
 TEST(Frame, ListenersAddedOrRemovedWhileTheyRun) {
     Harness h;
     std::vector<std::string> calls;

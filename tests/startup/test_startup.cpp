@@ -67,6 +67,20 @@ TEST(StartUp, AFirstLaunchMakesTheNineFilesBeforeTheSplashAndASecondChangesNoByt
     fs::remove_all(docs, ec);
 }
 
+// The first frame waits for no picture of a later screen: the language screen's and the
+// intro's are asked for from the second frame on, and are still decoded long before they show.
+TEST(StartUp, TheNextScreensPicturesAreAskedForAfterTheFirstFrame) {
+    auto h = launch::startGame();
+    EXPECT_EQ((*h)->scenes().preloadedCount(), 0u) << "asked for before the first frame";
+    h->step();
+    EXPECT_EQ((*h)->scenes().preloadedCount(), 0u) << "asked for in the first frame";
+    h->step();
+    EXPECT_GT((*h)->scenes().preloadedCount(), 0u) << "not asked for after the first frame";
+    h->step(60);
+    EXPECT_GT((*h)->scenes().preloadedCount(), 0u);
+    EXPECT_TRUE(present(*h, splash::kStudioLogo));
+}
+
 // The two logos and the two texts, at the end of a frame: in at 0-1500 ms, out at 2000-3500 ms.
 TEST(StartUp, TheSplashFadesOnTimeAndOpensTheLanguageScreenAtFrame240WithoutAnEffect) {
     auto h = launch::startGame();

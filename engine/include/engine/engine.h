@@ -141,6 +141,10 @@ public:
     // where the frame is drawn: a screenshot taken there shows the frame as the player sees it,
     // whichever listener was added first. One hook; nullptr removes it. Not a frame listener.
     void setFrameDrawnHook(FrameListener fn) { frameDrawn_ = std::move(fn); }
+    // Work that need not hold up the first picture: run once, in the order given, at the start
+    // of the step after the first frame (which run() has drawn and presented by then). Asked for
+    // later than that, it runs at the start of the next step.
+    void afterFirstFrame(std::function<void()> fn) { afterFirstFrame_.push_back(std::move(fn)); }
 
     // ---- the stage: below the scenes (objects made before the first scene change), the scene
     // layer (scene views), above the scenes (objects made later with no parent), and the overlay
@@ -171,6 +175,7 @@ public:
 private:
     void dispatchFrameListeners();
     FrameListener frameDrawn_;
+    std::vector<std::function<void()>> afterFirstFrame_;
 
     Options options_;
     ScreenMetrics screen_;
