@@ -96,7 +96,12 @@ void Scenes::preload(const std::string& name) {
         if (p.path.empty()) continue;
         if (p.sheetScale > 0 && p.sheetContentW > 0 && p.sheetContentH > 0) {
             const double step = ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            held.textures.push_back(r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+            if (p.frameW > 0 && p.frameH > 0)
+                held.textures.push_back(r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
+                                                                 {p.frameX, p.frameY, p.frameW, p.frameH}, step));
+            else
+                held.textures.push_back(
+                    r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
         } else {
             held.textures.push_back(r.textureAhead(p.path));
         }

@@ -90,13 +90,22 @@ double ImageSheet::fittedUnitPixels(double pixelsPerUnit) {
     return std::max(0.125, std::ceil(pixelsPerUnit * 16) / 16);
 }
 
-void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale) {
+void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale, bool oneFrame) {
     fitsDrawing_ = on;
+    oneFrame_ = on && oneFrame && table_.sheetContentWidth > 0 && table_.sheetContentHeight > 0;
+    heldFrame_ = 0;
+    oneFrameStep_ = 0;
     if (!on || expectedScale <= 0 || !Engine::exists() || table_.sheetContentWidth <= 0 ||
         table_.sheetContentHeight <= 0)
         return;
     Renderer& r = Engine::get().renderer();
     const double step = fittedUnitPixels(expectedScale * r.nextPixelScale());
+    if (oneFrame_) {
+        // The frame is known at the first drawing; a screen's picture list has it decoded ahead.
+        oneFrameStep_ = step;
+        texture_.reset();
+        return;
+    }
     if (texture_ && !texture_->placeholder() && step <= texturePixelsPerUnit_) return;
     texture_ = r.fittedTextureAhead(path_, table_.sheetContentWidth * step, table_.sheetContentHeight * step);
     texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / table_.sheetContentWidth;
@@ -120,6 +129,28 @@ SDL_Rect ImageSheet::sourceRect(int n, const Texture& tex) const {
 void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, double h, const Affine& m,
                            Color tint, float alpha) const {
     FrameRect f = frame(n);
+    if (oneFrame_ && (heldFrame_ == 0 || heldFrame_ == n) && f.width > 0 && f.height > 0) {
+        if (r.culled(x, y, w, h, m)) return;
+        const double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
+                                     std::hypot(m.c, m.d) * std::fabs(h) / f.height);
+        if (!texture_ || !texture_->valid() || heldFrame_ != n || need > texturePixelsPerUnit_) {
+            const double step = std::max(oneFrameStep_, fittedUnitPixels(need));
+            texture_ = r.sheetFrameTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight,
+                                           {f.x, f.y, f.width, f.height}, step);
+            heldFrame_ = n;
+            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / f.width;
+        }
+        SDL_Rect src = texture_->placeholder() ? SDL_Rect{0, 0, 4, 4}
+                                               : SDL_Rect{0, 0, texture_->width(), texture_->height()};
+        r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
+        return;
+    }
+    if (oneFrame_) {
+        // A second frame: it animates, and keeps the whole sheet from now on.
+        oneFrame_ = false;
+        texture_.reset();
+        texturePixelsPerUnit_ = 0;
+    }
     if (fitsDrawing_ && table_.sheetContentWidth > 0 && table_.sheetContentHeight > 0 && f.width > 0 &&
         f.height > 0) {
         // Drawn pixels per content unit of the sheet, in the larger direction.

@@ -111,7 +111,8 @@ engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::Appearan
     auto sheet = engine::newImageSheet(data::imageSheet(*r, layer_), sheetTable->getSheet());
     // The sheets are drawn smaller than their pixels on most screens: the texture keeps only the
     // pixels the drawings need, chosen now so that it is decoded ahead of the first drawing.
-    if (sheet) sheet->setTextureFitsDrawing(true, scale == kPreviewScale ? kPreviewDrawnScale : scale);
+    // A still (a preview) keeps only the frame it is drawn at, until it animates.
+    if (sheet) sheet->setTextureFitsDrawing(true, scale == kPreviewScale ? kPreviewDrawnScale : scale, !playing);
     auto sprite = engine::newSprite(group, sheet, sequencesFor(*r, layer_, *sheetTable));
     sprite->anchorX = 0.5;
     sprite->anchorY = 1;
@@ -227,15 +228,30 @@ StoredOutfits storedOutfits() {
     return o;
 }
 
-void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::Layer layer, double scale) {
+void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::Layer layer, double scale,
+              int standFrame = 0) {
     auto& cache = engine::Engine::get().modules();
     auto table = data::appearanceTable(cache, hero);
     const data::Record* r = table ? table->record(slot) : nullptr;
     if (!r) return;
     auto sheet = data::frameTable(cache, data::sheetInfo(*r, layer));
     if (!sheet) return;
-    out.push_back({data::imageSheet(*r, layer), scale, sheet->getSheet().sheetContentWidth,
-                   sheet->getSheet().sheetContentHeight});
+    engine::ScenePicture p{data::imageSheet(*r, layer), scale, sheet->getSheet().sheetContentWidth,
+                           sheet->getSheet().sheetContentHeight};
+    if (standFrame > 0) {
+        // The frame a still of "stand" shows, as Sprite::setFrame clamps it into the sequence.
+        const auto start = sheet->getFrameIndex(data::startName(*r, data::Action::stand, layer));
+        const auto count = data::frameCount(*r, data::Action::stand);
+        const int frames = static_cast<int>(sheet->getSheet().frames.size());
+        if (!start || !count || *count < 1 || *start < 1 || *start > frames) return;
+        const int n = *start + std::clamp(standFrame, 1, std::min(*count, frames - *start + 1)) - 1;
+        const engine::FrameRect f = sheet->getSheet().frames[static_cast<std::size_t>(n - 1)];
+        p.frameX = f.x;
+        p.frameY = f.y;
+        p.frameW = f.width;
+        p.frameH = f.height;
+    }
+    out.push_back(std::move(p));
 }
 
 constexpr data::Layer kLayers[] = {data::Layer::top, data::Layer::head, data::Layer::legs};
@@ -258,7 +274,8 @@ std::vector<engine::ScenePicture> previewSheets() {
     std::vector<engine::ScenePicture> out;
     for (int hero = 1; hero <= data::kHeroCount; ++hero)
         for (data::Layer layer : kLayers)
-            addSheet(out, hero, o.slots[layerIndex(layer)][hero], layer, LayerBuilder::kPreviewDrawnScale);
+            addSheet(out, hero, o.slots[layerIndex(layer)][hero], layer, LayerBuilder::kPreviewDrawnScale,
+                     LayerBuilder::kPreviewStandFrame);
     return out;
 }
 

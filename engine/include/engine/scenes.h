@@ -74,11 +74,15 @@ private:
 
 // A picture a scene shows: a file at its own size, or (sheetScale > 0) an image sheet whose
 // frame table's content is sheetContentW × sheetContentH, drawn at sheetScale content units per
-// unit of it (fitted as ImageSheet::setTextureFitsDrawing(true, sheetScale) fits it).
+// unit of it (fitted as ImageSheet::setTextureFitsDrawing(true, sheetScale) fits it), or one frame
+// of such a sheet.
 struct ScenePicture {
     std::string path;
     double sheetScale = 0;
     int sheetContentW = 0, sheetContentH = 0;
+    // (frameW > 0) one frame of the sheet, kept alone, for a sheet drawn at that frame only
+    // (ImageSheet::setTextureFitsDrawing's oneFrame): its box in the sheet's content units.
+    int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
 };
 // Made when the pictures are wanted, so that it reads the records of that moment.
 using ScenePictureList = std::function<std::vector<ScenePicture>()>;

@@ -68,7 +68,8 @@ public:
     int sheetContentWidth() const { return table_.sheetContentWidth; }
     int sheetContentHeight() const { return table_.sheetContentHeight; }
 
-    // The texture (loaded on first use) and frame n's rectangle in its pixels.
+    // The texture (loaded on first use: the whole sheet, or the one frame it holds while it is drawn
+    // at one frame only) and frame n's rectangle in the whole sheet's pixels.
     TextureRef texture(Renderer& r) const;
     SDL_Rect sourceRect(int n, const Texture& tex) const;
     // Draws frame n into a box (local units under toScreen).
@@ -80,7 +81,10 @@ public:
     // big sheets shown small, such as the heroes' previews. Needs the table's content size.
     // expectedScale (> 0): the drawings' content units per unit of the sheet's content, as far as
     // known now; the texture is chosen for that at once and its picture decoded ahead.
-    void setTextureFitsDrawing(bool on, double expectedScale = 0);
+    // oneFrame: while it is drawn at a single frame (a still), the texture holds that frame's
+    // pixels alone (Renderer::sheetFrameTexture), at least as many per unit as expectedScale asks;
+    // drawn at a second frame (it animates), it holds the whole sheet from then on.
+    void setTextureFitsDrawing(bool on, double expectedScale = 0, bool oneFrame = false);
     // The texture's pixels per unit of sheet content chosen for drawings that need pixelsPerUnit.
     static double fittedUnitPixels(double pixelsPerUnit);
     // Starts decoding the picture ahead (newSprite calls it), unless the texture fits its drawings.
@@ -92,6 +96,9 @@ private:
     mutable TextureRef texture_;
     bool fitsDrawing_ = false;
     mutable double texturePixelsPerUnit_ = 0;  // of a fitted texture, in drawn pixels per unit
+    mutable bool oneFrame_ = false;             // the texture holds heldFrame_ alone (0: none yet)
+    mutable int heldFrame_ = 0;
+    double oneFrameStep_ = 0;  // the least pixels per unit for the one frame, from expectedScale
 };
 
 using SheetRef = std::shared_ptr<ImageSheet>;
