@@ -795,6 +795,8 @@ TEST_F(Menus, TheHeroSheetsListedAheadAreTheTexturesTheIntroAndTheMenuDraw) {
         return out;
     };
     auto drawn = [&] {
+        // A still preview picks its frame's texture when it is first drawn.
+        r.render(h_->engine().stage());
         std::set<const engine::Texture*> out;
         std::vector<engine::ObjectRef> todo(h_->engine().stage().children());
         while (!todo.empty()) {
