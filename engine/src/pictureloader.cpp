@@ -50,9 +50,25 @@ bool surfaceIsOpaque(const SDL_Surface* s) {
     return true;
 }
 
-DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h) {
+DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
     SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) return {};
+    if (region.w > 0 && region.h > 0) {
+        SDL_Rect whole{0, 0, s->w, s->h}, part{};
+        if (!SDL_IntersectRect(&region, &whole, &part)) part = {0, 0, 1, 1};
+        // Copied as it is (no blending), in ARGB8888: the cut keeps the file's pixels exactly.
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (cut) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            if (SDL_BlitSurface(s, &part, cut, nullptr) != 0) {
+                SDL_FreeSurface(cut);
+                cut = nullptr;
+            }
+        }
+        SDL_FreeSurface(s);
+        if (!cut) return {};
+        s = cut;
+    }
     if (w > 0 && h > 0 && (w < s->w || h < s->h)) {
         s = shrink(s, w, h);
         if (!s) return {};
@@ -107,13 +123,14 @@ PictureLoader::~PictureLoader() {
         if (p.surface) SDL_FreeSurface(p.surface);
 }
 
-void PictureLoader::request(const std::string& key, const std::filesystem::path& file, int w, int h) {
+void PictureLoader::request(const std::string& key, const std::filesystem::path& file, int w, int h,
+                            SDL_Rect region) {
     {
         std::lock_guard lock(m_);
         if (stop_ || busy_.count(key) || ready_.count(key) ||
             std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; }))
             return;
-        queue_.push_back({key, file, w, h});
+        queue_.push_back({key, file, w, h, region});
         // Two workers: a big picture does not hold up the small ones behind it for long.
         constexpr std::size_t kWorkers = 2;
         if (workers_.size() < kWorkers) {
@@ -143,7 +160,7 @@ std::optional<DecodedPicture> PictureLoader::take(const std::string& key) {
         Job job = std::move(*queued);
         queue_.erase(queued);
         lock.unlock();
-        return decodePicture(job.file, job.w, job.h);
+        return decodePicture(job.file, job.w, job.h, job.region);
     }
     if (auto busy = busy_.find(key); busy != busy_.end() && !busy->second)
         done_.wait(lock, [&] { return !busy_.count(key); });
@@ -202,7 +219,7 @@ void PictureLoader::loop() {
         queue_.pop_front();
         busy_[job.key] = false;
         lock.unlock();
-        DecodedPicture p = decodePicture(job.file, job.w, job.h);
+        DecodedPicture p = decodePicture(job.file, job.w, job.h, job.region);
         lock.lock();
         auto busy = busy_.find(job.key);
         if (busy->second || stop_) {

@@ -312,6 +312,31 @@ std::optional<Renderer::Fit> Renderer::fitFor(const std::string& path, double ma
     return Fit{path + "@" + std::to_string(w) + "x" + std::to_string(h), w, h, false};
 }
 
+Renderer::Fit Renderer::regionFit(const std::string& path, SDL_Rect region, int w, int h) {
+    Fit fit{path + "#" + std::to_string(region.x) + "," + std::to_string(region.y) + "," + std::to_string(region.w) +
+                "x" + std::to_string(region.h) + "@" + std::to_string(w) + "x" + std::to_string(h),
+            w, h, false, region};
+    return fit;
+}
+
+std::optional<Renderer::Fit> Renderer::frameFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                                   double step) {
+    auto size = fileSize(path);
+    if (!size || contentW <= 0 || contentH <= 0 || box.w <= 0 || box.h <= 0 || step <= 0) return std::nullopt;
+    const auto [fileW, fileH] = *size;
+    const double sx = double(fileW) / contentW, sy = double(fileH) / contentH;
+    // The frame's pixels in the file, rounded as ImageSheet::sourceRect rounds them.
+    const int x0 = std::clamp(static_cast<int>(std::lround(box.x * sx)), 0, fileW - 1);
+    const int y0 = std::clamp(static_cast<int>(std::lround(box.y * sy)), 0, fileH - 1);
+    const int x1 = std::clamp(static_cast<int>(std::lround((box.x + box.w) * sx)), x0 + 1, fileW);
+    const int y1 = std::clamp(static_cast<int>(std::lround((box.y + box.h) * sy)), y0 + 1, fileH);
+    const SDL_Rect region{x0, y0, x1 - x0, y1 - y0};
+    const double k = std::min(1.0, step / std::max(sx, sy));
+    const int w = std::clamp(static_cast<int>(std::ceil(region.w * k)), 1, region.w);
+    const int h = std::clamp(static_cast<int>(std::ceil(region.h * k)), 1, region.h);
+    return regionFit(path, region, w, h);
+}
+
 bool Renderer::fill(Texture& t, DecodedPicture p) {
     SDL_Texture* tex = (p.surface && renderer_) ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
     if (tex) {
@@ -354,7 +379,8 @@ TextureRef Renderer::cacheDecoded(const std::string& key, const std::string& pat
 
 void Renderer::noteAsked(const Fit& fit, const std::string& path) {
     if (!asked_) return;
-    PictureAsk a{path, fit.own ? 0 : fit.w, fit.own ? 0 : fit.h};
+    PictureAsk a{path, fit.own ? 0 : fit.w, fit.own ? 0 : fit.h, fit.region.x, fit.region.y, fit.region.w,
+                 fit.region.h};
     if (std::find(asked_->begin(), asked_->end(), a) == asked_->end()) asked_->push_back(std::move(a));
 }
 
@@ -363,7 +389,10 @@ TextureRef Renderer::pictureAhead(const PictureAsk& picture) {
     auto size = fileSize(picture.path);
     if (!size || !renderer_) return texture(picture.path);
     Fit fit{picture.path, size->first, size->second, true};
-    if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
+    if (picture.regionW > 0 && picture.regionH > 0 && picture.w > 0 && picture.h > 0)
+        fit = regionFit(picture.path, {picture.regionX, picture.regionY, picture.regionW, picture.regionH}, picture.w,
+                        picture.h);
+    else if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
         fit = Fit{picture.path + "@" + std::to_string(picture.w) + "x" + std::to_string(picture.h), picture.w,
                   picture.h, false};
     return ahead(picture.path, fit);
@@ -407,6 +436,7 @@ TextureRef Renderer::ahead(const std::string& path, const Fit& fit) {
     t->ctx_ = ctx_;
     t->path_ = path;
     t->key_ = fit.key;
+    t->region_ = fit.region;
     t->width_ = fit.w;
     t->height_ = fit.h;
     t->loading_ = true;
@@ -414,7 +444,7 @@ TextureRef Renderer::ahead(const std::string& path, const Fit& fit) {
     if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
     cacheBytes_ += bytes;
     cache_[fit.key] = t;
-    loader_->request(fit.key, resolveResourcePath(path), fit.own ? 0 : fit.w, fit.own ? 0 : fit.h);
+    loader_->request(fit.key, resolveResourcePath(path), fit.own ? 0 : fit.w, fit.own ? 0 : fit.h, fit.region);
     return t;
 }
 
@@ -432,6 +462,34 @@ TextureRef Renderer::fittedTextureAhead(const std::string& path, double maxW, do
     return ahead(path, *fit);
 }
 
+TextureRef Renderer::sheetFrameTexture(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                       double step) {
+    ensureTarget();
+    auto fit = frameFitFor(path, contentW, contentH, box, step);
+    if (!fit) return texture(path);  // the placeholder, logged
+    noteAsked(*fit, path);
+    if (auto it = cache_.find(fit->key); it != cache_.end()) {
+        TextureRef t = it->second;
+        if (t->loading_) finishLoading(*t);
+        if (t->valid()) return t;
+    }
+    DecodedPicture p;
+    if (auto got = loader_->take(fit->key)) p = *got;
+    else p = decodePicture(resolveResourcePath(path), fit->w, fit->h, fit->region);
+    if (!p.surface) return texture(path);
+    TextureRef t = cacheDecoded(fit->key, path, p);
+    t->region_ = fit->region;
+    return t;
+}
+
+TextureRef Renderer::sheetFrameTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                            double step) {
+    ensureTarget();
+    auto fit = frameFitFor(path, contentW, contentH, box, step);
+    if (!fit || !renderer_) return texture(path);
+    return ahead(path, *fit);
+}
+
 void Renderer::finishLoading(Texture& t) {
     if (!t.loading_) return;
     if (t.ctx_.expired() || t.ctx_.lock() != ctx_) {
@@ -441,7 +499,7 @@ void Renderer::finishLoading(Texture& t) {
     DecodedPicture p;
     if (auto got = loader_->take(t.key_)) p = *got;
     else p = decodePicture(resolveResourcePath(t.path_), t.key_ == t.path_ ? 0 : t.width_,
-                           t.key_ == t.path_ ? 0 : t.height_);
+                           t.key_ == t.path_ ? 0 : t.height_, t.region_);
     if (!fill(t, p)) {
         if (auto it = cache_.find(t.key_); it != cache_.end() && it->second.get() == &t) {
             cacheBytes_ -= std::min(cacheBytes_, static_cast<std::size_t>(t.width_) * t.height_ * 4);

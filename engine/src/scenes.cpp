@@ -79,14 +79,19 @@ void Scenes::setPictures(const std::string& name, ScenePictureList pictures, std
     pictures_[name] = PictureEntry{std::move(pictures), std::move(leadsTo)};
 }
 
-void Scenes::preload(const std::string& name) {
+void Scenes::preload(const std::string& name) { preloadFor(name, ""); }
+
+void Scenes::preloadFor(const std::string& name, const std::string& ledFrom) {
     auto it = pictures_.find(name);
     auto seen = learned_.find(name);
     const bool listed = it != pictures_.end() && it->second.pictures;
     if (!listed && seen == learned_.end()) return;
     Renderer& r = engine_.renderer();
+    const bool fresh = !preloaded_.count(name);
     Preloaded& held = preloaded_[name];
     held.frame = engine_.frame();
+    // Asked for by preload(), it stays held as such.
+    if (fresh || !held.ledFrom.empty()) held.ledFrom = ledFrom;
     std::vector<TextureRef> before = std::move(held.textures);  // kept while the new holds are made
     held.textures.clear();
     if (seen != learned_.end())
@@ -96,7 +101,12 @@ void Scenes::preload(const std::string& name) {
         if (p.path.empty()) continue;
         if (p.sheetScale > 0 && p.sheetContentW > 0 && p.sheetContentH > 0) {
             const double step = ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            held.textures.push_back(r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+            if (p.frameW > 0 && p.frameH > 0)
+                held.textures.push_back(r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
+                                                                 {p.frameX, p.frameY, p.frameW, p.frameH}, step));
+            else
+                held.textures.push_back(
+                    r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
         } else {
             held.textures.push_back(r.textureAhead(p.path));
         }
@@ -113,7 +123,9 @@ void Scenes::releasePreloads(const std::string& shown) {
     // A minute: a screen the player did not go on to does not keep its pictures for ever.
     constexpr int64_t kHoldFrames = 60 * 60;
     for (auto it = preloaded_.begin(); it != preloaded_.end();) {
-        if (it->first == shown || engine_.frame() - it->second.frame > kHoldFrames) it = preloaded_.erase(it);
+        // The screens the one before led to, which the player did not go on to, go too.
+        if (it->first == shown || !it->second.ledFrom.empty() || engine_.frame() - it->second.frame > kHoldFrames)
+            it = preloaded_.erase(it);
         else ++it;
     }
 }
@@ -227,7 +239,7 @@ void Scenes::finish() {
         learning_.clear();
         releasePreloads(to->name_);
         if (auto it = pictures_.find(to->name_); it != pictures_.end())
-            for (const std::string& next : it->second.leadsTo) preload(next);
+            for (const std::string& next : it->second.leadsTo) preloadFor(next, to->name_);
     }
     // The pictures only the scene that went used are not kept for later (once the last hold on
     // that scene here has gone).

@@ -90,13 +90,63 @@ double ImageSheet::fittedUnitPixels(double pixelsPerUnit) {
     return std::max(0.125, std::ceil(pixelsPerUnit * 16) / 16);
 }
 
-void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale) {
+SDL_Rect ImageSheet::framesBox(int first, int last) const {
+    first = std::max(first, 1);
+    last = std::min(last, frameCount());
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (int n = first; n <= last; ++n) {
+        const FrameRect f = frame(n);
+        if (f.width <= 0 || f.height <= 0) continue;
+        if (!any) {
+            x0 = f.x, y0 = f.y, x1 = f.x + f.width, y1 = f.y + f.height;
+            any = true;
+        } else {
+            x0 = std::min(x0, f.x), y0 = std::min(y0, f.y);
+            x1 = std::max(x1, f.x + f.width), y1 = std::max(y1, f.y + f.height);
+        }
+    }
+    return any ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
+}
+
+bool ImageSheet::keeps(int n) const {
+    switch (kept_.kind) {
+        case KeptFrames::Kind::all: return false;
+        case KeptFrames::Kind::firstDrawn: return kept_.first == 0 || kept_.first == n;
+        case KeptFrames::Kind::range: return n >= kept_.first && n <= kept_.last;
+    }
+    return false;
+}
+
+void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale, KeptFrames kept) {
     fitsDrawing_ = on;
+    kept_ = {};
+    keptBox_ = {};
+    keptStep_ = 0;
+    if (on && table_.sheetContentWidth > 0 && table_.sheetContentHeight > 0) {
+        if (kept.kind == KeptFrames::Kind::firstDrawn) {
+            kept_ = {KeptFrames::Kind::firstDrawn, 0, 0};
+        } else if (kept.kind == KeptFrames::Kind::range) {
+            keptBox_ = framesBox(kept.first, kept.last);
+            if (keptBox_.w > 0) kept_ = kept;
+        }
+        if (kept_.kind != KeptFrames::Kind::all) texture_.reset();
+    }
     if (!on || expectedScale <= 0 || !Engine::exists() || table_.sheetContentWidth <= 0 ||
         table_.sheetContentHeight <= 0)
         return;
     Renderer& r = Engine::get().renderer();
     const double step = fittedUnitPixels(expectedScale * r.nextPixelScale());
+    if (kept_.kind != KeptFrames::Kind::all) {
+        keptStep_ = step;
+        // A still's frame is known at its first drawing; a screen's picture list has it decoded ahead.
+        if (keptBox_.w > 0) {
+            texture_ = r.sheetFrameTextureAhead(path_, table_.sheetContentWidth, table_.sheetContentHeight, keptBox_,
+                                                step);
+            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / keptBox_.w;
+        }
+        return;
+    }
     if (texture_ && !texture_->placeholder() && step <= texturePixelsPerUnit_) return;
     texture_ = r.fittedTextureAhead(path_, table_.sheetContentWidth * step, table_.sheetContentHeight * step);
     texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / table_.sheetContentWidth;
@@ -120,6 +170,40 @@ SDL_Rect ImageSheet::sourceRect(int n, const Texture& tex) const {
 void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, double h, const Affine& m,
                            Color tint, float alpha) const {
     FrameRect f = frame(n);
+    if (keeps(n) && f.width > 0 && f.height > 0) {
+        if (kept_.kind == KeptFrames::Kind::firstDrawn && kept_.first == 0) {
+            kept_.first = kept_.last = n;
+            keptBox_ = framesBox(n, n);
+            texture_.reset();
+        }
+        if (r.culled(x, y, w, h, m)) return;
+        const double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
+                                     std::hypot(m.c, m.d) * std::fabs(h) / f.height);
+        if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) r.finishLoading(*texture_);
+        if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
+            const double step = std::max(keptStep_, fittedUnitPixels(need));
+            texture_ = r.sheetFrameTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight, keptBox_, step);
+            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / keptBox_.w;
+        }
+        SDL_Rect src{0, 0, 4, 4};  // the whole checker
+        if (!texture_->placeholder()) {
+            const double sx = double(texture_->width()) / keptBox_.w, sy = double(texture_->height()) / keptBox_.h;
+            const int x0 = static_cast<int>(std::lround((f.x - keptBox_.x) * sx));
+            const int y0 = static_cast<int>(std::lround((f.y - keptBox_.y) * sy));
+            const int x1 = static_cast<int>(std::lround((f.x + f.width - keptBox_.x) * sx));
+            const int y1 = static_cast<int>(std::lround((f.y + f.height - keptBox_.y) * sy));
+            src = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        }
+        r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
+        return;
+    }
+    if (kept_.kind != KeptFrames::Kind::all) {
+        // Drawn at a frame it does not keep (it animates): the whole sheet from now on.
+        kept_ = {};
+        keptBox_ = {};
+        texture_.reset();
+        texturePixelsPerUnit_ = 0;
+    }
     if (fitsDrawing_ && table_.sheetContentWidth > 0 && table_.sheetContentHeight > 0 && f.width > 0 &&
         f.height > 0) {
         // Drawn pixels per content unit of the sheet, in the larger direction.

@@ -99,7 +99,7 @@ std::vector<engine::SequenceData> LayerBuilder::sequencesFor(const data::Record&
 }
 
 engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::AppearanceTable& table, int slot,
-                                      double scale, bool playing) const {
+                                      double scale, bool playing, bool runOnly) const {
     const data::Record* r = table.record(slot);
     if (!r) {
         engine::log("hero builder: " + data::AppearanceTable::moduleName(table.hero()) + " has no record " +
@@ -111,8 +111,18 @@ engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::Appearan
     auto sheet = engine::newImageSheet(data::imageSheet(*r, layer_), sheetTable->getSheet());
     // The sheets are drawn smaller than their pixels on most screens: the texture keeps only the
     // pixels the drawings need, chosen now so that it is decoded ahead of the first drawing.
-    if (sheet) sheet->setTextureFitsDrawing(true, scale == kPreviewScale ? kPreviewDrawnScale : scale);
-    auto sprite = engine::newSprite(group, sheet, sequencesFor(*r, layer_, *sheetTable));
+    // A still (a preview) keeps only the frame it is drawn at, and a runner (the intro's) only
+    // the run's frames, until it is drawn at another frame.
+    const auto sequences = sequencesFor(*r, layer_, *sheetTable);
+    engine::ImageSheet::KeptFrames kept;
+    if (!playing) kept.kind = engine::ImageSheet::KeptFrames::Kind::firstDrawn;
+    else if (runOnly)
+        for (const engine::SequenceData& d : sequences)
+            if (d.name == data::sequenceName(data::Action::run) && std::holds_alternative<int>(d.start))
+                kept = {engine::ImageSheet::KeptFrames::Kind::range, std::get<int>(d.start),
+                        std::get<int>(d.start) + d.count - 1};
+    if (sheet) sheet->setTextureFitsDrawing(true, scale == kPreviewScale ? kPreviewDrawnScale : scale, kept);
+    auto sprite = engine::newSprite(group, sheet, sequences);
     sprite->anchorX = 0.5;
     sprite->anchorY = 1;
     sprite->setPosition(G().cx, G().bottom - kStartAboveBottom);
@@ -124,7 +134,8 @@ engine::SpriteRef LayerBuilder::build(engine::Group* group, const data::Appearan
 }
 
 engine::SpriteRef LayerBuilder::create(engine::Group* group, double, double) {
-    return build(group, *currentTable(), index_, kPlayScale, true);
+    // The intro's heroes only run.
+    return build(group, *currentTable(), index_, kPlayScale, true, G().introison);
 }
 
 engine::SpriteRef LayerBuilder::createPreview(int hero, engine::Group* group) {
@@ -161,7 +172,7 @@ engine::SpriteRef HeroBuilder::create(engine::Group* group, double, double) {
         index_ = g.introheronumber;
         ++g.introheronumber;
     }
-    auto sprite = build(group, *currentTable(), index_, kPlayScale, true);
+    auto sprite = build(group, *currentTable(), index_, kPlayScale, true, g.introison);
     sprite->name = "player";
 
     // The body follows the chosen hero, also in intro mode.
@@ -227,15 +238,45 @@ StoredOutfits storedOutfits() {
     return o;
 }
 
-void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::Layer layer, double scale) {
+// The frames of a sheet a screen's sprites are drawn at: all, the still of "stand" the previews
+// show, or the run (the intro's runners).
+enum class Part { all, previewStill, run };
+
+void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::Layer layer, double scale,
+              Part part = Part::all) {
     auto& cache = engine::Engine::get().modules();
     auto table = data::appearanceTable(cache, hero);
     const data::Record* r = table ? table->record(slot) : nullptr;
     if (!r) return;
     auto sheet = data::frameTable(cache, data::sheetInfo(*r, layer));
     if (!sheet) return;
-    out.push_back({data::imageSheet(*r, layer), scale, sheet->getSheet().sheetContentWidth,
-                   sheet->getSheet().sheetContentHeight});
+    const engine::FrameTable& frames = sheet->getSheet();
+    engine::ScenePicture p{data::imageSheet(*r, layer), scale, frames.sheetContentWidth, frames.sheetContentHeight};
+    if (part != Part::all) {
+        // The frames as the sprite's sequence has them (Sprite clamps a sequence to the sheet).
+        const data::Action action = part == Part::run ? data::Action::run : data::Action::stand;
+        const auto start = sheet->getFrameIndex(data::startName(*r, action, layer));
+        const auto count = data::frameCount(*r, action);
+        const int total = static_cast<int>(frames.frames.size());
+        if (!start || !count || *count < 1 || *start < 1 || *start > total) return;
+        const int inSequence = std::min(*count, total - *start + 1);
+        int first = *start, last = *start + inSequence - 1;
+        if (part == Part::previewStill)
+            first = last = *start + std::clamp(LayerBuilder::kPreviewStandFrame, 1, inSequence) - 1;
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = 0, y1 = 0;
+        for (int n = first; n <= last; ++n) {
+            const engine::FrameRect& f = frames.frames[static_cast<std::size_t>(n - 1)];
+            if (f.width <= 0 || f.height <= 0) continue;
+            x0 = std::min(x0, f.x), y0 = std::min(y0, f.y);
+            x1 = std::max(x1, f.x + f.width), y1 = std::max(y1, f.y + f.height);
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        p.frameX = x0;
+        p.frameY = y0;
+        p.frameW = x1 - x0;
+        p.frameH = y1 - y0;
+    }
+    out.push_back(std::move(p));
 }
 
 constexpr data::Layer kLayers[] = {data::Layer::top, data::Layer::head, data::Layer::legs};
@@ -249,7 +290,7 @@ std::vector<engine::ScenePicture> introHeroSheets() {
     for (int hero = 1; hero <= data::kHeroCount; ++hero)
         for (data::Layer layer : kLayers)
             addSheet(out, hero, layer == data::Layer::top ? hero : o.slots[layerIndex(layer)][o.chosen], layer,
-                     LayerBuilder::kPlayScale);
+                     LayerBuilder::kPlayScale, Part::run);
     return out;
 }
 
@@ -258,7 +299,8 @@ std::vector<engine::ScenePicture> previewSheets() {
     std::vector<engine::ScenePicture> out;
     for (int hero = 1; hero <= data::kHeroCount; ++hero)
         for (data::Layer layer : kLayers)
-            addSheet(out, hero, o.slots[layerIndex(layer)][hero], layer, LayerBuilder::kPreviewDrawnScale);
+            addSheet(out, hero, o.slots[layerIndex(layer)][hero], layer, LayerBuilder::kPreviewDrawnScale,
+                     Part::previewStill);
     return out;
 }
 

@@ -44,6 +44,8 @@ public:
     static constexpr double kPreviewScale = 0.45;
     // The largest a preview is drawn: the hero screen shows them half as large again.
     static constexpr double kPreviewDrawnScale = kPreviewScale * 1.5;
+    // The frame of "stand" the previews show (the menu and the hero screen).
+    static constexpr int kPreviewStandFrame = 3;
     // Where every layer sprite starts, above the bottom edge.
     static constexpr double kStartAboveBottom = 130;
 
@@ -78,8 +80,9 @@ protected:
     LayerBuilder(data::Layer layer, data::RecordId wardrobe);
 
     // The sprite of one layer of record `slot` of `table`, in `group`, at the start place.
+    // runOnly: the sprite plays nothing but "run" (the intro), so its sheet keeps those frames alone.
     engine::SpriteRef build(engine::Group* group, const data::AppearanceTable& table, int slot, double scale,
-                            bool playing) const;
+                            bool playing, bool runOnly = false) const;
     // The table in `heroesData`, or the chosen hero's when there is none.
     std::shared_ptr<const data::AppearanceTable> currentTable() const;
     // The run's playing hero's sprite of this layer.
@@ -120,7 +123,8 @@ double legsOffsetFor(int hero);
 // Defines the three builders.
 // The sheets the hero layers of a screen are built from, as its picture list names them
 // (engine/scenes.h), from the stored records: the intro's six heroes, every hero's preview, and
-// the chosen hero as a run builds it.
+// the chosen hero as a run builds it. A preview is a still: its sheet keeps the frame it shows
+// alone (kPreviewStandFrame of "stand"); the intro's heroes keep their run's frames alone.
 std::vector<engine::ScenePicture> introHeroSheets();
 std::vector<engine::ScenePicture> previewSheets();
 std::vector<engine::ScenePicture> playingHeroSheets();

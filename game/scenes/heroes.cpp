@@ -151,7 +151,7 @@ void HeroesScene::create(const engine::SceneEvent&) {
             s->yScale *= kPreviewEnlarge;
         }
         p.stack(*column[i - 1]);
-        p.select("stand", 3, false);
+        p.select("stand", LayerBuilder::kPreviewStandFrame, false);
         p.top->setPosition(0, feetY);
         p.place(legsOffsetFor(i));
 

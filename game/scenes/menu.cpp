@@ -232,7 +232,7 @@ void MenuScene::create(const engine::SceneEvent&) {
 
     // 8. Six still heroes on the heroes card, hero 1 leftmost; every legs layer 5 points lower.
     for (int i = 1; i <= 6; ++i) {
-        Avatar p = buildPreview(v, i, kMenuPreviewLegsOffset, 3);
+        Avatar p = buildPreview(v, i, kMenuPreviewLegsOffset, LayerBuilder::kPreviewStandFrame);
         if (!p.complete()) continue;
         const double spacing = p.top->width() / 10;  // the frame's own width
         p.top->setPosition(heroes->x() + (i - 3.5) * spacing, heroes->y() + kCardH / 2 + 12);

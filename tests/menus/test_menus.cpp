@@ -787,12 +787,16 @@ TEST_F(Menus, TheHeroSheetsListedAheadAreTheTexturesTheIntroAndTheMenuDraw) {
         std::set<const engine::Texture*> out;
         for (const engine::ScenePicture& p : pictures) {
             const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            keep_.push_back(r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+            keep_.push_back(p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
+                                                                     {p.frameX, p.frameY, p.frameW, p.frameH}, step)
+                                         : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
             out.insert(keep_.back().get());
         }
         return out;
     };
     auto drawn = [&] {
+        // A still preview picks its frame's texture when it is first drawn.
+        r.render(h_->engine().stage());
         std::set<const engine::Texture*> out;
         std::vector<engine::ObjectRef> todo(h_->engine().stage().children());
         while (!todo.empty()) {

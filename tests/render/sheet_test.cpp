@@ -152,3 +152,72 @@ TEST_F(SheetTest, AFittedSheetTextureHasThePixelsItsDrawingsNeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet drawn at one frame only (a preview's still) keeps that frame's pixels alone, at the size
+// its drawing needs; the texture a screen's picture list asks for ahead is that very one. Once a
+// second frame is drawn (the sprite animates) it holds the whole sheet, and each frame shows its
+// own colour throughout.
+TEST_F(SheetTest, AStillSheetKeepsTheFrameItShowsUntilItAnimates) {
+    start();
+    auto path = writeSheet(res, "still.png", 4, 64, 64, 2);  // 128 × 128 pixels and content units
+    auto sheet = newImageSheet(path);
+    ASSERT_TRUE(sheet);
+    Renderer& r = engine->renderer();
+    sheet->setTextureFitsDrawing(true, 0.5, {ImageSheet::KeptFrames::Kind::firstDrawn});
+    auto s = newSprite(nullptr, sheet, {{"all", 1, 4, 400, 0}});
+    s->setPosition(480, 320);
+    s->xScale = s->yScale = 0.5;
+    s->setFrame(3);
+    draw();
+    TextureRef still = sheet->texture(r);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->width(), 32);
+    EXPECT_EQ(still->height(), 32);
+    const FrameRect f = sheet->frame(3);
+    EXPECT_EQ(r.sheetFrameTextureAhead(path, 128, 128, {f.x, f.y, f.width, f.height}, 0.5), still);
+    // The middle and the corners of the drawn frame: frame 3's colour, nothing of its neighbours.
+    for (auto [dx, dy] : {std::pair{0, 0}, {-7, -7}, {7, -7}, {-7, 7}, {7, 7}})
+        EXPECT_TRUE(near(at(480 + dx, 320 + dy), colourOf(frameColour(3)))) << dx << "," << dy;
+
+    s->play();
+    for (int i = 0; i < 60 && s->sheetFrame() == 3; ++i) engine->stepFrames(1);
+    ASSERT_NE(s->sheetFrame(), 3);
+    draw();
+    EXPECT_EQ(sheet->texture(r)->width(), 64) << "an animating sheet holds all its frames";
+    EXPECT_TRUE(near(at(480, 320), colourOf(frameColour(s->sheetFrame()))));
+}
+
+// A sheet kept at a run of frames (a sprite that plays one sequence) holds their box alone, asked
+// for ahead at once; each frame of the run shows its own colour; a frame outside brings the whole.
+TEST_F(SheetTest, ASheetKeptAtARunOfFramesHoldsTheirBoxAlone) {
+    start();
+    auto path = writeSheet(res, "run.png", 4, 64, 64, 2);  // frames 3 and 4: the lower half
+    auto sheet = newImageSheet(path);
+    ASSERT_TRUE(sheet);
+    Renderer& r = engine->renderer();
+    sheet->setTextureFitsDrawing(true, 0.5, {ImageSheet::KeptFrames::Kind::range, 3, 4});
+    TextureRef part = sheet->texture(r);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part, r.sheetFrameTextureAhead(path, 128, 128, {0, 64, 128, 64}, 0.5));
+    auto img = newSprite(nullptr, sheet, {{"all", 1, 4, 400, 0}});
+    img->setPosition(480, 320);
+    img->xScale = img->yScale = 0.5;
+    for (int n : {3, 4, 3}) {
+        SCOPED_TRACE(n);
+        img->setFrame(n);
+        draw();
+        EXPECT_EQ(sheet->texture(r), part);
+        EXPECT_EQ(part->width(), 64);
+        EXPECT_EQ(part->height(), 32);
+        for (auto [dx, dy] : {std::pair{0, 0}, {-7, -7}, {7, 7}})
+            EXPECT_TRUE(near(at(480 + dx, 320 + dy), colourOf(frameColour(n)))) << dx << "," << dy;
+    }
+    img->setFrame(1);
+    draw();
+    EXPECT_EQ(sheet->texture(r)->height(), 64) << "a frame outside the run: the whole sheet";
+    EXPECT_TRUE(near(at(480, 320), colourOf(frameColour(1))));
+}
+
+}  // namespace

@@ -31,7 +31,9 @@ struct DecodedPicture {
 // Reads a file at w × h pixels (its own size when w or h is 0 or not smaller than the file's):
 // halved while more than twice too large, then smoothed to the size, so that each pixel of the
 // result stands for all the pixels it covers. Safe on any thread.
-DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h);
+// With a region (w and h > 0, in the file's pixels), only that part of the file is kept, cut out
+// before it is smoothed to w × h: a still drawing of one frame of a big sheet keeps that frame alone.
+DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region = {});
 
 // True when every pixel of an ARGB8888 surface has alpha 255 (false for one that must be locked).
 bool surfaceIsOpaque(const SDL_Surface* s);
@@ -50,7 +52,7 @@ public:
 
     // Queues a file under key, to be decoded at w × h (0 × 0: its own size). Nothing when the key
     // is queued, being decoded or ready already.
-    void request(const std::string& key, const std::filesystem::path& file, int w, int h);
+    void request(const std::string& key, const std::filesystem::path& file, int w, int h, SDL_Rect region = {});
     // True when the key is queued, being decoded or ready.
     bool has(const std::string& key) const;
     // The picture of a key, which leaves the loader: decoded here when it is still queued, waited
@@ -70,6 +72,7 @@ private:
         std::string key;
         std::filesystem::path file;
         int w = 0, h = 0;
+        SDL_Rect region{};
     };
     void loop();
 

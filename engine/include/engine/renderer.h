@@ -70,6 +70,7 @@ private:
     bool owns_ = true;
     bool loading_ = false;
     std::string key_;  // in the renderer's cache
+    SDL_Rect region_{};  // the part of the file it shows, in file pixels (w 0: the whole file)
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     bool opaque_ = false;
@@ -169,6 +170,13 @@ public:
     // decodes it. A file that cannot be read gives the placeholder at once.
     TextureRef textureAhead(const std::string& path);
     TextureRef fittedTextureAhead(const std::string& path, double maxW, double maxH);
+    // One frame of an image sheet kept alone, for a sheet drawn at that frame only: the frame's box
+    // (in the sheet's content units; the sheet is contentW × contentH of them) cut from the file
+    // and made at step pixels per content unit (never more than the file has). Cached by path, box
+    // and size. A file that cannot be read gives the placeholder.
+    TextureRef sheetFrameTexture(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
+    TextureRef sheetFrameTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                      double step);
     // Makes a loading texture now, waiting for its picture when the worker is decoding it (nothing
     // for a texture that is not loading).
     void finishLoading(Texture& texture);
@@ -178,6 +186,7 @@ public:
     struct PictureAsk {
         std::string path;
         int w = 0, h = 0;
+        int regionX = 0, regionY = 0, regionW = 0, regionH = 0;  // a part of the file (sheetFrameTexture)
         bool operator==(const PictureAsk&) const = default;
     };
     // Keeps every picture asked for from now on in *into (for learning what a screen shows) until
@@ -228,8 +237,11 @@ private:
         std::string key;
         int w = 0, h = 0;
         bool own = true;
+        SDL_Rect region{};  // in file pixels; w 0: the whole file
     };
     std::optional<Fit> fitFor(const std::string& path, double maxW, double maxH);
+    std::optional<Fit> frameFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
+    static Fit regionFit(const std::string& path, SDL_Rect region, int w, int h);
     std::optional<std::pair<int, int>> fileSize(const std::string& path);
     TextureRef ahead(const std::string& path, const Fit& fit);
     // A texture from a decoded picture (cached under key), or the placeholder when it has none.

@@ -18,7 +18,8 @@
 // the change that showed it is added to what that scene shows. They are decoded ahead by the renderer's worker thread when a change to the scene is asked for, or
 // earlier when preload() is called for it (during the screen before, say), and held until the
 // scene has been shown (or until a minute has passed without it). A scene may also name the
-// scenes it usually leads to: their pictures are preloaded when it has been shown. Between frames
+// scenes it usually leads to: their pictures are preloaded when it has been shown, and dropped when
+// the scene shown next is another one (preload()'s are held as said above). Between frames
 // the renderer makes textures of the pictures that are ready, for a few milliseconds a frame.
 //
 // removeScene destroys a scene's view (destroy handler first) and drops its module, so the next
@@ -74,11 +75,15 @@ private:
 
 // A picture a scene shows: a file at its own size, or (sheetScale > 0) an image sheet whose
 // frame table's content is sheetContentW × sheetContentH, drawn at sheetScale content units per
-// unit of it (fitted as ImageSheet::setTextureFitsDrawing(true, sheetScale) fits it).
+// unit of it (fitted as ImageSheet::setTextureFitsDrawing(true, sheetScale) fits it), or one frame
+// of such a sheet.
 struct ScenePicture {
     std::string path;
     double sheetScale = 0;
     int sheetContentW = 0, sheetContentH = 0;
+    // (frameW > 0) one frame of the sheet, kept alone, for a sheet drawn at that frame only
+    // (ImageSheet::setTextureFitsDrawing's oneFrame): its box in the sheet's content units.
+    int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
 };
 // Made when the pictures are wanted, so that it reads the records of that moment.
 using ScenePictureList = std::function<std::vector<ScenePicture>()>;
@@ -139,6 +144,8 @@ private:
     void finish();
     void removeNow(const std::shared_ptr<Scene>& s);
     void releasePreloads(const std::string& shown);
+    // ledFrom: the scene whose leadsTo asked for it ("" for preload()).
+    void preloadFor(const std::string& name, const std::string& ledFrom);
 
     struct PictureEntry {
         ScenePictureList pictures;
@@ -147,6 +154,8 @@ private:
     struct Preloaded {
         std::vector<TextureRef> textures;
         int64_t frame = 0;
+        // The scene whose leadsTo asked for them: dropped when the next scene shown is another.
+        std::string ledFrom;
     };
     std::unordered_map<std::string, PictureEntry> pictures_;
     std::unordered_map<std::string, Preloaded> preloaded_;

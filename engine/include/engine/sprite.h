@@ -55,6 +55,13 @@ struct FrameTable {
     static std::optional<FrameTable> load(const std::filesystem::path& file, std::string* error = nullptr);
 };
 
+// The frames an image sheet's texture keeps (ImageSheet::setTextureFitsDrawing).
+struct SheetKeptFrames {
+    enum class Kind { all, firstDrawn, range };
+    Kind kind = Kind::all;
+    int first = 0, last = 0;  // range: 1-based, in the table
+};
+
 class ImageSheet {
 public:
     ImageSheet(std::string imagePath, FrameTable table);
@@ -68,7 +75,8 @@ public:
     int sheetContentWidth() const { return table_.sheetContentWidth; }
     int sheetContentHeight() const { return table_.sheetContentHeight; }
 
-    // The texture (loaded on first use) and frame n's rectangle in its pixels.
+    // The texture (loaded on first use: the whole sheet, or the one frame it holds while it is drawn
+    // at one frame only) and frame n's rectangle in the whole sheet's pixels.
     TextureRef texture(Renderer& r) const;
     SDL_Rect sourceRect(int n, const Texture& tex) const;
     // Draws frame n into a box (local units under toScreen).
@@ -80,7 +88,14 @@ public:
     // big sheets shown small, such as the heroes' previews. Needs the table's content size.
     // expectedScale (> 0): the drawings' content units per unit of the sheet's content, as far as
     // known now; the texture is chosen for that at once and its picture decoded ahead.
-    void setTextureFitsDrawing(bool on, double expectedScale = 0);
+    // kept: the frames the texture holds (their bounding box alone, Renderer::sheetFrameTexture),
+    // while every drawing stays among them: all of them; the one drawn first (a still, such as a
+    // preview); or frames first..last (a sprite that plays one sequence, such as the intro's
+    // runners). Drawn at any other frame, it holds the whole sheet from then on.
+    using KeptFrames = SheetKeptFrames;
+    void setTextureFitsDrawing(bool on, double expectedScale = 0, KeptFrames kept = {});
+    // The bounding box (content units) of frames first..last, clamped to the table (empty when none).
+    SDL_Rect framesBox(int first, int last) const;
     // The texture's pixels per unit of sheet content chosen for drawings that need pixelsPerUnit.
     static double fittedUnitPixels(double pixelsPerUnit);
     // Starts decoding the picture ahead (newSprite calls it), unless the texture fits its drawings.
@@ -92,6 +107,11 @@ private:
     mutable TextureRef texture_;
     bool fitsDrawing_ = false;
     mutable double texturePixelsPerUnit_ = 0;  // of a fitted texture, in drawn pixels per unit
+    // The part of the sheet the texture holds (kept frames, or none: kind all).
+    mutable KeptFrames kept_{};
+    mutable SDL_Rect keptBox_{};  // content units; w 0 for firstDrawn until it is drawn
+    double keptStep_ = 0;         // the least pixels per unit for the part, from expectedScale
+    bool keeps(int n) const;
 };
 
 using SheetRef = std::shared_ptr<ImageSheet>;
