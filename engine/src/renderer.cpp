@@ -415,17 +415,24 @@ TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double 
     auto fit = fitFor(path, maxW, maxH);
     if (!fit) return texture(path);  // the placeholder, logged
     if (fit->own) return texture(path);
-    noteAsked(*fit, path);
-    if (auto it = cache_.find(fit->key); it != cache_.end()) {
+    if (TextureRef t = madeNow(path, *fit)) return t;
+    return texture(path);  // could not shrink it: the full picture still draws
+}
+
+TextureRef Renderer::madeNow(const std::string& path, const Fit& fit) {
+    noteAsked(fit, path);
+    if (auto it = cache_.find(fit.key); it != cache_.end()) {
         TextureRef t = it->second;
         if (t->loading_) finishLoading(*t);
         if (t->valid()) return t;
     }
     DecodedPicture p;
-    if (auto got = loader_->take(fit->key)) p = *got;
-    else p = decodePicture(resolveResourcePath(path), fit->w, fit->h);
-    if (!p.surface) return texture(path);  // could not shrink it: the full picture still draws
-    return cacheDecoded(fit->key, path, p);
+    if (auto got = loader_->take(fit.key)) p = *got;
+    else p = decodePicture(resolveResourcePath(path), fit.w, fit.h, fit.region);
+    if (!p.surface) return nullptr;
+    TextureRef t = cacheDecoded(fit.key, path, p);
+    t->region_ = fit.region;
+    return t;
 }
 
 TextureRef Renderer::ahead(const std::string& path, const Fit& fit) {
@@ -467,19 +474,8 @@ TextureRef Renderer::sheetFrameTexture(const std::string& path, int contentW, in
     ensureTarget();
     auto fit = frameFitFor(path, contentW, contentH, box, step);
     if (!fit) return texture(path);  // the placeholder, logged
-    noteAsked(*fit, path);
-    if (auto it = cache_.find(fit->key); it != cache_.end()) {
-        TextureRef t = it->second;
-        if (t->loading_) finishLoading(*t);
-        if (t->valid()) return t;
-    }
-    DecodedPicture p;
-    if (auto got = loader_->take(fit->key)) p = *got;
-    else p = decodePicture(resolveResourcePath(path), fit->w, fit->h, fit->region);
-    if (!p.surface) return texture(path);
-    TextureRef t = cacheDecoded(fit->key, path, p);
-    t->region_ = fit->region;
-    return t;
+    if (TextureRef t = madeNow(path, *fit)) return t;
+    return texture(path);
 }
 
 TextureRef Renderer::sheetFrameTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,

@@ -244,6 +244,9 @@ private:
     static Fit regionFit(const std::string& path, SDL_Rect region, int w, int h);
     std::optional<std::pair<int, int>> fileSize(const std::string& path);
     TextureRef ahead(const std::string& path, const Fit& fit);
+    // The texture of a fit: cached, else made now from the loader's picture or decoded on the
+    // spot; nullptr when the picture cannot be made at that size.
+    TextureRef madeNow(const std::string& path, const Fit& fit);
     // A texture from a decoded picture (cached under key), or the placeholder when it has none.
     TextureRef cacheDecoded(const std::string& key, const std::string& path, DecodedPicture picture);
     // Fills t with the texture of a decoded picture (or the placeholder); false for the placeholder.
