@@ -98,15 +98,9 @@ Level items1000() { return tiledLevel(1000); }
 Level items4000() { return tiledLevel(4000); }
 Level items8000() { return tiledLevel(8000); }
 
-void frame(benchmark::State& state, Level (*make)(), bool drawn) {
-    Level lv = make();
-    lv.screenBounds = {0, 1e9};  // the world never reaches its end while measured
-    player::RunOptions o;
-    o.level = 5;  // no hint
-    o.runScene = true;
-    o.levelContent = player::levelOf(std::move(lv));
-    o.renderEveryFrame = drawn;
-    player::RunSession run(o);
+// Brings a run past its auto-run start and speed ramp with the hero floating where it stood,
+// touching nothing, so that a frame is the scroll and the world alone.
+void floatHero(player::RunSession& run) {
     run.step(115);  // the hero stands on the floor, just before the auto-run start
     if (auto* b = run.state().hero ? run.state().hero->body() : nullptr) {
         engine::CollisionFilter none;
@@ -116,6 +110,18 @@ void frame(benchmark::State& state, Level (*make)(), bool drawn) {
         b->setLinearVelocity(0, 0);
     }
     run.step(15);  // past the auto-run start and the speed ramp
+}
+
+void frame(benchmark::State& state, Level (*make)(), bool drawn) {
+    Level lv = make();
+    lv.screenBounds = {0, 1e9};  // the world never reaches its end while measured
+    player::RunOptions o;
+    o.level = 5;  // no hint
+    o.runScene = true;
+    o.levelContent = player::levelOf(std::move(lv));
+    o.renderEveryFrame = drawn;
+    player::RunSession run(o);
+    floatHero(run);
     std::size_t objects = 0;
     for (const auto& g : {run.state().levelgfxGroup, run.state().trapsGroup, run.state().enemyGroup})
         objects += g ? g->numChildren() : 0;
@@ -144,15 +150,7 @@ void distance(benchmark::State& state, int tiles) {
     o.runScene = true;
     o.levelContent = player::levelOf(std::move(lv));
     player::RunSession run(o);
-    run.step(115);
-    if (auto* b = run.state().hero ? run.state().hero->body() : nullptr) {
-        engine::CollisionFilter none;
-        none.maskBits = 0;
-        b->setFilter(none);
-        b->setGravityScale(0);
-        b->setLinearVelocity(0, 0);
-    }
-    run.step(15);
+    floatHero(run);
     while (run.state().distChange < 21000.0 * tiles) run.engine().step();
     const double scrolledBefore = run.state().distChange;
     for (auto _ : state) run.engine().step();
