@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modules/herobuilder.h"
+#include "scenes/achievements.h"
 #include "scenes/boss1.h"
 #include "scenes/fortunewheel.h"
 #include "scenes/game.h"
@@ -11,9 +12,11 @@
 #include "scenes/gamewon.h"
 #include "scenes/heroes.h"
 #include "scenes/intro.h"
+#include "scenes/items.h"
 #include "scenes/languagez.h"
 #include "scenes/levelselect.h"
 #include "scenes/menu.h"
+#include "scenes/settings.h"
 
 namespace game {
 
@@ -57,8 +60,13 @@ void registerScenePictures(engine::Scenes& scenes) {
     // The menu's previews are made at the hero screen's size, so that the two share them.
     scenes.setPictures(MenuScene::kName, withFiles(previewSheets, {kMenuPicture}),
                        {HeroesScene::kName, LevelSelectScene::kName});
-    scenes.setPictures(HeroesScene::kName, previewSheets);
-    scenes.setPictures(LevelSelectScene::kName, files({kMenuPicture}), {GameScene::kName});
+    // Every screen the menu leads to leads back to it: the menu's hero stills and running hero
+    // are decoded while that screen shows, not on the frame the menu comes back.
+    scenes.setPictures(HeroesScene::kName, previewSheets, {MenuScene::kName});
+    scenes.setPictures(LevelSelectScene::kName, files({kMenuPicture}), {GameScene::kName, MenuScene::kName});
+    for (int hero = 1; hero <= 6; ++hero) scenes.setPictures(shopSceneFor(hero), {}, {MenuScene::kName});
+    for (const char* scene : {SettingsScene::kName, AchievementsScene::kName, FortuneWheelMenu::kName})
+        scenes.setPictures(scene, {}, {MenuScene::kName});
     scenes.setPictures(GameScene::kName, playingHeroSheets);
     // The results and the boss stage lead on to a run or back to the menu.
     scenes.setPictures(GameWonScene::kName, files({kMenuPicture}), {GameScene::kName, MenuScene::kName});

@@ -34,6 +34,7 @@
 #include "scenes/intro.h"
 #include "scenes/levelselect.h"
 #include "scenes/menu.h"
+#include "scenes/scenepictures.h"
 #include "startup.h"
 #include "../runscene/showing_run.h"
 
@@ -823,6 +824,35 @@ TEST_F(Menus, TheHeroSheetsListedAheadAreTheTexturesTheIntroAndTheMenuDraw) {
     std::set<const engine::Texture*> menuWants = menuListed;
     menuWants.insert(runner.begin(), runner.end());
     EXPECT_EQ(drawn(), menuWants);
+}
+
+// The menu comes back from every screen it leads to without decoding on its first frame: while
+// that screen shows, the menu's hero stills, its running hero and its backdrop are made ahead.
+TEST_F(Menus, EveryScreenTheMenuLeadsToHoldsTheMenusPicturesForTheWayBack) {
+    game::registerScenePictures(h_->engine().scenes());
+    afterIntro();
+    engine::Renderer& r = h_->engine().renderer();
+    for (const char* to : {"scenes.heroes", "scenes.itemshurlan", "scenes.levelselect", "scenes.settings",
+                           "scenes.achievements", "scenes.fortunewheelmenu"}) {
+        SCOPED_TRACE(to);
+        ASSERT_TRUE(enter<game::MenuScene>(game::MenuScene::kName, 60));
+        game_.enter(to, 2);
+        for (int i = 0; i < 400 && r.picturesPending() > 0; ++i) SDL_Delay(5);
+        h_->step(30);
+        auto pictures = game::previewSheets();
+        for (const engine::ScenePicture& p : game::playingHeroSheets()) pictures.push_back(p);
+        int notMade = 0;
+        for (const engine::ScenePicture& p : pictures) {
+            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
+            const engine::TextureRef t =
+                p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
+                                                        {p.frameX, p.frameY, p.frameW, p.frameH}, step)
+                             : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step);
+            if (t->loading()) ++notMade;
+        }
+        EXPECT_EQ(notMade, 0) << "of " << pictures.size() << " hero pictures";
+        EXPECT_FALSE(r.textureAhead("graphics/menugfx/menuimage.png")->loading());
+    }
 }
 }  // namespace
 
