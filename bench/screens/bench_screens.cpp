@@ -3,7 +3,9 @@
 // renderer SDL picks there (vsync asked for, as the game asks).
 //
 // For each screen: its first frame (the step that builds and shows it and its first draw, the
-// pictures and texts it makes included), then 240 steady frames after a short settle.
+// pictures and texts it makes included), then 240 steady frames after a short settle. The menu and
+// the hero screen are entered as a player enters them, from the screen before through the fade
+// its button asks for: their first frame is the longest frame of that change.
 // Headless, a frame is the step and the draw into the offscreen surface; in the window it is the
 // step, the draw and the present, and its CPU time (every thread of the process) is reported too.
 //
@@ -161,6 +163,11 @@ struct Screen {
     const char* label;
     const char* scene;
     std::function<void(engine::Engine&)> before;  // records or globals it needs, and the way in
+    // The screen a player comes from, shown two seconds first, and the effect its button uses
+    // (nullptr: the screen is asked for at once, with no effect).
+    const char* from = nullptr;
+    engine::SceneEffect effect = engine::SceneEffect::none;
+    int64_t effectMs = 0;
 };
 
 void through(engine::Engine& e, const char* scene) {
@@ -177,8 +184,8 @@ std::vector<Screen> screens() {
         };
     };
     return {
-        {"menu", "scenes.menu", {}},
-        {"hero screen", "scenes.heroes", {}},
+        {"menu", "scenes.menu", {}, "scenes.heroes", engine::SceneEffect::fade, 200},
+        {"hero screen", "scenes.heroes", {}, "scenes.menu", engine::SceneEffect::fade, 200},
         {"wardrobe", "scenes.itemsbrek", {}},
         {"daily wheel", "scenes.fortunewheelintro", {}},
         {"menu wheel", "scenes.fortunewheelmenu", {}},
@@ -239,12 +246,32 @@ std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
         if (!gOnly.empty() && gOnly != s.label && gOnly != s.scene) continue;
         if (s.before) s.before(e);
         Row row{s.label, {}};
-        e.scenes().gotoScene(s.scene);
-        // The first frame: the step that builds and shows the screen, and its first draw.
-        const auto t0 = Clock::now();
-        frame();
-        row.f.first = ms(Clock::now() - t0);
-        pacer.wait();
+        if (s.from) {
+            // As a player comes: from the screen before, after two seconds there (paced, so its
+            // hints have the time a player gives them), through the change and its effect. The
+            // first frame is the longest of the change's frames, the first that shows it among them.
+            if (e.scenes().currentName() != s.from) through(e, s.from);
+            Pacer there(true);
+            for (int i = 0; i < 120; ++i) {
+                frame();
+                there.wait();
+            }
+            e.scenes().gotoScene(s.scene, s.effect, s.effectMs);
+            Pacer change(true);
+            do {
+                const auto t0 = Clock::now();
+                frame();
+                row.f.first = std::max(row.f.first, ms(Clock::now() - t0));
+                change.wait();
+            } while (e.scenes().busy());
+        } else {
+            e.scenes().gotoScene(s.scene);
+            // The first frame: the step that builds and shows the screen, and its first draw.
+            const auto t0 = Clock::now();
+            frame();
+            row.f.first = ms(Clock::now() - t0);
+            pacer.wait();
+        }
         for (int i = 0; i < kSettleFrames; ++i) paced();
         const double c0 = cpuMs();
         for (int i = 0; i < kTimedFrames; ++i) {
