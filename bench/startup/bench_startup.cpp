@@ -6,7 +6,8 @@
 // drawn and presented; the clock runs from the spawn to that byte, so neither program's shutdown
 // (closing SDL's dummy audio device takes 50-70 ms) is counted. The time to exit is printed too.
 // The two are started in turn, 15 times each, as separate processes; prints the median of each
-// and their ratio. The save key comes from the build, so a start runs no PBKDF2; what that
+// and their ratio. When DISPLAY is set, the same again in a real window: the game without
+// --headless, the baseline with --window (a window and the renderer SDL picks there, vsync asked). The save key comes from the build, so a start runs no PBKDF2; what that
 // derivation would cost is timed alone, in this process, to show what the build takes off every
 // start.
 #include <spawn.h>
@@ -77,29 +78,73 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-}  // namespace
+struct Pairs {
+    double game = 0, minimal = 0, gameExit = 0, minimalExit = 0;
+    bool ok = false;
+};
 
-int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("zinnoa-bench-startup-" + std::to_string(getpid()));
+// The game and the minimal program started in turn, 16 times each; the first pair warms the file
+// cache and is not counted. In a window when asked (DISPLAY must name a display).
+Pairs pairs(bool window, const std::filesystem::path& root) {
+    if (window) unsetenv("SDL_VIDEODRIVER");
+    else setenv("SDL_VIDEODRIVER", "dummy", 1);
     const std::string res = RES_DIR;
     std::vector<double> game, minimal, gameExit, minimalExit;
     for (int i = 0; i < 16; ++i) {
         const std::filesystem::path docs = root / std::to_string(i);  // a fresh documents folder
-        const Start g = timed({GAME_EXE, "--headless", "--frames", "1", "--documents", docs.string()});
-        const Start m = timed(
-            {MINIMAL_EXE, res + "/graphics/intro/brindlemoorstudio.png", res + "/fonts/Roboto-Regular.ttf"});
-        if (g.firstFrame < 0 || m.firstFrame < 0) {
-            std::fprintf(stderr, "a start failed (game %.0f, minimal %.0f)\n", g.firstFrame, m.firstFrame);
-            return 1;
+        std::vector<std::string> g{GAME_EXE, "--frames", "1", "--documents", docs.string()};
+        if (!window) g.insert(g.begin() + 1, "--headless");
+        std::vector<std::string> m{MINIMAL_EXE, res + "/graphics/intro/brindlemoorstudio.png",
+                                   res + "/fonts/Roboto-Regular.ttf"};
+        if (window) m.insert(m.begin() + 1, "--window");
+        const Start gs = timed(g);
+        const Start ms = timed(m);
+        if (gs.firstFrame < 0 || ms.firstFrame < 0) {
+            std::fprintf(stderr, "a start failed%s (game %.0f, minimal %.0f)\n", window ? " in a window" : "",
+                         gs.firstFrame, ms.firstFrame);
+            return {};
         }
-        if (i == 0) continue;  // the first pair warms the file cache
-        game.push_back(g.firstFrame);
-        minimal.push_back(m.firstFrame);
-        gameExit.push_back(g.exit);
-        minimalExit.push_back(m.exit);
+        if (i == 0) continue;
+        game.push_back(gs.firstFrame);
+        minimal.push_back(ms.firstFrame);
+        gameExit.push_back(gs.exit);
+        minimalExit.push_back(ms.exit);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return {median(game), median(minimal), median(gameExit), median(minimalExit), true};
+}
+
+void report(const Pairs& p, bool window) {
+    if (window) {
+        std::printf("cold start to the first frame presented in a window (zinnoa-run, fresh documents): %.1f ms\n",
+                    p.game);
+        std::printf("baseline, minimal SDL2 program (a window and the renderer SDL picks there, vsync asked, "
+                    "mixer, ttf, one PNG, one text) to its first present: %.1f ms\n",
+                    p.minimal);
+    } else {
+        std::printf("cold start to the first presented frame (zinnoa-run --headless, fresh documents): %.1f ms\n",
+                    p.game);
+        std::printf("baseline, minimal SDL2 program (video, renderer, mixer, ttf, one PNG, one text) to its "
+                    "first present: %.1f ms\n",
+                    p.minimal);
+    }
+    std::printf("game / minimal: %.2fx\n", p.minimal > 0 ? p.game / p.minimal : 0.0);
+    std::printf("to exit (not counted above): game %.1f ms, minimal %.1f ms\n", p.gameExit, p.minimalExit);
+}
+
+}  // namespace
+
+int main() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("zinnoa-bench-startup-" + std::to_string(getpid()));
+    const Pairs headless = pairs(false, root / "headless");
+    if (!headless.ok) return 1;
+    Pairs window;
+    if (std::getenv("DISPLAY")) {
+        window = pairs(true, root / "window");
+        if (!window.ok) return 1;
     }
     std::filesystem::remove_all(root);
     std::vector<double> key;
@@ -109,16 +154,9 @@ int main() {
         key.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    const double g = median(game), m = median(minimal), k = median(key);
-    std::printf("cold start to the first presented frame (zinnoa-run --headless, fresh documents): %.1f ms\n",
-                g);
-    std::printf("baseline, minimal SDL2 program (video, renderer, mixer, ttf, one PNG, one text) to its "
-                "first present: %.1f ms\n",
-                m);
-    std::printf("game / minimal: %.2fx\n", m > 0 ? g / m : 0.0);
-    std::printf("to exit (not counted above): game %.1f ms, minimal %.1f ms\n", median(gameExit),
-                median(minimalExit));
+    report(headless, false);
+    if (window.ok) report(window, true);
     std::printf("the save-key derivation a start no longer runs (PBKDF2, timed in this process): %.1f ms\n",
-                k);
+                median(key));
     return 0;
 }
