@@ -65,14 +65,16 @@ void signalFirstFrame() {
 // Why the window build could show nothing, or empty when a display is there. With no display SDL
 // falls back to a driver that draws into memory ("offscreen", "dummy"); that is only right when
 // someone asked for it. Asked before the window is made, so that no renderer is tried for it.
+// When a display is there, the video subsystem it opened stays open (the caller quits it once):
+// opening it again for the window would connect to the display a second time.
 std::string noDisplayReason() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
-    const bool fellBack = (name == "offscreen" || name == "dummy") && !driverAskedFor(driver);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (fellBack)
+    if ((name == "offscreen" || name == "dummy") && !driverAskedFor(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return "no display was found (SDL fell back to its \"" + name + "\" driver, which shows nothing)";
+    }
     return {};
 }
 
@@ -140,11 +142,13 @@ Engine::Engine(Options options) : options_(std::move(options)) {
             g_current = nullptr;
             throw NoWindowError("no window could be opened: " + why);
         }
+        videoHeld_ = true;
     }
     renderer_ = std::make_unique<Renderer>(*this, options_);
     if (!options_.headless && !renderer_->window()) {
         const std::string why = noWindowReason();
         renderer_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         g_current = nullptr;
         throw NoWindowError("no window could be opened: " + why);
     }
@@ -173,6 +177,7 @@ Engine::~Engine() {
     input_.reset();
     audio_.reset();
     renderer_.reset();
+    if (videoHeld_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_current = nullptr;
 }
 

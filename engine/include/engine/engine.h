@@ -185,6 +185,7 @@ private:
     bool firstFrameSignal_ = false;  // the first frame of run() is still to be signalled
     bool quit_ = false;
     bool scenesStarted_ = false;
+    bool videoHeld_ = false;  // the display check's hold on SDL's video subsystem (windowed)
 
     GroupRef stage_, below_, sceneLayer_, above_, overlay_;
 
