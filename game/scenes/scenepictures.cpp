@@ -42,6 +42,12 @@ engine::ScenePictureList withFiles(Pictures (*sheets)(), std::vector<std::string
     };
 }
 
+Pictures menuHeroSheets() {
+    Pictures out = previewSheets();
+    for (engine::ScenePicture& p : playingHeroSheets()) out.push_back(std::move(p));
+    return out;
+}
+
 }  // namespace
 
 void registerScenePictures(engine::Scenes& scenes) {
@@ -57,8 +63,9 @@ void registerScenePictures(engine::Scenes& scenes) {
     scenes.setPictures(FortuneWheelIntro::kName,
                        files({"graphics/fortunewheel/wheel_imagemenu.png", "graphics/fortunewheel/pointerm.png"}),
                        {MenuScene::kName});
-    // The menu's previews are made at the hero screen's size, so that the two share them.
-    scenes.setPictures(MenuScene::kName, withFiles(previewSheets, {kMenuPicture}),
+    // The menu's previews are made at the hero screen's size, so that the two share them; its
+    // running hero is the chosen hero as a run builds it.
+    scenes.setPictures(MenuScene::kName, withFiles(menuHeroSheets, {kMenuPicture}),
                        {HeroesScene::kName, LevelSelectScene::kName});
     // Every screen the menu leads to leads back to it: the menu's hero stills and running hero
     // are decoded while that screen shows, not on the frame the menu comes back.

@@ -142,6 +142,23 @@ protected:
         return std::filesystem::path(MENUS_SCREENSHOTS) / (name + ".png");
     }
 
+    // The textures of what the menu shows of the heroes (the six stills, the running hero) and its
+    // backdrop, asked for ahead as a preload asks for them.
+    std::vector<engine::TextureRef> menuPicturesAhead() {
+        engine::Renderer& r = h_->engine().renderer();
+        auto pictures = game::previewSheets();
+        for (const engine::ScenePicture& p : game::playingHeroSheets()) pictures.push_back(p);
+        std::vector<engine::TextureRef> out;
+        for (const engine::ScenePicture& p : pictures) {
+            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
+            out.push_back(p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
+                                                                  {p.frameX, p.frameY, p.frameW, p.frameH}, step)
+                                       : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+        }
+        out.push_back(r.textureAhead("graphics/menugfx/menuimage.png"));
+        return out;
+    }
+
     gametest::GameFixture game_;
     std::unique_ptr<engine::Harness>& h_ = game_.h;
     std::shared_ptr<engine::RecordingAudioBackend>& backend_ = game_.backend;
@@ -839,20 +856,22 @@ TEST_F(Menus, EveryScreenTheMenuLeadsToHoldsTheMenusPicturesForTheWayBack) {
         game_.enter(to, 2);
         for (int i = 0; i < 400 && r.picturesPending() > 0; ++i) SDL_Delay(5);
         h_->step(30);
-        auto pictures = game::previewSheets();
-        for (const engine::ScenePicture& p : game::playingHeroSheets()) pictures.push_back(p);
-        int notMade = 0;
-        for (const engine::ScenePicture& p : pictures) {
-            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            const engine::TextureRef t =
-                p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
-                                                        {p.frameX, p.frameY, p.frameW, p.frameH}, step)
-                             : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step);
-            if (t->loading()) ++notMade;
-        }
-        EXPECT_EQ(notMade, 0) << "of " << pictures.size() << " hero pictures";
-        EXPECT_FALSE(r.textureAhead("graphics/menugfx/menuimage.png")->loading());
+        const auto pictures = menuPicturesAhead();
+        const auto notMade = std::count_if(pictures.begin(), pictures.end(),
+                                           [](const engine::TextureRef& t) { return t->loading(); });
+        EXPECT_EQ(notMade, 0) << "of " << pictures.size();
     }
+}
+
+// On the first start the daily wheel leads to the menu, which has not been shown yet: its hero
+// pictures, the running hero's among them, are asked for while the wheel shows.
+TEST_F(Menus, TheDailyWheelAsksForEveryHeroPictureTheMenuShowsBeforeItsFirstVisit) {
+    game::registerScenePictures(h_->engine().scenes());
+    afterIntro();
+    game_.enter("scenes.fortunewheelintro", 2);
+    const std::size_t before = h_->engine().renderer().cachedTextureCount();
+    const auto pictures = menuPicturesAhead();
+    EXPECT_EQ(h_->engine().renderer().cachedTextureCount(), before) << "of " << pictures.size() << " asked for anew";
 }
 }  // namespace
 
