@@ -342,6 +342,8 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        t.linear_ = true;  // smoothed when scaled; sampled unsmoothed where drawn pixel for pixel
+        t.sampledLinear_ = true;
         t.width_ = p.surface->w;
         t.height_ = p.surface->h;
         t.opaque_ = p.opaque;

@@ -439,4 +439,27 @@ TEST_F(DrawTest, APicturePixelForPixelLeavesTheSmoothingOfItsScaledDrawings) {
     engine->renderer().present();
 }
 
+// A picture read from a file is smoothed only where it is scaled: drawn pixel for pixel its
+// texture is sampled unsmoothed, and smoothed again once it is drawn scaled.
+TEST_F(DrawTest, APictureFromAFileIsSampledUnsmoothedOnlyPixelForPixel) {
+    start();
+    writePNG(res / "stripes.png", 4, 4, [](int x, int) { return x % 2 ? 0xffffffffu : 0xff000000u; });
+    auto img = newImageRect(nullptr, "stripes.png", 4, 4);
+    struct Case {
+        const char* name;
+        double size;
+        SDL_ScaleMode want;
+    };
+    for (Case c : {Case{"scaled", 40, SDL_ScaleModeLinear}, Case{"pixel for pixel", 4, SDL_ScaleModeNearest},
+                   Case{"scaled again", 6, SDL_ScaleModeLinear}}) {
+        SCOPED_TRACE(c.name);
+        img->setSize(c.size, c.size);
+        img->setPosition(100, 100);
+        draw();
+        SDL_ScaleMode mode{};
+        ASSERT_EQ(SDL_GetTextureScaleMode(engine->renderer().texture("stripes.png")->sdl(), &mode), 0);
+        EXPECT_EQ(mode, c.want);
+    }
+}
+
 }  // namespace
