@@ -342,6 +342,8 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        t.linear_ = true;  // smoothed when scaled; sampled unsmoothed where drawn pixel for pixel
+        t.sampledLinear_ = true;
         t.width_ = p.surface->w;
         t.height_ = p.surface->h;
         t.opaque_ = p.opaque;
@@ -639,11 +641,10 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         if (h < 0) flip ^= SDL_FLIP_VERTICAL;
         SDL_SetTextureAlphaMod(t, a8);
         SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
-        // Pixel for pixel: the source's own size, on whole pixels.
+        // Pixel for pixel: the source's own size. Between whole pixels it is copied onto whole pixels
+        // (the software renderer does so too) rather than smeared over two rows or columns.
         const double srcW = src ? src->w : tex.width_, srcH = src ? src->h : tex.height_;
-        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
-        useScaleMode(tex, std::fabs(dst.w - srcW) < 1e-3 && std::fabs(dst.h - srcH) < 1e-3 && whole(dst.x) &&
-                              whole(dst.y));
+        useScaleMode(tex, std::fabs(dst.w - srcW) < 1e-3 && std::fabs(dst.h - srcH) < 1e-3);
         if (record_)
             record_->push_back({.texture = t,
                                 .hasSrc = src != nullptr,

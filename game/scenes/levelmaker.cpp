@@ -137,23 +137,30 @@ void LevelMakerScene::create(const engine::SceneEvent&) {
         tile->anchorY = 1;
         tile->setPosition(g.left + 960.0 * i, g.bottom - 128);
     }
-    // The grid: two coincident layers of squares, the first outlined.
-    for (int layer = 0; layer < 2; ++layer) {
-        auto grid = engine::newGroup(back_.get());
-        grid->name = layer == 0 ? "gridOutlined" : "grid";
-        for (int row = 0; row < kGridRows; ++row) {
-            for (int col = 0; col < kGridColumns; ++col) {
-                auto sq = engine::newRect(grid.get(), state_->gridsize, state_->gridsize);
-                sq->anchorX = sq->anchorY = 0;
-                sq->fill = {1, 1, 1, 1};
-                sq->alpha = 0.2f;
-                if (layer == 0) {
-                    sq->stroke = {0, 0, 0, 1};
-                    sq->strokeWidth = 1;
-                }
-                sq->setPosition(g.left + state_->gridsize * col, g.top - 18 + state_->gridsize * row);
-            }
+    // The grid: outlined squares, then a second veil over them. The squares of that second layer
+    // meet edge to edge without outlines, so each of its rows is one long rectangle: every pixel
+    // is blended as the squares would blend it, with one drawing a row instead of one a square.
+    auto outlined = engine::newGroup(back_.get());
+    outlined->name = "gridOutlined";
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int col = 0; col < kGridColumns; ++col) {
+            auto sq = engine::newRect(outlined.get(), state_->gridsize, state_->gridsize);
+            sq->anchorX = sq->anchorY = 0;
+            sq->fill = {1, 1, 1, 1};
+            sq->alpha = 0.2f;
+            sq->stroke = {0, 0, 0, 1};
+            sq->strokeWidth = 1;
+            sq->setPosition(g.left + state_->gridsize * col, g.top - 18 + state_->gridsize * row);
         }
+    }
+    auto veil = engine::newGroup(back_.get());
+    veil->name = "grid";
+    for (int row = 0; row < kGridRows; ++row) {
+        auto band = engine::newRect(veil.get(), state_->gridsize * kGridColumns, state_->gridsize);
+        band->anchorX = band->anchorY = 0;
+        band->fill = {1, 1, 1, 1};
+        band->alpha = 0.2f;
+        band->setPosition(g.left, g.top - 18 + state_->gridsize * row);
     }
 
     startX_ = v.x();

@@ -439,4 +439,30 @@ TEST_F(DrawTest, APicturePixelForPixelLeavesTheSmoothingOfItsScaledDrawings) {
     engine->renderer().present();
 }
 
+// A picture read from a file is smoothed only where it is scaled: drawn pixel for pixel, on whole
+// pixels or between them, its texture is sampled unsmoothed (copied to whole pixels rather than
+// smeared over two), and smoothed again once it is drawn scaled.
+TEST_F(DrawTest, APictureFromAFileIsSampledUnsmoothedOnlyPixelForPixel) {
+    start();
+    writePNG(res / "stripes.png", 4, 4, [](int x, int) { return x % 2 ? 0xffffffffu : 0xff000000u; });
+    auto img = newImageRect(nullptr, "stripes.png", 4, 4);
+    struct Case {
+        const char* name;
+        double size, x, y;
+        SDL_ScaleMode want;
+    };
+    for (Case c : {Case{"scaled", 40, 100, 100, SDL_ScaleModeLinear},
+                   Case{"pixel for pixel", 4, 100, 100, SDL_ScaleModeNearest},
+                   Case{"scaled again", 6, 100, 100, SDL_ScaleModeLinear},
+                   Case{"pixel for pixel between whole pixels", 4, 100.3, 99.8, SDL_ScaleModeNearest}}) {
+        SCOPED_TRACE(c.name);
+        img->setSize(c.size, c.size);
+        img->setPosition(c.x, c.y);
+        draw();
+        SDL_ScaleMode mode{};
+        ASSERT_EQ(SDL_GetTextureScaleMode(engine->renderer().texture("stripes.png")->sdl(), &mode), 0);
+        EXPECT_EQ(mode, c.want);
+    }
+}
+
 }  // namespace
