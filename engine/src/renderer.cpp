@@ -134,6 +134,9 @@ Renderer::Renderer(Engine& engine, const Engine::Options& options)
             ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+            SDL_RendererInfo info{};
+            softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                                std::string(info.name ? info.name : "") == "software";
         }
     }
     if (headless_) createHeadless(m.pixelWidth, m.pixelHeight);
@@ -163,6 +166,7 @@ void Renderer::createHeadless(int w, int h) {
         return;
     }
     ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+    softwareRenderer_ = true;
     ++generation_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     outW_ = surface_->w;
@@ -675,7 +679,8 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         SDL_Rect part;
         // The software renderer rounds each rectangle to whole pixels, so there a part lands
         // exactly where the whole would draw it only when drawn pixel for pixel.
-        if (tex.blend_ == SDL_BLENDMODE_BLEND && !reference_ && !tex.placeholder_ && (!headless_ || pixelForPixel)) {
+        if (tex.blend_ == SDL_BLENDMODE_BLEND && !reference_ && !tex.placeholder_ &&
+            (!softwareRenderer_ || pixelForPixel)) {
             // Blended, the fully transparent pixels around the visible part change nothing: only
             // that part (and one pixel around it, which smoothing may reach) is sent, at the same
             // place, so every pixel it covers is drawn as from the whole.

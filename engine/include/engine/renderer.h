@@ -263,6 +263,7 @@ private:
 
     Engine& engine_;
     bool headless_;
+    bool softwareRenderer_ = true;  // SDL's software renderer (headless, or a window without GL)
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
