@@ -12,8 +12,9 @@
 // renderer, at the same size (headless: a software renderer over a surface; window: a window, an
 // accelerated renderer with vsync, and a present each frame). Each row prints its p50 over the
 // baseline's p50.
-//   bench-screens [--headless-only] [--window-only] [--size WxH] [--only LABEL] [--calls]
-// (--calls prints each screen's draw list of one steady frame: what it covers, blended or scaled)
+//   bench-screens [--headless-only] [--window-only] [--size WxH] [--only LABEL] [--calls] [--threads]
+// (--calls prints each screen's draw list of one steady frame: what it covers, blended or scaled;
+// --threads each screen's CPU per frame by thread: the game's, the GL driver's, the workers')
 #include <SDL.h>
 #include <SDL_image.h>
 #include <malloc.h>
@@ -27,6 +28,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <thread>
@@ -47,6 +50,7 @@ using Clock = std::chrono::steady_clock;
 int kW = 960, kH = 640;  // --size WxH
 std::string gOnly;        // --only LABEL: that screen alone (for a profiler)
 bool gCalls = false;      // --calls: print each screen's draw list of one steady frame
+bool gThreads = false;    // --threads: print each screen's CPU per frame by thread
 constexpr int kSettleFrames = 30, kTimedFrames = 240;
 const char* const kPicture = "graphics/levelsgfx/backgrounds/forest/bga1.png";
 
@@ -56,6 +60,32 @@ double cpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// CPU time of each thread of the process so far, by name (the GL driver's rasteriser threads
+// summed), from /proc.
+std::map<std::string, double> threadMs() {
+    std::map<std::string, double> out;
+    for (const auto& d : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream c(d.path() / "comm"), st(d.path() / "schedstat");
+        std::string name;
+        double ns = 0;
+        std::getline(c, name); st >> ns;
+        if (name.rfind("llvmpipe", 0) == 0) name = "llvmpipe";
+        out[name] += ns / 1e6;
+    }
+    return out;
+}
+// --threads: a stretch of frames' CPU per frame, by thread.
+void printThreads(const char* label, const std::map<std::string, double>& a, const std::map<std::string, double>& b,
+                  int n) {
+    if (!gThreads) return;
+    std::printf("%s: CPU ms a frame by thread:", label);
+    for (const auto& [k, v] : b) {
+        const double d = (v - (a.count(k) ? a.at(k) : 0)) / n;
+        if (d >= 0.005) std::printf("  %s %.2f", k.c_str(), d);
+    }
+    std::printf("\n");
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -137,6 +167,7 @@ Figures baseline(bool window) {
         pacer.wait();
     }
     const double c0 = cpuMs();
+    const auto th0 = threadMs();
     for (int i = 0; i < kTimedFrames; ++i) {
         const auto w0 = Clock::now();
         draw();
@@ -144,6 +175,7 @@ Figures baseline(bool window) {
         pacer.wait();
     }
     f.cpu = (cpuMs() - c0) / kTimedFrames;
+    printThreads("one picture", th0, threadMs(), kTimedFrames);
     SDL_DestroyTexture(pic);
     SDL_DestroyRenderer(ren);
     if (surface) SDL_FreeSurface(surface);
@@ -301,6 +333,7 @@ std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
         pacer.wait();
         for (int i = 0; i < kSettleFrames; ++i) paced();
         const double c0 = cpuMs();
+        const auto th0 = threadMs();
         for (int i = 0; i < kTimedFrames; ++i) {
             if (e.scenes().currentName() != s.scene) {
                 row.f.left = true;
@@ -312,6 +345,7 @@ std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
             pacer.wait();
         }
         row.f.cpu = row.f.wall.empty() ? 0 : (cpuMs() - c0) / static_cast<double>(row.f.wall.size());
+        printThreads(s.label, th0, threadMs(), static_cast<int>(std::max<std::size_t>(1, row.f.wall.size())));
         if (gCalls && e.scenes().currentName() == s.scene) printCalls(s.label, r, frame);
         rows.push_back(std::move(row));
     }
@@ -362,6 +396,7 @@ int main(int argc, char** argv) {
         else if (a == "--window-only") headless = false;
         else if (a == "--only" && i + 1 < argc) gOnly = argv[++i];
         else if (a == "--calls") gCalls = true;
+        else if (a == "--threads") gThreads = true;
         else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &kW, &kH);
     }
     setenv("ZINNOA_ADS", "none", 1);
