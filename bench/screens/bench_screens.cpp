@@ -14,7 +14,9 @@
 // renderer, at the same size (headless: a software renderer over a surface; window: a window, an
 // accelerated renderer with vsync, and a present each frame). Each row prints its p50 over the
 // baseline's p50.
-//   bench-screens [--headless-only] [--window-only] [--size WxH] [--only LABEL]
+//   bench-screens [--headless-only] [--window-only] [--size WxH] [--only LABEL] [--calls] [--threads]
+// (--calls prints each screen's draw list of one steady frame: what it covers, blended or scaled;
+// --threads each screen's CPU per frame by thread: the game's, the GL driver's, the workers')
 #include <SDL.h>
 #include <SDL_image.h>
 #include <malloc.h>
@@ -23,10 +25,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <thread>
@@ -46,6 +51,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 int kW = 960, kH = 640;  // --size WxH
 std::string gOnly;        // --only LABEL: that screen alone (for a profiler)
+bool gCalls = false;      // --calls: print each screen's draw list of one steady frame
+bool gThreads = false;    // --threads: print each screen's CPU per frame by thread
 constexpr int kSettleFrames = 30, kTimedFrames = 240;
 const char* const kPicture = "graphics/levelsgfx/backgrounds/forest/bga1.png";
 
@@ -55,6 +62,32 @@ double cpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// CPU time of each thread of the process so far, by name (the GL driver's rasteriser threads
+// summed), from /proc.
+std::map<std::string, double> threadMs() {
+    std::map<std::string, double> out;
+    for (const auto& d : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream c(d.path() / "comm"), st(d.path() / "schedstat");
+        std::string name;
+        double ns = 0;
+        std::getline(c, name); st >> ns;
+        if (name.rfind("llvmpipe", 0) == 0) name = "llvmpipe";
+        out[name] += ns / 1e6;
+    }
+    return out;
+}
+// --threads: a stretch of frames' CPU per frame, by thread.
+void printThreads(const char* label, const std::map<std::string, double>& a, const std::map<std::string, double>& b,
+                  int n) {
+    if (!gThreads) return;
+    std::printf("%s: CPU ms a frame by thread:", label);
+    for (const auto& [k, v] : b) {
+        const double d = (v - (a.count(k) ? a.at(k) : 0)) / n;
+        if (d >= 0.005) std::printf("  %s %.2f", k.c_str(), d);
+    }
+    std::printf("\n");
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -136,6 +169,7 @@ Figures baseline(bool window) {
         pacer.wait();
     }
     const double c0 = cpuMs();
+    const auto th0 = threadMs();
     for (int i = 0; i < kTimedFrames; ++i) {
         const auto w0 = Clock::now();
         draw();
@@ -143,6 +177,7 @@ Figures baseline(bool window) {
         pacer.wait();
     }
     f.cpu = (cpuMs() - c0) / kTimedFrames;
+    printThreads("one picture", th0, threadMs(), kTimedFrames);
     SDL_DestroyTexture(pic);
     SDL_DestroyRenderer(ren);
     if (surface) SDL_FreeSurface(surface);
@@ -213,6 +248,50 @@ struct Row {
     Figures f;
 };
 
+// One frame's SDL calls, each with the pixels it covers and whether it blends: where a screen's
+// drawing goes (what a GPU or a software rasteriser pays for).
+void printCalls(const char* label, engine::Renderer& r, const std::function<void()>& frame) {
+    std::vector<engine::DrawCall> calls;
+    r.recordDrawCalls(&calls);
+    frame();
+    r.recordDrawCalls(nullptr);
+    double pixels = 0, blended = 0, scaled = 0;
+    std::printf("%s: %zu calls\n", label, calls.size());
+    for (const auto& c : calls) {
+        int tw = 0, th = 0;
+        if (c.texture) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+        const char* kind = c.kind == engine::DrawCall::Kind::copy       ? "copy"
+                           : c.kind == engine::DrawCall::Kind::fill     ? "fill"
+                           : c.kind == engine::DrawCall::Kind::geometry ? "geometry"
+                                                                        : "clip";
+        if (c.kind == engine::DrawCall::Kind::geometry) {
+            std::printf("  %-8s tex %4dx%-4d %zu vertices %zu indices alpha %d\n", kind, tw, th, c.vertices.size(),
+                        c.indices.size(), c.vertices.empty() ? 0 : c.vertices[0].color.a);
+            continue;
+        }
+        if (c.kind == engine::DrawCall::Kind::clip) {
+            std::printf("  clip     %d %d %dx%d\n", c.clipRect.x, c.clipRect.y, c.clipRect.w, c.clipRect.h);
+            continue;
+        }
+        const double x0 = std::max(0.0, double(c.dst.x)), y0 = std::max(0.0, double(c.dst.y));
+        const double x1 = std::min(double(r.outputWidth()), double(c.dst.x + c.dst.w));
+        const double y1 = std::min(double(r.outputHeight()), double(c.dst.y + c.dst.h));
+        const double area = std::max(0.0, x1 - x0) * std::max(0.0, y1 - y0);
+        const int sw = c.hasSrc ? c.src.w : tw, sh = c.hasSrc ? c.src.h : th;
+        const bool scale = c.kind == engine::DrawCall::Kind::copy &&
+                           (std::fabs(c.dst.w - sw) > 1e-3 || std::fabs(c.dst.h - sh) > 1e-3);
+        pixels += area;
+        if (c.blend != SDL_BLENDMODE_NONE) blended += area;
+        if (scale) scaled += area;
+        std::printf("  %-8s tex %4dx%-4d src %4dx%-4d dst %7.1f %7.1f %7.1fx%-7.1f angle %5.1f %s%s a%d  %6.0f px\n",
+                    kind, tw, th, sw, sh, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.angle,
+                    c.blend == SDL_BLENDMODE_NONE ? "opaque" : "blend ", scale ? " scaled" : "", c.color.a, area);
+    }
+    const double screen = double(r.outputWidth()) * r.outputHeight();
+    std::printf("  copies and fills cover %.2f screens, %.2f blended, %.2f scaled\n", pixels / screen,
+                blended / screen, scaled / screen);
+}
+
 std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
     engine::Engine::Options o;
     o.headless = !window;
@@ -240,6 +319,13 @@ std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
     store(game::data::RecordId::checks, "languagechosen", 2);
     game::G().introison = false;
     game::G().introheronumber = 0;
+    // The splash leaves a white layer beneath every scene until the story intro, which every
+    // start goes through, takes it away; the screens here are opened without the intro, so it
+    // goes as the intro would take it.
+    if (game::G().splashMainPic2) {
+        game::G().splashMainPic2->removeSelf();
+        game::G().splashMainPic2.reset();
+    }
 
     std::vector<Row> rows;
     for (const Screen& s : screens()) {
@@ -274,6 +360,7 @@ std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
         }
         for (int i = 0; i < kSettleFrames; ++i) paced();
         const double c0 = cpuMs();
+        const auto th0 = threadMs();
         for (int i = 0; i < kTimedFrames; ++i) {
             if (e.scenes().currentName() != s.scene) {
                 row.f.left = true;
@@ -285,6 +372,8 @@ std::vector<Row> walk(bool window, const std::filesystem::path& docs) {
             pacer.wait();
         }
         row.f.cpu = row.f.wall.empty() ? 0 : (cpuMs() - c0) / static_cast<double>(row.f.wall.size());
+        printThreads(s.label, th0, threadMs(), static_cast<int>(std::max<std::size_t>(1, row.f.wall.size())));
+        if (gCalls && e.scenes().currentName() == s.scene) printCalls(s.label, r, frame);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -333,6 +422,8 @@ int main(int argc, char** argv) {
         if (a == "--headless-only") window = false;
         else if (a == "--window-only") headless = false;
         else if (a == "--only" && i + 1 < argc) gOnly = argv[++i];
+        else if (a == "--calls") gCalls = true;
+        else if (a == "--threads") gThreads = true;
         else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &kW, &kH);
     }
     setenv("ZINNOA_ADS", "none", 1);

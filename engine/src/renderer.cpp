@@ -64,6 +64,32 @@ bool writePng(SDL_Surface* surface, const std::filesystem::path& file, std::stri
     return false;
 }
 
+// The smallest rectangle of an ARGB8888 surface holding every pixel whose alpha is not 0 (w 0 when
+// there is none). Read from the edges inwards, so it costs what the transparent margins hold.
+SDL_Rect visibleRect(const SDL_Surface* s) {
+    if (!s || s->w <= 0 || s->h <= 0) return {};
+    auto alpha = [s](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24;
+    };
+    auto rowClear = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    auto columnClear = [&](int x, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    int top = 0, bottom = s->h, left = 0, right = s->w;
+    while (top < bottom && rowClear(top, 0, s->w)) ++top;
+    if (top == bottom) return {};
+    while (rowClear(bottom - 1, 0, s->w)) --bottom;
+    while (columnClear(left, top, bottom)) ++left;
+    while (columnClear(right - 1, top, bottom)) --right;
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 std::filesystem::path resolveResourcePath(const std::string& path) {
@@ -108,6 +134,9 @@ Renderer::Renderer(Engine& engine, const Engine::Options& options)
             ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+            SDL_RendererInfo info{};
+            softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                                std::string(info.name ? info.name : "") == "software";
         }
     }
     if (headless_) createHeadless(m.pixelWidth, m.pixelHeight);
@@ -137,6 +166,7 @@ void Renderer::createHeadless(int w, int h) {
         return;
     }
     ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+    softwareRenderer_ = true;
     ++generation_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     outW_ = surface_->w;
@@ -260,6 +290,7 @@ TextureRef Renderer::placeholderFor(const std::string& path, int w, int h) {
     t->owns_ = false;  // the checker belongs to the renderer
     t->placeholder_ = true;
     t->opaque_ = true;
+    t->visible_ = {0, 0, 4, 4};
     t->width_ = w;
     t->height_ = h;
     t->path_ = path;
@@ -277,6 +308,7 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     }
     SDL_Surface* argb = converted ? converted : surface;
     const bool opaque = surfaceIsOpaque(argb);
+    const SDL_Rect visible = opaque ? SDL_Rect{0, 0, argb->w, argb->h} : visibleRect(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
     if (converted) SDL_FreeSurface(converted);
     if (!tex) return nullptr;
@@ -290,6 +322,7 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     t->width_ = surface->w;
     t->height_ = surface->h;
     t->opaque_ = opaque;
+    t->visible_ = visible;
     return t;
 }
 
@@ -347,6 +380,7 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
         t.width_ = p.surface->w;
         t.height_ = p.surface->h;
         t.opaque_ = p.opaque;
+        t.visible_ = p.opaque ? SDL_Rect{0, 0, p.surface->w, p.surface->h} : visibleRect(p.surface);
     }
     if (p.surface) SDL_FreeSurface(p.surface);
     t.ctx_ = ctx_;
@@ -363,6 +397,7 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
     t.owns_ = false;
     t.placeholder_ = true;
     t.opaque_ = true;
+    t.visible_ = {0, 0, 4, 4};
     return false;
 }
 
@@ -639,12 +674,41 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
         if (w < 0) flip ^= SDL_FLIP_HORIZONTAL;
         if (h < 0) flip ^= SDL_FLIP_VERTICAL;
+        auto onWholePixels = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
+        const SDL_Rect whole = src ? *src : SDL_Rect{0, 0, tex.width_, tex.height_};
+        const bool sameSize = std::fabs(dst.w - whole.w) < 1e-3 && std::fabs(dst.h - whole.h) < 1e-3;
+        const bool pixelForPixel = sameSize && onWholePixels(dst.x) && onWholePixels(dst.y);
+        SDL_Rect part;
+        // The software renderer rounds each rectangle to whole pixels, so there a part lands
+        // exactly where the whole would draw it only when drawn pixel for pixel.
+        if (tex.blend_ == SDL_BLENDMODE_BLEND && !reference_ && !tex.placeholder_ &&
+            (!softwareRenderer_ || pixelForPixel)) {
+            // Blended, the fully transparent pixels around the visible part change nothing: only
+            // that part (and one pixel around it, which smoothing may reach) is sent, at the same
+            // place, so every pixel it covers is drawn as from the whole.
+            SDL_Rect grown = tex.visible_;
+            if (grown.w > 0) grown = {grown.x - 1, grown.y - 1, grown.w + 2, grown.h + 2};
+            if (!SDL_IntersectRect(&whole, &grown, &part)) {
+                ++stats_.unseen;
+                --stats_.drawCalls;
+                return;
+            }
+            if (part.w < whole.w || part.h < whole.h) {
+                const double kx = dst.w / whole.w, ky = dst.h / whole.h;
+                const double left = (part.x - whole.x) * kx, right = (whole.x + whole.w - part.x - part.w) * kx;
+                const double top = (part.y - whole.y) * ky, bottom = (whole.y + whole.h - part.y - part.h) * ky;
+                dst.x += static_cast<float>((flip & SDL_FLIP_HORIZONTAL) ? right : left);
+                dst.y += static_cast<float>((flip & SDL_FLIP_VERTICAL) ? bottom : top);
+                dst.w = static_cast<float>(part.w * kx);
+                dst.h = static_cast<float>(part.h * ky);
+                src = &part;
+            }
+        }
         SDL_SetTextureAlphaMod(t, a8);
         SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
         // Pixel for pixel: the source's own size. Between whole pixels it is copied onto whole pixels
         // (the software renderer does so too) rather than smeared over two rows or columns.
-        const double srcW = src ? src->w : tex.width_, srcH = src ? src->h : tex.height_;
-        useScaleMode(tex, std::fabs(dst.w - srcW) < 1e-3 && std::fabs(dst.h - srcH) < 1e-3);
+        useScaleMode(tex, sameSize);
         if (record_)
             record_->push_back({.texture = t,
                                 .hasSrc = src != nullptr,

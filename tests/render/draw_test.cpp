@@ -5,6 +5,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/shapes.h"
+#include "engine/sprite.h"
 #include "render_fixture.h"
 
 using namespace engine;
@@ -380,6 +381,55 @@ TEST_F(DrawTest, ShortcutsDrawWhatBlendingEverythingDraws) {
     EXPECT_EQ(bad, 0);
     // Half alpha still blends: the opaque picture at 0.5 lets the blue below through.
     EXPECT_GT(at(130, 130).b, 0.3f);
+}
+
+// A blended picture is sent without its clear margins: mirrored either way, and cut from a
+// sheet, it must still cover exactly the pixels the whole picture covers.
+TEST_F(DrawTest, APictureWithClearMarginsDrawsLikeTheWholePictureMirroredOrCut) {
+    start(960, 640);
+    rect(nullptr, 480, 320, 960, 640, {0.3f, 0.5f, 0.7f, 1});
+    // 32 × 24, visible only in x 3..19, y 5..21 (margins of 3, 12, 5 and 2), translucent in part.
+    writePNG(res / "margins.png", 32, 24, [](int x, int y) {
+        if (x < 3 || x >= 20 || y < 5 || y >= 22) return 0x00ffffffu;
+        const Uint32 a = (x + y) % 3 == 0 ? 0x80u : 0xffu;
+        return a << 24 | static_cast<Uint32>(x * 12) << 16 | static_cast<Uint32>(y * 10) << 8 | 0x30u;
+    });
+    EXPECT_FALSE(engine->renderer().texture("margins.png")->opaque());
+    struct Case {
+        double x, y, xScale, yScale;
+    };
+    for (Case c : {Case{100, 100, 1, 1}, Case{200, 100, -1, 1}, Case{100, 200, 1, -1}, Case{200, 200, -1, -1}}) {
+        auto img = newImageRect(nullptr, "margins.png", 32, 24);
+        img->setPosition(c.x, c.y);
+        img->xScale = c.xScale;
+        img->yScale = c.yScale;
+    }
+    // A frame cut from a sheet of two: the right one, margins and all.
+    FrameTable table;
+    table.frames = {{0, 0, 16, 24}, {16, 0, 16, 24}};
+    table.sheetContentWidth = 32;
+    table.sheetContentHeight = 24;
+    auto sheet = newImageSheet("margins.png", table);
+    auto cut = newSheetImage(nullptr, sheet, 2);
+    cut->setPosition(300, 100);
+    auto mirroredCut = newSheetImage(nullptr, sheet, 2);
+    mirroredCut->setPosition(300, 200);
+    mirroredCut->xScale = -1;
+
+    auto frame = [&] {
+        draw();
+        std::vector<Color> out;
+        for (int y = 80; y < 220; ++y)
+            for (int x = 80; x < 320; ++x) out.push_back(px(x, y));
+        return out;
+    };
+    const std::vector<Color> fast = frame();
+    engine->renderer().setReferenceDrawing(true);
+    const std::vector<Color> reference = frame();
+    ASSERT_EQ(fast.size(), reference.size());
+    int bad = 0;
+    for (std::size_t i = 0; i < fast.size(); ++i) bad += !near(fast[i], reference[i], 0.5f / 255);
+    EXPECT_EQ(bad, 0);
 }
 
 }  // namespace

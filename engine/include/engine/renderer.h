@@ -57,6 +57,10 @@ public:
     // True when every pixel is fully opaque (checked once when it was made): drawn at full alpha
     // it is copied without blending, which gives the same pixels faster.
     bool opaque() const { return opaque_; }
+    // The smallest rectangle holding every pixel that is not fully transparent (the whole texture
+    // when it is opaque; w 0 when nothing shows). A blended drawing sends only this part, grown
+    // by a pixel for smoothing, since the pixels around it leave the frame as it was.
+    SDL_Rect visible() const { return visible_; }
     const std::string& path() const { return path_; }
     // True while its picture is being decoded ahead (textureAhead): width() and height() are
     // already the texture's, sdl() is nullptr until Renderer::finishLoading makes it.
@@ -74,6 +78,7 @@ private:
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     bool opaque_ = false;
+    SDL_Rect visible_{};
     mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;  // the mode last set on tex_
     bool linear_ = false;                                 // smoothed when scaled
     mutable bool sampledLinear_ = false;                  // the scale mode last set on tex_
@@ -258,6 +263,7 @@ private:
 
     Engine& engine_;
     bool headless_;
+    bool softwareRenderer_ = true;  // SDL's software renderer (headless, or a window without GL)
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
