@@ -87,6 +87,15 @@ void Scenes::preloadFor(const std::string& name, const std::string& ledFrom) {
     const bool listed = it != pictures_.end() && it->second.pictures;
     if (!listed && seen == learned_.end()) return;
     Renderer& r = engine_.renderer();
+    // What is asked for here belongs to the scene preloaded, not to a change running meanwhile:
+    // learned as the one being entered, it would be preloaded with it every time, and handed on.
+    std::vector<Renderer::PictureAsk>* recording = r.recordingPictures();
+    r.recordPictures(nullptr);
+    struct Resume {
+        Renderer& r;
+        std::vector<Renderer::PictureAsk>* into;
+        ~Resume() { r.recordPictures(into); }
+    } resume{r, recording};
     const bool fresh = !preloaded_.count(name);
     Preloaded& held = preloaded_[name];
     held.frame = engine_.frame();

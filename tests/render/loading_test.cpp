@@ -237,4 +237,32 @@ TEST_F(PicturesAhead, AScenesPreloadIsHeldUntilItShowsAndALaterVisitPreloadsWhat
     EXPECT_EQ(engine->renderer().cachedTextureCount(), cached + 1) << "a.png is asked for again";
 }
 
+// What a preload asks for while a change runs is not learned as the entered scene's: else each
+// later visit would preload the other scene's pictures too, and pass them on to its own preloads.
+TEST_F(PicturesAhead, APreloadDuringAChangeIsNotLearnedByTheSceneEntered) {
+    start();
+    writePNG(res / "a.png", 50, 50, [](int, int) { return 0xff00ff00u; });
+    writePNG(res / "b.png", 50, 50, [](int, int) { return 0xffffff00u; });
+    Scenes& scenes = engine->scenes();
+    scenes.defineFactory("scenes.a", [] { return std::make_shared<Plain>("a.png"); });
+    scenes.defineFactory("scenes.b", [] { return std::make_shared<Plain>("b.png"); });
+    scenes.defineFactory("scenes.c", [] { return std::make_shared<Plain>(""); });
+    scenes.setPictures("scenes.b", [] { return std::vector<ScenePicture>{{"b.png"}}; });
+
+    scenes.gotoScene("scenes.c");
+    engine->stepFrames(2);
+    scenes.gotoScene("scenes.a", SceneEffect::fade, 200);
+    engine->stepFrames(2);
+    scenes.preload("scenes.b");  // while the fade into scenes.a runs
+    engine->stepFrames(20);
+    ASSERT_EQ(scenes.currentName(), "scenes.a");
+
+    scenes.removeScene("scenes.a");
+    scenes.gotoScene("scenes.c");
+    engine->stepFrames(2);
+    const std::size_t held = scenes.preloadedCount();
+    scenes.preload("scenes.a");
+    EXPECT_EQ(scenes.preloadedCount(), held + 1) << "scenes.a preloads what scenes.b was preloaded with";
+}
+
 }  // namespace
