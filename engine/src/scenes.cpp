@@ -72,7 +72,20 @@ void Scenes::gotoScene(const std::string& name, SceneEffect effect, int64_t time
         return;
     }
     pending_ = Request{name, effect, std::max<int64_t>(0, timeMs)};
+    // The screens this one led to that the player did not choose let their pictures go now, not
+    // once the change is over: else they, the screen being left and the one coming all weigh at
+    // the same time.
+    bool dropped = false;
+    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+        if (!it->second.ledFrom.empty() && it->first != name) {
+            it = preloaded_.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
     preload(name);
+    if (dropped) engine_.renderer().purgeUnusedTextures();
 }
 
 void Scenes::setPictures(const std::string& name, ScenePictureList pictures, std::vector<std::string> leadsTo) {

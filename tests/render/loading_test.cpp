@@ -321,4 +321,29 @@ TEST_F(PicturesAhead, APreloadDuringAChangeIsNotLearnedByTheSceneEntered) {
     EXPECT_EQ(scenes.preloadedCount(), held + 1) << "scenes.a preloads what scenes.b was preloaded with";
 }
 
+// The screens a scene leads to hold their pictures while it shows; once a change to another
+// screen is asked for, they let them go at once, not at the end of the change.
+TEST_F(PicturesAhead, ScreensNotChosenLetTheirPicturesGoWhenAChangeElsewhereIsAsked) {
+    start();
+    writePNG(res / "b.png", 50, 50, [](int, int) { return 0xffffff00u; });
+    Scenes& scenes = engine->scenes();
+    scenes.defineFactory("scenes.a", [] { return std::make_shared<Plain>(""); });
+    scenes.defineFactory("scenes.b", [] { return std::make_shared<Plain>("b.png"); });
+    scenes.defineFactory("scenes.c", [] { return std::make_shared<Plain>(""); });
+    scenes.setPictures("scenes.a", [] { return std::vector<ScenePicture>{}; }, {"scenes.b"});
+    scenes.setPictures("scenes.b", [] { return std::vector<ScenePicture>{{"b.png"}}; });
+
+    scenes.gotoScene("scenes.a");
+    engine->stepFrames(2);
+    ASSERT_EQ(scenes.currentName(), "scenes.a");
+    EXPECT_EQ(scenes.preloadedCount(), 1u) << "scenes.b not preloaded from the scene leading to it";
+    std::weak_ptr<Texture> b = engine->renderer().textureAhead("b.png");
+
+    scenes.gotoScene("scenes.c", SceneEffect::fade, 400);
+    engine->stepFrames(2);
+    ASSERT_NE(scenes.currentName(), "scenes.a") << "the change has not begun";
+    EXPECT_EQ(scenes.preloadedCount(), 0u);
+    EXPECT_TRUE(b.expired()) << "scenes.b's picture kept while the change to scenes.c runs";
+}
+
 }  // namespace
