@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -307,6 +311,16 @@ void PictureLoader::loop() {
         }
         busy_.erase(busy);
         done_.notify_all();
+#if defined(__GLIBC__)
+        // A decode lets go of the whole picture and the steps of its shrinking; once the queue is
+        // empty that memory goes back to the system here, off the frame, instead of staying with
+        // the allocator until a screen change is over.
+        if (queue_.empty() && !stop_) {
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+        }
+#endif
     }
 }
 
