@@ -5,7 +5,8 @@
 // a first start does, the language kept). Frames are not paced, so a round takes seconds. Prints
 // the peak resident size (VmHWM) after the first round and at the end, and the resident size
 // (VmRSS) on the menu after each round: a round that leaves more behind than the one before shows
-// as growth.
+// as growth. Each round's own peak (the largest resident size after one of its frames) is printed
+// with the screen it fell on, so that a later round's higher peak shows where it comes from.
 //
 // The baseline printed beside it is the same process before the game starts: the engine with its
 // offscreen surface, fonts and sound device open and no screen shown.
@@ -28,7 +29,8 @@ int main() {
     const std::filesystem::path docs =
         std::filesystem::temp_directory_path() / ("zinnoa-bench-memory-" + std::to_string(getpid()));
     std::filesystem::create_directories(docs);
-    std::vector<double> settled;
+    std::vector<double> settled, roundPeak;
+    std::vector<std::string> roundPeakOn;
     double bare = 0, firstPeak = 0, lastPeak = 0;
     std::size_t cached = 0;
     constexpr int kRounds = 4;
@@ -45,9 +47,16 @@ int main() {
         game::registerModules(e.modules());
         game::startUp();
         for (int round = 1; round <= kRounds; ++round) {
+            const std::size_t from = d.residentMB.size();
             d.round(round == 1, game::LanguageScene::kEnglish);
             settled.push_back(route::statusMB("VmRSS"));
             if (round == 1) firstPeak = route::statusMB("VmHWM");
+            // The round's own peak: the largest resident size after one of its frames, and its screen.
+            std::size_t at = from;
+            for (std::size_t i = from; i < d.residentMB.size(); ++i)
+                if (d.residentMB[i] > d.residentMB[at]) at = i;
+            roundPeak.push_back(at < d.residentMB.size() ? d.residentMB[at] : 0);
+            roundPeakOn.push_back(at < d.scenes.size() ? d.scenes[at] : "");
         }
         lastPeak = route::statusMB("VmHWM");
         cached = e.renderer().cachedTextureCount();
@@ -60,6 +69,9 @@ int main() {
                 "level select, level 1 won, level 2 lost, boss, menu): %.0f MB (%.1fx the baseline)\n",
                 firstPeak, firstPeak / bare);
     std::printf("peak resident after %d rounds: %.0f MB\n", kRounds, lastPeak);
+    std::printf("largest resident size after a frame, each round:");
+    for (std::size_t i = 0; i < roundPeak.size(); ++i) std::printf(" %.0f (%s)", roundPeak[i], roundPeakOn[i].c_str());
+    std::printf(" MB\n");
     std::printf("resident on the menu after each round:");
     for (double mb : settled) std::printf(" %.0f", mb);
     std::printf(" MB\n");

@@ -1,9 +1,16 @@
 #include "engine/pictureloader.h"
 
 #include <SDL_image.h>
+#include <png.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace engine {
@@ -37,6 +44,77 @@ SDL_Surface* shrink(SDL_Surface* s, int w, int h) {
     return out;
 }
 
+// A part of an 8-bit, non-interlaced RGB or RGBA PNG read row by row, keeping only the part's rows
+// (and reading no further than its last): a frame cut from a big sheet never holds the whole
+// picture. The pixels are the file's, as a whole decode cut afterwards gives them. Null for any
+// other kind of PNG, or a file that cannot be read: the caller decodes it whole then.
+SDL_Surface* decodePartRows(const std::filesystem::path& file, SDL_Rect region) {
+#if SDL_BYTEORDER != SDL_LIL_ENDIAN
+    (void)file;
+    (void)region;
+    return nullptr;
+#else
+    struct State {
+        FILE* in = nullptr;
+        png_structp png = nullptr;
+        png_infop info = nullptr;
+        png_bytep row = nullptr;
+        SDL_Surface* cut = nullptr;
+        ~State() {
+            if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+            std::free(row);
+            if (in) std::fclose(in);
+        }
+    };
+    State st;  // kept out of the jump's way: nothing in it changes between setjmp and a longjmp
+    State* const state = &st;
+    state->in = std::fopen(file.c_str(), "rb");
+    if (!state->in) return nullptr;
+    // Quiet: a file it cannot read is decoded whole, which says what is wrong with it.
+    state->png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
+    if (!state->png) return nullptr;
+    state->info = png_create_info_struct(state->png);
+    if (!state->info) return nullptr;
+    if (setjmp(png_jmpbuf(state->png))) {
+        if (state->cut) SDL_FreeSurface(state->cut);
+        state->cut = nullptr;
+        return nullptr;
+    }
+    png_init_io(state->png, state->in);
+    png_read_info(state->png, state->info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(state->png, state->info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE ||
+        (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGBA) ||
+        png_get_valid(state->png, state->info, PNG_INFO_tRNS) || w > 65535 || h > 65535)
+        return nullptr;
+    if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(state->png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr(state->png);  // B, G, R, A in memory: ARGB8888 on a little-endian machine
+    png_read_update_info(state->png, state->info);
+    if (png_get_rowbytes(state->png, state->info) != static_cast<png_size_t>(w) * 4) return nullptr;
+    SDL_Rect whole{0, 0, static_cast<int>(w), static_cast<int>(h)}, part{};
+    if (!SDL_IntersectRect(&region, &whole, &part)) part = {0, 0, 1, 1};
+    state->row = static_cast<png_bytep>(std::malloc(static_cast<std::size_t>(w) * 4));
+    state->cut = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!state->row || !state->cut) {
+        if (state->cut) SDL_FreeSurface(state->cut);
+        return nullptr;
+    }
+    for (int y = 0; y < part.y + part.h; ++y) {
+        png_read_row(state->png, state->row, nullptr);
+        if (y >= part.y)
+            std::memcpy(static_cast<Uint8*>(state->cut->pixels) + (y - part.y) * state->cut->pitch,
+                        state->row + static_cast<std::size_t>(part.x) * 4, static_cast<std::size_t>(part.w) * 4);
+    }
+    SDL_Surface* out = state->cut;
+    state->cut = nullptr;
+    return out;
+#endif
+}
+
 }  // namespace
 
 bool surfaceIsOpaque(const SDL_Surface* s) {
@@ -51,9 +129,12 @@ bool surfaceIsOpaque(const SDL_Surface* s) {
 }
 
 DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
-    SDL_Surface* s = IMG_Load(file.c_str());
+    const bool inPart = region.w > 0 && region.h > 0;
+    SDL_Surface* s = inPart ? decodePartRows(file, region) : nullptr;
+    const bool rowsCut = s != nullptr;
+    if (!s) s = IMG_Load(file.c_str());
     if (!s) return {};
-    if (region.w > 0 && region.h > 0) {
+    if (inPart && !rowsCut) {
         SDL_Rect whole{0, 0, s->w, s->h}, part{};
         if (!SDL_IntersectRect(&region, &whole, &part)) part = {0, 0, 1, 1};
         // Copied as it is (no blending), in ARGB8888: the cut keeps the file's pixels exactly.
@@ -230,6 +311,16 @@ void PictureLoader::loop() {
         }
         busy_.erase(busy);
         done_.notify_all();
+#if defined(__GLIBC__)
+        // A decode lets go of the whole picture and the steps of its shrinking; once the queue is
+        // empty that memory goes back to the system here, off the frame, instead of staying with
+        // the allocator until a screen change is over.
+        if (queue_.empty() && !stop_) {
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+        }
+#endif
     }
 }
 

@@ -72,7 +72,20 @@ void Scenes::gotoScene(const std::string& name, SceneEffect effect, int64_t time
         return;
     }
     pending_ = Request{name, effect, std::max<int64_t>(0, timeMs)};
+    // The screens this one led to that the player did not choose let their pictures go now, not
+    // once the change is over: else they, the screen being left and the one coming all weigh at
+    // the same time.
+    bool dropped = false;
+    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+        if (!it->second.ledFrom.empty() && it->first != name) {
+            it = preloaded_.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
     preload(name);
+    if (dropped) engine_.renderer().purgeUnusedTextures();
 }
 
 void Scenes::setPictures(const std::string& name, ScenePictureList pictures, std::vector<std::string> leadsTo) {
@@ -87,6 +100,15 @@ void Scenes::preloadFor(const std::string& name, const std::string& ledFrom) {
     const bool listed = it != pictures_.end() && it->second.pictures;
     if (!listed && seen == learned_.end()) return;
     Renderer& r = engine_.renderer();
+    // What is asked for here belongs to the scene preloaded, not to a change running meanwhile:
+    // learned as the one being entered, it would be preloaded with it every time, and handed on.
+    std::vector<Renderer::PictureAsk>* recording = r.recordingPictures();
+    r.recordPictures(nullptr);
+    struct Resume {
+        Renderer& r;
+        std::vector<Renderer::PictureAsk>* into;
+        ~Resume() { r.recordPictures(into); }
+    } resume{r, recording};
     const bool fresh = !preloaded_.count(name);
     Preloaded& held = preloaded_[name];
     held.frame = engine_.frame();

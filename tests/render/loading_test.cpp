@@ -2,6 +2,7 @@
 // renderer's textures made ahead (sizes at once, the same pixels, the placeholder for files that
 // cannot be read) and the scene manager's preloads (held across other changes, learned on a
 // first visit).
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,6 +84,61 @@ TEST_F(PictureLoaderTest, GivesEachPictureOnceWithThePixelsOfADecodeOnTheSpot) {
     for (int i = 0; i < 2000 && loader.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(loader.pending(), 0u);
     EXPECT_FALSE(loader.takeReady());
+}
+
+// A part of a picture is read row by row from RGB and RGBA files, and whole for other kinds:
+// either way it has exactly the pixels of the whole picture cut at the part, at every edge.
+TEST_F(PictureLoaderTest, APartHasThePixelsOfTheWholePictureCut) {
+    writePNG(res / "rgba.png", 90, 70, [](int x, int y) {
+        return (static_cast<Uint32>((x * 3 + y) % 256) << 24) | (static_cast<Uint32>(x * 7 % 256) << 16) |
+               (static_cast<Uint32>(y * 5 % 256) << 8) | static_cast<Uint32>((x + y) % 256);
+    });
+    {
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 90, 70, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(rgb, nullptr);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 90; ++x) {
+                Uint8* px = static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch + x * 3;
+                px[0] = static_cast<Uint8>(x * 7), px[1] = static_cast<Uint8>(y * 5), px[2] = static_cast<Uint8>(x ^ y);
+            }
+        ASSERT_EQ(IMG_SavePNG(rgb, (res / "rgb.png").c_str()), 0);
+        SDL_FreeSurface(rgb);
+    }
+    {
+        SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 90, 70, 8, SDL_PIXELFORMAT_INDEX8);
+        ASSERT_NE(grey, nullptr);
+        SDL_Color colours[256];
+        for (int i = 0; i < 256; ++i) colours[i] = {Uint8(i), Uint8(255 - i), Uint8(i / 2), 255};
+        SDL_SetPaletteColors(grey->format->palette, colours, 0, 256);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 90; ++x) static_cast<Uint8*>(grey->pixels)[y * grey->pitch + x] = Uint8(x * 3 + y);
+        ASSERT_EQ(IMG_SavePNG(grey, (res / "palette.png").c_str()), 0);
+        SDL_FreeSurface(grey);
+    }
+    const fs::path files[] = {res / "rgba.png", res / "rgb.png", res / "palette.png",
+                              fs::path(ZINNOA_RES_DIR) / "graphics/spritesheets/heroes/brek/hairblack.png"};
+    const SDL_Rect parts[] = {{10, 20, 30, 25},   {0, 0, 90, 70},     {0, 0, 1, 1},     {89, 69, 1, 1},
+                              {60, 50, 100, 100}, {-5, -5, 20, 20},   {200, 200, 5, 5}, {284, 472, 284, 236},
+                              {0, 1180, 1988, 708}};
+    for (const fs::path& file : files) {
+        SDL_Surface* whole = IMG_Load(file.c_str());
+        ASSERT_NE(whole, nullptr) << file;
+        for (const SDL_Rect& part : parts) {
+            SCOPED_TRACE(file.filename().string() + " at " + std::to_string(part.x) + "," + std::to_string(part.y) +
+                         " " + std::to_string(part.w) + "x" + std::to_string(part.h));
+            SDL_Rect bounds{0, 0, whole->w, whole->h}, in{};
+            if (!SDL_IntersectRect(&part, &bounds, &in)) in = {0, 0, 1, 1};
+            SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, in.w, in.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+            ASSERT_EQ(SDL_BlitSurface(whole, &in, want, nullptr), 0);
+            DecodedPicture got = decodePicture(file, 0, 0, part);
+            EXPECT_TRUE(samePixels(got.surface, want));
+            EXPECT_EQ(got.opaque, surfaceIsOpaque(want));
+            SDL_FreeSurface(want);
+            if (got.surface) SDL_FreeSurface(got.surface);
+        }
+        SDL_FreeSurface(whole);
+    }
 }
 
 TEST_F(PictureLoaderTest, ReadsAPicturesSizeFromItsHeader) {
@@ -235,6 +291,59 @@ TEST_F(PicturesAhead, AScenesPreloadIsHeldUntilItShowsAndALaterVisitPreloadsWhat
     scenes.preload("scenes.a");
     EXPECT_EQ(scenes.preloadedCount(), 1u);
     EXPECT_EQ(engine->renderer().cachedTextureCount(), cached + 1) << "a.png is asked for again";
+}
+
+// What a preload asks for while a change runs is not learned as the entered scene's: else each
+// later visit would preload the other scene's pictures too, and pass them on to its own preloads.
+TEST_F(PicturesAhead, APreloadDuringAChangeIsNotLearnedByTheSceneEntered) {
+    start();
+    writePNG(res / "a.png", 50, 50, [](int, int) { return 0xff00ff00u; });
+    writePNG(res / "b.png", 50, 50, [](int, int) { return 0xffffff00u; });
+    Scenes& scenes = engine->scenes();
+    scenes.defineFactory("scenes.a", [] { return std::make_shared<Plain>("a.png"); });
+    scenes.defineFactory("scenes.b", [] { return std::make_shared<Plain>("b.png"); });
+    scenes.defineFactory("scenes.c", [] { return std::make_shared<Plain>(""); });
+    scenes.setPictures("scenes.b", [] { return std::vector<ScenePicture>{{"b.png"}}; });
+
+    scenes.gotoScene("scenes.c");
+    engine->stepFrames(2);
+    scenes.gotoScene("scenes.a", SceneEffect::fade, 200);
+    engine->stepFrames(2);
+    scenes.preload("scenes.b");  // while the fade into scenes.a runs
+    engine->stepFrames(20);
+    ASSERT_EQ(scenes.currentName(), "scenes.a");
+
+    scenes.removeScene("scenes.a");
+    scenes.gotoScene("scenes.c");
+    engine->stepFrames(2);
+    const std::size_t held = scenes.preloadedCount();
+    scenes.preload("scenes.a");
+    EXPECT_EQ(scenes.preloadedCount(), held + 1) << "scenes.a preloads what scenes.b was preloaded with";
+}
+
+// The screens a scene leads to hold their pictures while it shows; once a change to another
+// screen is asked for, they let them go at once, not at the end of the change.
+TEST_F(PicturesAhead, ScreensNotChosenLetTheirPicturesGoWhenAChangeElsewhereIsAsked) {
+    start();
+    writePNG(res / "b.png", 50, 50, [](int, int) { return 0xffffff00u; });
+    Scenes& scenes = engine->scenes();
+    scenes.defineFactory("scenes.a", [] { return std::make_shared<Plain>(""); });
+    scenes.defineFactory("scenes.b", [] { return std::make_shared<Plain>("b.png"); });
+    scenes.defineFactory("scenes.c", [] { return std::make_shared<Plain>(""); });
+    scenes.setPictures("scenes.a", [] { return std::vector<ScenePicture>{}; }, {"scenes.b"});
+    scenes.setPictures("scenes.b", [] { return std::vector<ScenePicture>{{"b.png"}}; });
+
+    scenes.gotoScene("scenes.a");
+    engine->stepFrames(2);
+    ASSERT_EQ(scenes.currentName(), "scenes.a");
+    EXPECT_EQ(scenes.preloadedCount(), 1u) << "scenes.b not preloaded from the scene leading to it";
+    std::weak_ptr<Texture> b = engine->renderer().textureAhead("b.png");
+
+    scenes.gotoScene("scenes.c", SceneEffect::fade, 400);
+    engine->stepFrames(2);
+    ASSERT_NE(scenes.currentName(), "scenes.a") << "the change has not begun";
+    EXPECT_EQ(scenes.preloadedCount(), 0u);
+    EXPECT_TRUE(b.expired()) << "scenes.b's picture kept while the change to scenes.c runs";
 }
 
 }  // namespace

@@ -197,6 +197,7 @@ public:
     // Keeps every picture asked for from now on in *into (for learning what a screen shows) until
     // called with nullptr.
     void recordPictures(std::vector<PictureAsk>* into) { asked_ = into; }
+    std::vector<PictureAsk>* recordingPictures() const { return asked_; }
     // The texture of a picture kept by recordPictures, decoded ahead as textureAhead does.
     TextureRef pictureAhead(const PictureAsk& picture);
     // Pictures the worker has still to decode.

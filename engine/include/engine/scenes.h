@@ -18,8 +18,8 @@
 // the change that showed it is added to what that scene shows. They are decoded ahead by the renderer's worker thread when a change to the scene is asked for, or
 // earlier when preload() is called for it (during the screen before, say), and held until the
 // scene has been shown (or until a minute has passed without it). A scene may also name the
-// scenes it usually leads to: their pictures are preloaded when it has been shown, and dropped when
-// the scene shown next is another one (preload()'s are held as said above). Between frames
+// scenes it usually leads to: their pictures are preloaded when it has been shown, and dropped as
+// soon as a change to another scene is asked for (preload()'s are held as said above). Between frames
 // the renderer makes textures of the pictures that are ready, for a few milliseconds a frame.
 //
 // removeScene destroys a scene's view (destroy handler first) and drops its module, so the next
