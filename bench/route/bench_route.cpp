@@ -30,19 +30,9 @@ namespace {
 
 route::Frames baseline(bool windowed, int w, int h, int count) {
     route::Frames f;
-    SDL_Init(SDL_INIT_VIDEO);
     IMG_Init(IMG_INIT_PNG);
-    SDL_Window* win = nullptr;
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* r = nullptr;
-    if (windowed) {
-        win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
-        r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    } else {
-        target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        r = SDL_CreateSoftwareRenderer(target);
-    }
+    const route::MinimalRenderer m(windowed, w, h);
+    SDL_Renderer* r = m.r;
     SDL_Texture* pic = nullptr;
     for (int i = 0; i < count; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -59,17 +49,12 @@ route::Frames baseline(bool windowed, int w, int h, int count) {
         SDL_RenderCopy(r, pic, nullptr, nullptr);
         SDL_Rect sprite{(i * 4) % w, h / 2, 180, 150};
         SDL_RenderCopy(r, pic, nullptr, &sprite);
-        if (windowed) SDL_RenderPresent(r);
-        else SDL_RenderFlush(r);
+        m.show();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         f.ms.push_back(ms);
         if (ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));
     }
     SDL_DestroyTexture(pic);
-    SDL_DestroyRenderer(r);
-    if (win) SDL_DestroyWindow(win);
-    if (target) SDL_FreeSurface(target);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return f;
 }
 

@@ -49,6 +49,41 @@ inline double statusMB(const std::string& field) {
     return 0;
 }
 
+// The renderer of a minimal SDL2 program, for the baselines: in a window, the accelerated renderer
+// SDL picks with vsync asked (its software one if none); else SDL's software renderer over an
+// offscreen ARGB surface. SDL's video is opened for it and closed with it.
+struct MinimalRenderer {
+    MinimalRenderer(bool windowed, int w, int h) : windowed(windowed) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (windowed) {
+            win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+            r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            r = SDL_CreateSoftwareRenderer(target);
+        }
+    }
+    ~MinimalRenderer() {
+        if (r) SDL_DestroyRenderer(r);
+        if (win) SDL_DestroyWindow(win);
+        if (target) SDL_FreeSurface(target);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    MinimalRenderer(const MinimalRenderer&) = delete;
+    MinimalRenderer& operator=(const MinimalRenderer&) = delete;
+    // The frame drawn so far shown: presented in the window, else flushed into the surface.
+    void show() const {
+        if (windowed) SDL_RenderPresent(r);
+        else SDL_RenderFlush(r);
+    }
+
+    bool windowed;
+    SDL_Window* win = nullptr;
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* r = nullptr;
+};
+
 // Wall times of frames, in ms.
 struct Frames {
     std::vector<double> ms;

@@ -34,18 +34,8 @@ namespace {
 using engine::SceneEffect;
 
 double firstFrameBaseline(bool windowed, int w, int h) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_Window* win = nullptr;
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* r = nullptr;
-    if (windowed) {
-        win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
-        r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    } else {
-        target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        r = SDL_CreateSoftwareRenderer(target);
-    }
+    const route::MinimalRenderer m(windowed, w, h);
+    SDL_Renderer* r = m.r;
     const auto t0 = std::chrono::steady_clock::now();
     SDL_Surface* s = IMG_Load(ZINNOA_RES_DIR "/graphics/menugfx/menuimage.png");
     SDL_Texture* pic = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
@@ -53,14 +43,9 @@ double firstFrameBaseline(bool windowed, int w, int h) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     if (pic) SDL_RenderCopy(r, pic, nullptr, nullptr);
-    if (windowed) SDL_RenderPresent(r);
-    else SDL_RenderFlush(r);
+    m.show();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (pic) SDL_DestroyTexture(pic);
-    SDL_DestroyRenderer(r);
-    if (win) SDL_DestroyWindow(win);
-    if (target) SDL_FreeSurface(target);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ms;
 }
 

@@ -151,7 +151,11 @@ TEST_F(PictureLoaderTest, ReadsAPicturesSizeFromItsHeader) {
     EXPECT_EQ(pictureFileSize(res / "none.png"), std::nullopt);
 }
 
-class PicturesAhead : public RenderTest {};
+class PicturesAhead : public RenderTest {
+protected:
+    // Scenes a and b each show a picture of their own (b's is on its list), c shows none.
+    engine::Scenes& startWithThreeScenes();
+};
 
 // An image has its size at once, draws what texture() would draw whether its picture is made
 // between frames or on its first drawing, and shares the cached texture with texture().
@@ -249,18 +253,23 @@ private:
     std::string picture_;
 };
 
-// A scene's preloaded pictures outlive a change to another scene (which drops what nothing holds)
-// and are the ones it shows; a scene without a list preloads, on a later visit, what it showed on
-// its first.
-TEST_F(PicturesAhead, AScenesPreloadIsHeldUntilItShowsAndALaterVisitPreloadsWhatTheFirstShowed) {
+engine::Scenes& PicturesAhead::startWithThreeScenes() {
     start();
     writePNG(res / "a.png", 50, 50, [](int, int) { return 0xff00ff00u; });
     writePNG(res / "b.png", 50, 50, [](int, int) { return 0xffffff00u; });
-    Scenes& scenes = engine->scenes();
+    engine::Scenes& scenes = engine->scenes();
     scenes.defineFactory("scenes.a", [] { return std::make_shared<Plain>("a.png"); });
     scenes.defineFactory("scenes.b", [] { return std::make_shared<Plain>("b.png"); });
     scenes.defineFactory("scenes.c", [] { return std::make_shared<Plain>(""); });
     scenes.setPictures("scenes.b", [] { return std::vector<ScenePicture>{{"b.png"}}; });
+    return scenes;
+}
+
+// A scene's preloaded pictures outlive a change to another scene (which drops what nothing holds)
+// and are the ones it shows; a scene without a list preloads, on a later visit, what it showed on
+// its first.
+TEST_F(PicturesAhead, AScenesPreloadIsHeldUntilItShowsAndALaterVisitPreloadsWhatTheFirstShowed) {
+    Scenes& scenes = startWithThreeScenes();
 
     scenes.gotoScene("scenes.c");
     engine->stepFrames(2);
@@ -296,14 +305,7 @@ TEST_F(PicturesAhead, AScenesPreloadIsHeldUntilItShowsAndALaterVisitPreloadsWhat
 // What a preload asks for while a change runs is not learned as the entered scene's: else each
 // later visit would preload the other scene's pictures too, and pass them on to its own preloads.
 TEST_F(PicturesAhead, APreloadDuringAChangeIsNotLearnedByTheSceneEntered) {
-    start();
-    writePNG(res / "a.png", 50, 50, [](int, int) { return 0xff00ff00u; });
-    writePNG(res / "b.png", 50, 50, [](int, int) { return 0xffffff00u; });
-    Scenes& scenes = engine->scenes();
-    scenes.defineFactory("scenes.a", [] { return std::make_shared<Plain>("a.png"); });
-    scenes.defineFactory("scenes.b", [] { return std::make_shared<Plain>("b.png"); });
-    scenes.defineFactory("scenes.c", [] { return std::make_shared<Plain>(""); });
-    scenes.setPictures("scenes.b", [] { return std::vector<ScenePicture>{{"b.png"}}; });
+    Scenes& scenes = startWithThreeScenes();
 
     scenes.gotoScene("scenes.c");
     engine->stepFrames(2);
