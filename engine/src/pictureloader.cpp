@@ -128,6 +128,30 @@ bool surfaceIsOpaque(const SDL_Surface* s) {
     return true;
 }
 
+SDL_Rect surfaceVisibleRect(const SDL_Surface* s) {
+    if (!s || s->w <= 0 || s->h <= 0) return {};
+    auto alpha = [s](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24;
+    };
+    int top = 0, bottom = s->h, left = 0, right = s->w;
+    auto rowClear = [&](int y) {
+        for (int x = 0; x < s->w; ++x)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    auto columnClear = [&](int x) {  // between the rows found so far
+        for (int y = top; y < bottom; ++y)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    while (top < bottom && rowClear(top)) ++top;
+    if (top == bottom) return {};
+    while (rowClear(bottom - 1)) --bottom;
+    while (columnClear(left)) ++left;
+    while (columnClear(right - 1)) --right;
+    return {left, top, right - left, bottom - top};
+}
+
 DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
     const bool inPart = region.w > 0 && region.h > 0;
     SDL_Surface* s = inPart ? decodePartRows(file, region) : nullptr;
@@ -160,7 +184,7 @@ DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SD
         if (!argb) return {};
         s = argb;
     }
-    return {s, surfaceIsOpaque(s)};
+    return {s, surfaceIsOpaque(s), surfaceVisibleRect(s)};
 }
 
 std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file) {

@@ -64,32 +64,6 @@ bool writePng(SDL_Surface* surface, const std::filesystem::path& file, std::stri
     return false;
 }
 
-// The smallest rectangle of an ARGB8888 surface holding every pixel whose alpha is not 0 (w 0 when
-// there is none). Read from the edges inwards, so it costs what the transparent margins hold.
-SDL_Rect visibleRect(const SDL_Surface* s) {
-    if (!s || s->w <= 0 || s->h <= 0) return {};
-    auto alpha = [s](int x, int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24;
-    };
-    auto rowClear = [&](int y, int x0, int x1) {
-        for (int x = x0; x < x1; ++x)
-            if (alpha(x, y)) return false;
-        return true;
-    };
-    auto columnClear = [&](int x, int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            if (alpha(x, y)) return false;
-        return true;
-    };
-    int top = 0, bottom = s->h, left = 0, right = s->w;
-    while (top < bottom && rowClear(top, 0, s->w)) ++top;
-    if (top == bottom) return {};
-    while (rowClear(bottom - 1, 0, s->w)) --bottom;
-    while (columnClear(left, top, bottom)) ++left;
-    while (columnClear(right - 1, top, bottom)) --right;
-    return {left, top, right - left, bottom - top};
-}
-
 }  // namespace
 
 std::filesystem::path resolveResourcePath(const std::string& path) {
@@ -308,7 +282,7 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     }
     SDL_Surface* argb = converted ? converted : surface;
     const bool opaque = surfaceIsOpaque(argb);
-    const SDL_Rect visible = opaque ? SDL_Rect{0, 0, argb->w, argb->h} : visibleRect(argb);
+    const SDL_Rect visible = surfaceVisibleRect(argb);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
     if (converted) SDL_FreeSurface(converted);
     if (!tex) return nullptr;
@@ -380,7 +354,7 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
         t.width_ = p.surface->w;
         t.height_ = p.surface->h;
         t.opaque_ = p.opaque;
-        t.visible_ = p.opaque ? SDL_Rect{0, 0, p.surface->w, p.surface->h} : visibleRect(p.surface);
+        t.visible_ = p.visible;
     }
     if (p.surface) SDL_FreeSurface(p.surface);
     t.ctx_ = ctx_;

@@ -26,6 +26,7 @@ namespace engine {
 struct DecodedPicture {
     SDL_Surface* surface = nullptr;
     bool opaque = false;  // every pixel has alpha 255
+    SDL_Rect visible{};   // what surfaceVisibleRect gives for it
 };
 
 // Reads a file at w × h pixels (its own size when w or h is 0 or not smaller than the file's):
@@ -37,6 +38,10 @@ DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SD
 
 // True when every pixel of an ARGB8888 surface has alpha 255 (false for one that must be locked).
 bool surfaceIsOpaque(const SDL_Surface* s);
+
+// The smallest rectangle of an ARGB8888 surface holding every pixel whose alpha is not 0 (w 0 when
+// there is none). Read from the edges inwards, so it costs what the transparent margins hold.
+SDL_Rect surfaceVisibleRect(const SDL_Surface* s);
 
 // Pixel size of an image file from its header (PNG), else by reading it; nothing when the file is
 // not a readable image.
