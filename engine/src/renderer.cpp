@@ -550,6 +550,15 @@ std::optional<std::pair<int, int>> Renderer::imageSize(const std::string& path) 
     return fileSize(path);
 }
 
+std::vector<Renderer::CachedPicture> Renderer::cachedPictures() const {
+    std::vector<CachedPicture> out;
+    out.reserve(cache_.size());
+    for (const auto& [key, t] : cache_) out.push_back({key, t->width_, t->height_, t->loading_, t.use_count() - 1});
+    return out;
+}
+
+std::size_t Renderer::decodedWaitingBytes() const { return loader_->readyBytes(); }
+
 void Renderer::purgeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.use_count() == 1) {
