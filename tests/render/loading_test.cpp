@@ -193,6 +193,23 @@ protected:
     engine::Scenes& startWithThreeScenes();
 };
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// A picture made into its texture between frames leaves only the texture resident: its decoded
+// copy goes back to the system once the last waiting picture is made, not at the next scene change.
+TEST_F(PicturesAhead, APicturesDecodedCopyLeavesTheProcessOnceItsTextureIsMade) {
+    start();
+    writeGradient(res / "big.png", 3000, 2000);  // 24 MB decoded, and as a texture
+    Renderer& r = engine->renderer();
+    malloc_trim(0);
+    const double before = residentMB();
+    TextureRef t = r.textureAhead("big.png");
+    waitForWorker(r);
+    r.finishReadyTextures(10000);
+    ASSERT_FALSE(t->loading());
+    EXPECT_LT(residentMB() - before, 24 + 4.0) << "MB resident for a 24 MB texture";
+}
+#endif
+
 // An image has its size at once, draws what texture() would draw whether its picture is made
 // between frames or on its first drawing, and shares the cached texture with texture().
 TEST_F(PicturesAhead, AnImageHasItsSizeAtOnceAndDrawsThePixelsOfItsFile) {
