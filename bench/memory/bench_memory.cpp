@@ -7,12 +7,14 @@
 // (VmRSS) on the menu after each round: a round that leaves more behind than the one before shows
 // as growth. Each round's own peak (the largest resident size after one of its frames) is printed
 // with the screen it fell on, so that a later round's higher peak shows where it comes from.
+// ZINNOA_MEMORY_HOLDINGS prints what the game held (pictures, sounds) at each round's peak.
 //
 // The baseline printed beside it is the same process before the game starts: the engine with its
 // offscreen surface, fonts and sound device open and no screen shown.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,11 +46,15 @@ int main() {
         engine::Engine e(o);
         bare = route::statusMB("VmRSS");
         route::Driver d(e, false, false);
+        d.keepHoldingsAtPeak = std::getenv("ZINNOA_MEMORY_HOLDINGS") != nullptr;
         game::registerModules(e.modules());
         game::startUp();
         for (int round = 1; round <= kRounds; ++round) {
             const std::size_t from = d.residentMB.size();
+            d.atPeak = {};
             d.round(round == 1, game::LanguageScene::kEnglish);
+            if (d.keepHoldingsAtPeak)
+                d.atPeak.print(("held at round " + std::to_string(round) + "'s largest resident size").c_str());
             settled.push_back(route::statusMB("VmRSS"));
             if (round == 1) firstPeak = route::statusMB("VmHWM");
             // The round's own peak: the largest resident size after one of its frames, and its screen.

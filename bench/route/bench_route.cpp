@@ -5,7 +5,9 @@
 // longest frame, the frames over 50 ms, the stall total (wall time beyond 1/60 s summed over the
 // frames that took longer) and the peak resident memory; first draws and picture loads are all
 // counted. Arguments: [width height [greek|english]] (960 640 english). ZINNOA_ROUTE_SHOTS=DIR
-// keeps a screenshot of each screen there; ZINNOA_ROUTE_UNPACED runs the frames back to back.
+// keeps a screenshot of each screen there; ZINNOA_ROUTE_UNPACED runs the frames back to back;
+// ZINNOA_ROUTE_HOLDINGS prints what the game held (pictures, sounds) at its largest resident size;
+// ZINNOA_ROUTE_TRACE=FILE writes each frame's screen, resident size (MB) and wall time (ms) there.
 //
 // The baseline runs after it in the same process: a minimal SDL2 program with the same window (or
 // offscreen surface) and renderer that loads one full-screen PNG once and draws it with one
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         if (!windowed) e.resize(w, h);
         route::Driver d(e, windowed, std::getenv("ZINNOA_ROUTE_UNPACED") == nullptr);
         if (const char* dir = std::getenv("ZINNOA_ROUTE_SHOTS")) d.shotDir = dir;
+        d.keepHoldingsAtPeak = std::getenv("ZINNOA_ROUTE_HOLDINGS") != nullptr;
         game::registerModules(e.modules());
         game::startUp();
         d.round(true, language);
@@ -103,6 +106,13 @@ int main(int argc, char** argv) {
             if (d.peakMB[i] >= peak - 0.5) {
                 peakScene = d.scenes[i];
                 break;
+            }
+        if (d.keepHoldingsAtPeak) d.atPeak.print("held at the largest resident size");
+        if (const char* trace = std::getenv("ZINNOA_ROUTE_TRACE"))
+            if (FILE* f = std::fopen(trace, "w")) {
+                for (std::size_t i = 0; i < d.scenes.size(); ++i)
+                    std::fprintf(f, "%zu %s %.1f %.2f\n", i, d.scenes[i].c_str(), d.residentMB[i], d.frames.ms[i]);
+                std::fclose(f);
             }
         std::error_code ec;
         std::filesystem::remove_all(docs, ec);

@@ -11,15 +11,22 @@
 // offscreen surface; frames are paced to 60 a second unless asked not to be. Each frame's wall
 // time (without the wait for the next frame's turn) is kept.
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/records.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/renderer.h"
@@ -100,6 +107,60 @@ struct Frames {
     }
 };
 
+// What the game holds at a moment: every cached picture (with the scenes whose preloads hold it),
+// the decoded pictures waiting for their textures, the sounds held decoded, the screen shown.
+struct Holdings {
+    double residentMB = 0;
+    std::size_t frame = 0;
+    std::string scene;
+    std::vector<engine::Renderer::CachedPicture> pictures;
+    std::map<std::string, std::vector<std::string>> heldBy;  // cache key -> scenes preloading it
+    std::size_t waitingBytes = 0;
+    std::size_t sounds = 0, soundBytes = 0;
+    double heapUsedMB = 0, heapFreeMB = 0, mappedMB = 0;  // the allocator's: in use, free but kept, mapped alone
+
+    static Holdings of(engine::Engine& e, double residentMB, std::size_t frame) {
+        Holdings h;
+        h.residentMB = residentMB;
+        h.frame = frame;
+        h.scene = e.scenes().currentName();
+        h.pictures = e.renderer().cachedPictures();
+        for (const auto& [scene, keys] : e.scenes().preloadedPictures())
+            for (const std::string& k : keys) h.heldBy[k].push_back(scene);
+        h.waitingBytes = e.renderer().decodedWaitingBytes();
+        std::tie(h.sounds, h.soundBytes) = e.audio().decodedSounds();
+#if defined(__GLIBC__)
+        const struct mallinfo2 m = mallinfo2();
+        h.heapUsedMB = m.uordblks / 1048576.0;
+        h.heapFreeMB = m.fordblks / 1048576.0;
+        h.mappedMB = m.hblkhd / 1048576.0;
+#endif
+        return h;
+    }
+    // The pictures largest first, with their bytes and holders, and the sums.
+    void print(const char* title) const {
+        std::vector<engine::Renderer::CachedPicture> rows = pictures;
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& a, const auto& b) { return double(a.w) * a.h > double(b.w) * b.h; });
+        double total = 0, loading = 0;
+        for (const auto& r : rows) (r.loading ? loading : total) += r.w * 4.0 * r.h / (1 << 20);
+        std::printf("%s: %.0f MB resident after frame %zu on %s; %zu pictures cached, %.1f MB made, %.1f MB still "
+                    "decoding; %.1f MB decoded waiting; %zu sounds decoded, %.1f MB\n",
+                    title, residentMB, frame, scene.c_str(), rows.size(), total, loading, waitingBytes / 1048576.0,
+                    sounds, soundBytes / 1048576.0);
+        std::printf("  allocator: %.1f MB in use, %.1f MB free but kept, %.1f MB mapped alone\n", heapUsedMB,
+                    heapFreeMB, mappedMB);
+        for (const auto& r : rows) {
+            std::string by;
+            if (auto it = heldBy.find(r.key); it != heldBy.end())
+                for (const std::string& s : it->second) by += " " + s;
+            std::printf("  %7.2f MB %5dx%-5d %s%s holders %ld%s%s\n", r.w * 4.0 * r.h / (1 << 20), r.w, r.h,
+                        r.key.c_str(), r.loading ? " (decoding)" : "", r.holders, by.empty() ? "" : " preload:",
+                        by.c_str());
+        }
+    }
+};
+
 class Driver {
 public:
     // windowed: the harness engine opened a window (not headless).
@@ -111,6 +172,9 @@ public:
     // The resident size after each frame, in MB, beside frames.ms.
     std::vector<double> residentMB;
     std::vector<double> peakMB;  // the peak resident size so far, after each frame
+    // When on, what the game holds is kept at the frame with the largest resident size so far.
+    bool keepHoldingsAtPeak = false;
+    Holdings atPeak;
 
     // One frame: a step, then the drawing (the headless engine draws in its step).
     void frame(const std::function<void()>& input = {}) {
@@ -129,6 +193,8 @@ public:
         scenes.push_back(e_.scenes().currentName());
         residentMB.push_back(statusMB("VmRSS"));
         peakMB.push_back(statusMB("VmHWM"));
+        if (keepHoldingsAtPeak && residentMB.back() > atPeak.residentMB)
+            atPeak = Holdings::of(e_, residentMB.back(), residentMB.size() - 1);
         // Paced to 60 frames a second, as the game's own loop is (headless too: what a player
         // meets is a frame every 1/60 s, and work done ahead has that time).
         if (paced_ && ms < 1000.0 / 60.0) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - ms));

@@ -130,6 +130,16 @@ public:
         return Mix_Playing(channel) != 0;
     }
 
+    std::pair<std::size_t, std::size_t> decodedSounds() const override {
+        std::size_t n = 0, bytes = 0;
+        for (const auto& [id, item] : items_)
+            if (item.chunk) {
+                ++n;
+                bytes += item.chunk->alen;
+            }
+        return {n, bytes};
+    }
+
 private:
     struct Item {
         std::filesystem::path file;

@@ -121,6 +121,13 @@ WindowView WindowView::fit(const ScreenMetrics& layout, int pixelW, int pixelH) 
 Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one engine may run at a time");
     g_current = this;
+#if defined(__GLIBC__)
+    // Every thread allocates from the one main arena. A thread of its own arena (the picture
+    // loader's workers) keeps what it frees at the arena's top, up to twice the largest picture
+    // it has decoded, and no trim gives that back: two workers held about 50 MB of decoded sheets
+    // long freed. In the main arena the trims after each scene change return it.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     if (options_.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);

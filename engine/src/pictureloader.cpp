@@ -315,6 +315,14 @@ std::size_t PictureLoader::pending() const {
     return queue_.size() + busy_.size();
 }
 
+std::size_t PictureLoader::readyBytes() const {
+    std::lock_guard lock(m_);
+    std::size_t bytes = 0;
+    for (const auto& [key, p] : ready_)
+        if (p.surface) bytes += static_cast<std::size_t>(p.surface->pitch) * p.surface->h;
+    return bytes;
+}
+
 void PictureLoader::loop() {
     std::unique_lock lock(m_);
     for (;;) {

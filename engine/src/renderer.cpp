@@ -1,6 +1,9 @@
 #include "engine/renderer.h"
 
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -518,9 +521,19 @@ void Renderer::finishLoading(Texture& t) {
 void Renderer::finishReadyTextures(double budgetMs) {
     const uint64_t start = SDL_GetPerformanceCounter();
     const double ticks = budgetMs * static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    bool freed = false;  // a decoded picture was let go here
     while (static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks) {
         auto ready = loader_->takeReady();
-        if (!ready) return;
+        if (!ready) {
+#if defined(__GLIBC__)
+            // The decoded copies of a screen's pictures, let go as their textures were made, go
+            // back to the system once the last is made, not at the next scene change: else they
+            // weigh beside the textures for the rest of the screen.
+            if (freed && loader_->pending() == 0) malloc_trim(0);
+#endif
+            return;
+        }
+        freed = true;
         auto it = cache_.find(ready->first);
         if (it == cache_.end() || !it->second->loading_) {
             if (ready->second.surface) SDL_FreeSurface(ready->second.surface);
@@ -549,6 +562,15 @@ std::optional<std::pair<int, int>> Renderer::imageSize(const std::string& path) 
         return std::pair{it->second->width(), it->second->height()};
     return fileSize(path);
 }
+
+std::vector<Renderer::CachedPicture> Renderer::cachedPictures() const {
+    std::vector<CachedPicture> out;
+    out.reserve(cache_.size());
+    for (const auto& [key, t] : cache_) out.push_back({key, t->width_, t->height_, t->loading_, t.use_count() - 1});
+    return out;
+}
+
+std::size_t Renderer::decodedWaitingBytes() const { return loader_->readyBytes(); }
 
 void Renderer::purgeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {

@@ -141,6 +141,17 @@ std::size_t Scenes::preloadedCount() const {
     return n;
 }
 
+std::vector<std::pair<std::string, std::vector<std::string>>> Scenes::preloadedPictures() const {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    for (const auto& [name, held] : preloaded_) {
+        std::vector<std::string> keys;
+        for (const TextureRef& t : held.textures)
+            if (t) keys.push_back(t->cacheKey());
+        out.emplace_back(name, std::move(keys));
+    }
+    return out;
+}
+
 void Scenes::releasePreloads(const std::string& shown) {
     // A minute: a screen the player did not go on to does not keep its pictures for ever.
     constexpr int64_t kHoldFrames = 60 * 60;

@@ -5,8 +5,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/image.h"
@@ -151,11 +157,58 @@ TEST_F(PictureLoaderTest, ReadsAPicturesSizeFromItsHeader) {
     EXPECT_EQ(pictureFileSize(res / "none.png"), std::nullopt);
 }
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// The process's resident size in MB.
+double residentMB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// What a worker decodes lives in the allocator after it is freed; trimmed, it leaves the process.
+// Writing the file makes and frees a picture of the same size first, so the allocator keeps
+// pictures of that size in its arenas rather than mapping each alone, as it does once a game has
+// decoded its first sheets.
+TEST_F(PictureLoaderTest, APictureTheWorkerDecodedLeavesTheProcessOnceFreedAndTrimmed) {
+    start();
+    writeGradient(res / "big.png", 3000, 2000);  // 24 MB decoded
+    PictureLoader loader;
+    malloc_trim(0);
+    const double before = residentMB();
+    loader.request("big", res / "big.png", 0, 0);
+    for (int i = 0; i < 5000 && loader.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto p = loader.take("big");
+    ASSERT_TRUE(p && p->surface);
+    SDL_FreeSurface(p->surface);
+    malloc_trim(0);
+    EXPECT_LT(residentMB() - before, 4.0) << "MB of a freed 24 MB picture still resident";
+}
+#endif
+
 class PicturesAhead : public RenderTest {
 protected:
     // Scenes a and b each show a picture of their own (b's is on its list), c shows none.
     engine::Scenes& startWithThreeScenes();
 };
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// A picture made into its texture between frames leaves only the texture resident: its decoded
+// copy goes back to the system once the last waiting picture is made, not at the next scene change.
+TEST_F(PicturesAhead, APicturesDecodedCopyLeavesTheProcessOnceItsTextureIsMade) {
+    start();
+    writeGradient(res / "big.png", 3000, 2000);  // 24 MB decoded, and as a texture
+    Renderer& r = engine->renderer();
+    malloc_trim(0);
+    const double before = residentMB();
+    TextureRef t = r.textureAhead("big.png");
+    waitForWorker(r);
+    r.finishReadyTextures(10000);
+    ASSERT_FALSE(t->loading());
+    EXPECT_LT(residentMB() - before, 24 + 4.0) << "MB resident for a 24 MB texture";
+}
+#endif
 
 // An image has its size at once, draws what texture() would draw whether its picture is made
 // between frames or on its first drawing, and shares the cached texture with texture().

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,8 @@ public:
     virtual void setVolume(int channel, double volume) = 0;
     // True while the channel's sound has not finished (paused counts as not finished).
     virtual bool playing(int channel) const = 0;
+    // Sounds held decoded in memory: how many, and their bytes (for memory reports).
+    virtual std::pair<std::size_t, std::size_t> decodedSounds() const { return {0, 0}; }
 };
 
 // The SDL_mixer backend on the default (or SDL_AUDIODRIVER's) device; nullptr when no device opens.
@@ -125,6 +128,10 @@ public:
 
     // True when sounds are really played (a device or a test backend).
     bool active() const { return backend_ != nullptr; }
+    // Sounds held decoded in memory: how many, and their bytes (for memory reports).
+    std::pair<std::size_t, std::size_t> decodedSounds() const {
+        return backend_ ? backend_->decodedSounds() : std::pair<std::size_t, std::size_t>{0, 0};
+    }
 
     // nullptr (and a log line) when the file cannot be read; an inert sound without a device.
     SoundRef loadSound(const std::string& path);

@@ -71,6 +71,8 @@ public:
     void dropAll();
     // Pictures queued or being decoded.
     std::size_t pending() const;
+    // Bytes of the pictures decoded and not taken yet.
+    std::size_t readyBytes() const;
 
 private:
     struct Job {

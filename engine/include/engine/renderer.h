@@ -62,6 +62,8 @@ public:
     // by a pixel for smoothing, since the pixels around it leave the frame as it was.
     SDL_Rect visible() const { return visible_; }
     const std::string& path() const { return path_; }
+    // Its key in the renderer's cache: the path, with the size or part it was made at.
+    const std::string& cacheKey() const { return key_; }
     // True while its picture is being decoded ahead (textureAhead): width() and height() are
     // already the texture's, sdl() is nullptr until Renderer::finishLoading makes it.
     bool loading() const { return loading_; }
@@ -208,6 +210,16 @@ public:
     // Drops cached textures that nothing else holds.
     void purgeUnusedTextures();
     std::size_t cachedTextureCount() const { return cache_.size(); }
+    // One picture the cache holds, for memory reports.
+    struct CachedPicture {
+        std::string key;        // the path, with the size or part it was made at
+        int w = 0, h = 0;       // its pixels
+        bool loading = false;   // still decoding: no texture yet
+        long holders = 0;       // handles held outside the cache
+    };
+    std::vector<CachedPicture> cachedPictures() const;
+    // Bytes of the pictures decoded and waiting for their texture to be made.
+    std::size_t decodedWaitingBytes() const;
 
     // ---- drawing, for display objects. (x, y, w, h) is a box in the object's local units, mapped
     // by toScreen; alpha is the final alpha of the drawing (tint.a multiplies it).

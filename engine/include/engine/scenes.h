@@ -118,6 +118,8 @@ public:
     void preload(const std::string& name);
     // Preloaded pictures held for scenes not shown yet.
     std::size_t preloadedCount() const;
+    // The pictures each scene's preload holds now (the textures' cache keys), for memory reports.
+    std::vector<std::pair<std::string, std::vector<std::string>>> preloadedPictures() const;
 
     // The scene shown now, or being entered during a change ("" before the first change).
     std::string currentName() const;
