@@ -1,12 +1,13 @@
 // Resident memory of the game played headless and drawn every frame along a player's route
 // (bench/route/route.h): a fresh start, the language screen, the story intro, the daily wheel, the
 // menu, the hero screen, a wardrobe shop, level select, level 1 won, level 2 lost, the boss stage
-// and back to the menu; four rounds in one process (a later round goes through the intro again as
-// a first start does, the language kept). Frames are not paced, so a round takes seconds. Prints
-// the peak resident size (VmHWM) after the first round and at the end, and the resident size
-// (VmRSS) on the menu after each round: a round that leaves more behind than the one before shows
-// as growth. Each round's own peak (the largest resident size after one of its frames) is printed
-// with the screen it fell on, so that a later round's higher peak shows where it comes from.
+// and back to the menu; four rounds in one process (a later round goes from the menu through the
+// language screen and the intro again, as a later start does, the language kept). Frames are not
+// paced, so a round takes seconds. Prints the peak resident size (VmHWM) after the first round and
+// at the end, and the resident size (VmRSS) on the menu after each round: a round that leaves more
+// behind than the one before shows as growth. Each round's own peak (the largest resident size
+// after one of its frames) is printed with the screen it fell on, so that a later round's higher
+// peak shows where it comes from.
 // ZINNOA_MEMORY_HOLDINGS prints what the game held (pictures, sounds) at each round's peak.
 //
 // The baseline printed beside it is the same process before the game starts: the engine with its

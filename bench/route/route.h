@@ -243,7 +243,8 @@ public:
     }
 
     // The first round starts from the splash (game::startUp() called); a later round starts on
-    // the menu and goes through the intro again as a first start would (the language is kept).
+    // the menu and goes through the language screen and the intro again as a later start does (the
+    // language is kept, so that screen goes straight on), the menu gone before the intro comes.
     void round(bool first, int language) {
         using engine::SceneEffect;
         game::Globals& g = game::G();
@@ -255,9 +256,9 @@ public:
         } else {
             g.introison = true;
             g.introheronumber = 1;
-            go(game::IntroScene::kName, SceneEffect::fade, 200);
+            go(game::LanguageScene::kName, SceneEffect::fade, 200);
         }
-        until(game::IntroScene::kName, 120);
+        until(game::IntroScene::kName, 600);
         run(60);
         shoot("intro");
         // The intro to its end (it leaves for the daily wheel, or the menu when the wheel is not due).
