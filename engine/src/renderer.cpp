@@ -17,6 +17,7 @@ namespace engine {
 // made by it know not to touch SDL any more.
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
+    Renderer* owner = nullptr;  // sends the drawings it holds before a texture goes
 };
 
 namespace {
@@ -80,7 +81,11 @@ std::filesystem::path resolveResourcePath(const std::string& path) {
 // ---- Texture --------------------------------------------------------------------------------
 
 Texture::~Texture() {
-    if (tex_ && owns_ && !ctx_.expired()) SDL_DestroyTexture(tex_);
+    if (!tex_ || !owns_) return;
+    if (auto ctx = ctx_.lock()) {
+        if (ctx->owner) ctx->owner->sendHeld();  // a held drawing may still use it
+        SDL_DestroyTexture(tex_);
+    }
 }
 
 SDL_Texture* Texture::sdl() const { return ctx_.expired() ? nullptr : tex_; }
@@ -110,7 +115,7 @@ Renderer::Renderer(Engine& engine, const Engine::Options& options)
             window_ = nullptr;
             headless_ = true;
         } else {
-            ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+            ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_, this});
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
             SDL_RendererInfo info{};
@@ -144,7 +149,7 @@ void Renderer::createHeadless(int w, int h) {
         log(std::string("renderer: no software renderer: ") + SDL_GetError());
         return;
     }
-    ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+    ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_, this});
     softwareRenderer_ = true;
     ++generation_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -158,6 +163,7 @@ void Renderer::createHeadless(int w, int h) {
 void Renderer::destroyRenderer() {
     // Textures die with their renderer; the context going away tells every handle so.
     ctx_.reset();
+    held_.clear();
     checker_ = nullptr;
     cacheBytes_ = 0;
     cache_.clear();
@@ -780,11 +786,90 @@ void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, con
 }
 
 void Renderer::queue(const Pending& p) {
-    send(p);
+    if (reference_) send(p);
+    else held_.push_back(p);
 }
 
 void Renderer::sendHeld() {
-    for (const Pending& p : held_) send(p);
+    if (held_.empty()) return;
+    // Each drawing as the cutting sees it.
+    layers_.clear();
+    for (const Pending& p : held_) {
+        Layer l;
+        l.hasClip = p.clip >= 0;
+        if (l.hasClip) l.clip = clips_[p.clip];
+        switch (p.kind) {
+            case DrawCall::Kind::copy: {
+                l.dst = p.dst;
+                l.texelsW = p.src.w;
+                l.texelsH = p.src.h;
+                // Unsmoothed, a texel picked at a pixel could move with a piece's rounding when it
+                // is scaled, or drawn half a pixel off the grid: such a copy is only left out whole.
+                const bool unscaled = p.dst.w == p.src.w && p.dst.h == p.src.h;
+                l.upright = p.angle == 0 && (p.linear || (unscaled && offCentres(p.dst.x) && offCentres(p.dst.y)) ||
+                                             softwareRenderer_);
+                l.opaque = p.angle == 0 && p.blend == SDL_BLENDMODE_NONE;
+                break;
+            }
+            case DrawCall::Kind::fill:
+                l.dst = p.dst;
+                l.opaque = p.blend == SDL_BLENDMODE_NONE;
+                break;
+            case DrawCall::Kind::geometry: {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (int i = 0; i < p.vertexCount; ++i) {
+                    const SDL_FPoint& v = verts_[static_cast<std::size_t>(p.firstVertex + i)].position;
+                    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                }
+                l.dst = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+                l.upright = false;
+                break;
+            }
+            case DrawCall::Kind::clip: break;
+        }
+        layers_.push_back(l);
+    }
+    const auto pieces = cutHidden(layers_, softwareRenderer_);
+    const SDL_Rect frame{0, 0, outW_, outH_};
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        const Pending& p = held_[i];
+        const auto& mine = pieces[i];
+        if (mine.empty()) {
+            ++stats_.hidden;
+            continue;
+        }
+        const Layer& l = layers_[i];
+        // A piece of a picture (its inside, a strip, a part left by a cut) wholly off the frame or
+        // outside its clip draws nothing.
+        auto off = [&](const SDL_FRect& d) {
+            if (!culling_ || p.kind == DrawCall::Kind::geometry) return false;
+            SDL_Rect reach = frame;
+            if (l.hasClip && !SDL_IntersectRect(&frame, &l.clip, &reach)) return true;
+            return d.x >= reach.x + reach.w || d.y >= reach.y + reach.h || d.x + d.w <= reach.x ||
+                   d.y + d.h <= reach.y;
+        };
+        if (mine.size() == 1 && mine[0].cells.x == 0 && mine[0].cells.y == 0 &&
+            mine[0].cells.w == (l.texelsW > 0 ? l.texelsW : mine[0].cells.w) &&
+            mine[0].cells.h == (l.texelsH > 0 ? l.texelsH : mine[0].cells.h) && mine[0].dst.x == p.dst.x &&
+            mine[0].dst.y == p.dst.y && mine[0].dst.w == p.dst.w && mine[0].dst.h == p.dst.h) {
+            if (!off(p.dst)) send(p);
+            continue;
+        }
+        ++stats_.cut;
+        for (const LayerPiece& piece : mine) {
+            if (off(piece.dst)) continue;
+            Pending part = p;
+            part.dst = piece.dst;
+            if (p.kind == DrawCall::Kind::copy) {
+                const SDL_Rect& c = piece.cells;
+                const bool flipX = p.flip & SDL_FLIP_HORIZONTAL, flipY = p.flip & SDL_FLIP_VERTICAL;
+                part.hasSrc = true;
+                part.src = {flipX ? p.src.x + p.src.w - c.x - c.w : p.src.x + c.x,
+                            flipY ? p.src.y + p.src.h - c.y - c.h : p.src.y + c.y, c.w, c.h};
+            }
+            send(part);
+        }
+    }
     held_.clear();
 }
 
@@ -818,7 +903,7 @@ void Renderer::send(const Pending& p) {
             if (record_)
                 record_->push_back({.texture = p.texture,
                                     .hasSrc = p.hasSrc,
-                                    .src = p.hasSrc ? p.src : SDL_Rect{},
+                                    .src = p.src,
                                     .dst = p.dst,
                                     .angle = p.angle,
                                     .flip = p.flip,
@@ -950,7 +1035,7 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
     Pending p;
     p.texture = t;
     p.hasSrc = src != nullptr;
-    p.src = src ? *src : SDL_Rect{};
+    p.src = src ? *src : SDL_Rect{0, 0, tex.width_, tex.height_};
     p.blend = blend;
     p.color = {to8(tint.r), to8(tint.g), to8(tint.b), a8};
     p.clip = clip_;

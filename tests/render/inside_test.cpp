@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "engine/image.h"
 #include "engine/pictureloader.h"
@@ -66,6 +68,7 @@ struct PictureCase {
     Color tint;
     bool clipped;       // inside a clip box that cuts through its middle
     bool overBackdrop;  // over an opaque picture, which then has a hole where the inside lies
+    bool backdropTurned = false;  // that picture mirrored and upside down
 };
 
 // Drawn pixel for pixel on the software renderer the new ways land exactly: not a value may change.
@@ -85,6 +88,7 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
         {"a mirrored sheet frame under a clip", "", 250, 250, -1, 1, none, true, false},
         {"over a backdrop", "rounded.png", 480, 320, 1, 1, none, false, true},
         {"soft over a backdrop", "soft.png", 470, 300, -1, 1, {0.8f, 1, 0.9f, 1}, false, true},
+        {"over a backdrop mirrored both ways", "margins.png", 430, 280, 1, 1, none, false, true, true},
     };
     FrameTable table;
     table.frames = {{0, 0, 100, 90}, {100, 0, 100, 90}};
@@ -100,6 +104,7 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
         if (c.overBackdrop) {
             auto back = newImageRect(scene.get(), "backdrop.png", 480, 320);
             back->setPosition(480, 320);
+            if (c.backdropTurned) back->xScale = back->yScale = -1;
         }
         Group* parent = scene.get();
         ClipGroupRef clip;
@@ -121,7 +126,7 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
         img->tint = c.tint;
 
         draw();
-        const int insides = engine->renderer().stats().insides;
+        const int insides = engine->renderer().stats().insides, cut = engine->renderer().stats().cut;
         const std::vector<Color> fast = [&] {
             std::vector<Color> out;
             for (int y = 0; y < 640; ++y)
@@ -131,6 +136,7 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
         engine->renderer().setReferenceDrawing(true);
         draw();
         EXPECT_EQ(engine->renderer().stats().insides, 0);
+        EXPECT_EQ(engine->renderer().stats().cut, 0);
         int differ = 0;
         for (int y = 0, i = 0; y < 640; ++y)
             for (int x = 0; x < 960; ++x, ++i) {
@@ -140,6 +146,8 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
         engine->renderer().setReferenceDrawing(false);
         EXPECT_EQ(differ, 0);
         EXPECT_EQ(insides, 1) << "the opaque inside is sent apart";
+        // The fill under it gets a hole where the inside lies, and so does the backdrop.
+        EXPECT_EQ(cut, c.overBackdrop ? 2 : 1);
         scene->removeSelf();
     }
 }
@@ -185,6 +193,88 @@ TEST(OpaqueRect, IsTheLargestFullyOpaqueRectangle) {
                     ASSERT_TRUE(in(c.opaque1, x, y) || in(c.opaque2, x, y)) << x << "," << y;
         }
         SDL_FreeSurface(s);
+    }
+}
+
+// The cutting alone: layers in (the last drawn last), the pieces of the first one out.
+TEST(CutHidden, LeavesOutWhatLaterOpaqueDrawingsSurelyPaint) {
+    auto copy = [](SDL_FRect dst, int tw, int th) { return Layer{dst, tw, th, true, false, false, {}}; };
+    auto fill = [](SDL_FRect dst, bool opaque) { return Layer{dst, 0, 0, true, opaque, false, {}}; };
+    auto clipped = [](Layer l, SDL_Rect clip) {
+        l.hasClip = true;
+        l.clip = clip;
+        return l;
+    };
+    auto turned = [](Layer l) {
+        l.upright = false;
+        return l;
+    };
+    const Layer picture = copy({0, 0, 400, 300}, 400, 300);
+    struct Case {
+        const char* name;
+        std::vector<Layer> layers;  // the first is the one looked at
+        bool software;
+        std::vector<SDL_FRect> want;  // its pieces, none when wholly hidden
+    };
+    const Case cases[] = {
+        {"wholly under an opaque fill", {fill({100, 100, 200, 100}, false), fill({50, 50, 400, 300}, true)}, false, {}},
+        {"split in 4 around an opaque fill",
+         {picture, fill({100, 100, 200, 100}, true)},
+         false,
+         {{0, 0, 400, 100}, {0, 200, 400, 100}, {0, 100, 100, 100}, {300, 100, 100, 100}}},
+        {"split in 2 by a band across", {picture, fill({-10, 100, 500, 100}, true)}, false,
+         {{0, 0, 400, 100}, {0, 200, 400, 100}}},
+        {"split in 1 by its bottom covered", {picture, Layer{{-10, 200, 500, 200}, 250, 100, true, true, false, {}}}, false,
+         {{0, 0, 400, 200}}},
+        {"only what the clip lets the opaque fill paint",
+         {picture, clipped(fill({0, 0, 400, 300}, true), {0, 0, 400, 150})},
+         false,
+         {{0, 150, 400, 150}}},
+        {"its own clip wholly under", {clipped(picture, {10, 10, 100, 100}), fill({0, 0, 200, 200}, true)}, false, {}},
+        {"not cut by a blended fill", {picture, fill({100, 100, 200, 100}, false)}, false, {{0, 0, 400, 300}}},
+        {"not cut by a turned copy", {picture, turned(Layer{{100, 100, 200, 100}, 200, 100, true, true, false, {}})},
+         false, {{0, 0, 400, 300}}},
+        {"a turned drawing partly under is kept whole", {turned(picture), fill({100, 100, 200, 100}, true)}, false,
+         {{0, 0, 400, 300}}},
+        {"a turned drawing wholly under is left out", {turned(fill({100, 100, 50, 50}, false)), fill({0, 0, 400, 300}, true)},
+         false, {}},
+        {"too small a gain", {picture, fill({100, 100, 60, 60}, true)}, false, {{0, 0, 400, 300}}},
+        {"two covers, one piece left", {picture, fill({-10, 200, 500, 200}, true), fill({-10, -10, 500, 110}, true)},
+         false, {{0, 100, 400, 100}}},
+        // Scaled 1.5 times from 10.25, 20.5: cut on texel edges inside the cover, and the edge the
+        // strips share moved off pixel centres (50.5 to 52).
+        {"fractional scaled edges",
+         {copy({10.25f, 20.5f, 300, 150}, 200, 100), fill({100, 50, 100, 60}, true)},
+         false,
+         {{10.25f, 20.5f, 300, 31.5f}, {10.25f, 109, 300, 61.5f}, {10.25f, 52, 90, 57}, {199.25f, 52, 111, 57}}},
+        {"software renderer: cut on whole pixels", {picture, fill({100.5f, 100.7f, 200, 100}, true)}, true,
+         {{0, 0, 400, 100}, {0, 200, 400, 100}, {0, 100, 100, 100}, {300, 100, 100, 100}}},
+        {"software renderer: a copy off whole pixels is kept whole",
+         {copy({0.5f, 0, 400, 300}, 400, 300), fill({100, 100, 200, 100}, true)}, true, {{0.5f, 0, 400, 300}}},
+        {"software renderer: a scaled copy is kept whole",
+         {copy({0, 0, 400, 300}, 200, 150), fill({100, 100, 200, 100}, true)}, true, {{0, 0, 400, 300}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto out = cutHidden(c.layers, c.software);
+        ASSERT_EQ(out.size(), c.layers.size());
+        std::vector<SDL_FRect> got;
+        for (const LayerPiece& p : out[0]) got.push_back(p.dst);
+        auto order = [](const SDL_FRect& a, const SDL_FRect& b) {
+            return std::tie(a.y, a.x, a.w, a.h) < std::tie(b.y, b.x, b.w, b.h);
+        };
+        std::vector<SDL_FRect> want = c.want;
+        std::sort(got.begin(), got.end(), order);
+        std::sort(want.begin(), want.end(), order);
+        EXPECT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-4) << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-4) << i;
+            EXPECT_NEAR(got[i].w, want[i].w, 1e-4) << i;
+            EXPECT_NEAR(got[i].h, want[i].h, 1e-4) << i;
+        }
+        // The layers above keep what they have: nothing lies over the last one.
+        EXPECT_EQ(out.back().size(), 1u);
     }
 }
 

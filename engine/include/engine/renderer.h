@@ -95,6 +95,8 @@ struct FrameStats {
     int culled = 0;     // objects skipped as wholly off the screen or outside the clip
     int unseen = 0;     // drawings skipped as too faint to change a pixel visibly
     int insides = 0;    // blended copies sent as their opaque inside, unblended, and the strips around it
+    int hidden = 0;     // drawings left out as wholly under a later opaque one
+    int cut = 0;        // drawings sent in pieces around the part a later opaque one paints over
 };
 
 // One SDL call of a drawn frame as it was sent, kept when a recording is asked for (benchmarks
@@ -268,6 +270,7 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
+    friend class Texture;
     void createHeadless(int w, int h);
     void destroyRenderer();
     void ensureTarget();
@@ -342,7 +345,8 @@ private:
     int clip_ = -1;                // the one in force now (index into clips_)
     int sentClip_ = -1;            // the one last given to SDL
     bool sentClipSet_ = false;     // whether SDL has been given one since the frame's start
-    std::vector<Pending> held_;
+    std::vector<Pending> held_;  // the frame's drawings, sent at its end (or before a texture goes)
+    std::vector<Layer> layers_;
     FrameStats stats_;
     std::vector<DrawCall>* record_ = nullptr;
     bool reference_ = false;
