@@ -152,24 +152,23 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
     }
 }
 
-// The largest opaque rectangle: exact for small pictures, within a pixel of it for big ones
-// (looked for in cells of 2 × 2 pixels), and always wholly opaque.
+// The largest opaque rectangle, always wholly opaque; a big picture's is looked for in cells of
+// 2 × 2 pixels and then grown by the pixel rows and columns around it, which finds odd edges too.
 TEST(OpaqueRect, IsTheLargestFullyOpaqueRectangle) {
     struct Case {
         const char* name;
         int w, h;
         SDL_Rect opaque1, opaque2;  // the opaque pixels: these two rectangles
         SDL_Rect want;
-        int slack;                  // how many pixels each side may fall short
     };
     const Case cases[] = {
-        {"wholly opaque", 40, 30, {0, 0, 40, 30}, {}, {0, 0, 40, 30}, 0},
-        {"nothing opaque", 40, 30, {}, {}, {0, 0, 0, 0}, 0},
-        {"one pixel", 40, 30, {7, 9, 1, 1}, {}, {7, 9, 1, 1}, 0},
-        {"a cross: the wider arm", 60, 60, {0, 25, 60, 10}, {20, 0, 10, 60}, {0, 25, 60, 10}, 0},
-        {"an L: the larger leg with the corner", 50, 50, {0, 0, 10, 50}, {0, 40, 50, 10}, {0, 0, 10, 50}, 0},
-        {"touching the right and bottom edges", 30, 20, {11, 7, 19, 13}, {}, {11, 7, 19, 13}, 0},
-        {"big, at odd edges", 1100, 700, {101, 33, 801, 467}, {}, {101, 33, 801, 467}, 1},
+        {"wholly opaque", 40, 30, {0, 0, 40, 30}, {}, {0, 0, 40, 30}},
+        {"nothing opaque", 40, 30, {}, {}, {0, 0, 0, 0}},
+        {"one pixel", 40, 30, {7, 9, 1, 1}, {}, {7, 9, 1, 1}},
+        {"a cross: the wider arm", 60, 60, {0, 25, 60, 10}, {20, 0, 10, 60}, {0, 25, 60, 10}},
+        {"an L: the larger leg with the corner", 50, 50, {0, 0, 10, 50}, {0, 40, 40, 10}, {0, 0, 10, 50}},
+        {"touching the right and bottom edges", 30, 20, {11, 7, 19, 13}, {}, {11, 7, 19, 13}},
+        {"big, at odd edges", 1100, 700, {101, 33, 801, 467}, {}, {101, 33, 801, 467}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,10 +183,7 @@ TEST(OpaqueRect, IsTheLargestFullyOpaqueRectangle) {
         if (c.want.w == 0) {
             EXPECT_EQ(got.w, 0);
         } else {
-            EXPECT_LE(std::abs(got.x - c.want.x), c.slack) << got.x;
-            EXPECT_LE(std::abs(got.y - c.want.y), c.slack) << got.y;
-            EXPECT_LE(std::abs(got.x + got.w - c.want.x - c.want.w), c.slack) << got.w;
-            EXPECT_LE(std::abs(got.y + got.h - c.want.y - c.want.h), c.slack) << got.h;
+            EXPECT_TRUE(SDL_RectEquals(&got, &c.want)) << got.x << " " << got.y << " " << got.w << "x" << got.h;
             for (int y = got.y; y < got.y + got.h; ++y)
                 for (int x = got.x; x < got.x + got.w; ++x)
                     ASSERT_TRUE(in(c.opaque1, x, y) || in(c.opaque2, x, y)) << x << "," << y;
