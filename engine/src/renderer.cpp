@@ -196,7 +196,6 @@ void Renderer::render(Group& stage) {
     clip_ = -1;
     sentClip_ = -1;
     sentClipSet_ = false;
-    held_.clear();
     verts_.clear();
     indices_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -599,13 +598,13 @@ struct Axis {
     double edge(int i) const { return i <= 0 ? start : i >= count ? end : origin + i * step; }
     // The first edge at or after v, and the last at or before it, among edges lo..hi.
     int firstFrom(double v, int lo, int hi) const {
-        int i = std::clamp(static_cast<int>(std::ceil((v - origin) / step)), lo, hi);
+        int i = static_cast<int>(std::clamp(std::ceil((v - origin) / step), double(lo), double(hi)));
         while (i > lo && edge(i - 1) >= v) --i;
         while (i < hi && edge(i) < v) ++i;
         return edge(i) >= v ? i : hi + 1;
     }
     int lastUpTo(double v, int lo, int hi) const {
-        int i = std::clamp(static_cast<int>(std::floor((v - origin) / step)), lo, hi);
+        int i = static_cast<int>(std::clamp(std::floor((v - origin) / step), double(lo), double(hi)));
         while (i < hi && edge(i + 1) <= v) ++i;
         while (i > lo && edge(i) > v) --i;
         return edge(i) <= v ? i : lo - 1;
@@ -616,7 +615,7 @@ Axis axisOf(float pos, float size, int texels) {
     const double start = pos, end = static_cast<float>(pos + size);  // as SDL adds them
     if (texels > 0) return {start, end, start, (end - start) / texels, texels};
     const double origin = std::floor(start);
-    return {start, end, origin, 1.0, std::max(1, static_cast<int>(std::ceil(end) - origin))};
+    return {start, end, origin, 1.0, static_cast<int>(std::clamp(std::ceil(end) - origin, 1.0, 1e8))};
 }
 
 // The strips of cells of part around hole (a part of it): at most 4.
@@ -727,7 +726,7 @@ std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers,
         // On the software renderer a piece lands exactly only on whole pixels, and a copy there
         // only when drawn pixel for pixel.
         const bool exact = software;
-        const bool cuttable = l.upright && reach.w > 0 &&
+        const bool cuttable = l.upright && reach.w > 0 && l.dst.w > 0 && l.dst.h > 0 &&
                               (!software || (onWholePixels(l.dst) && (l.texelsW == 0 || (l.dst.w == l.texelsW &&
                                                                                           l.dst.h == l.texelsH))));
         if (cuttable) {

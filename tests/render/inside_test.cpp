@@ -192,6 +192,28 @@ TEST(OpaqueRect, IsTheLargestFullyOpaqueRectangle) {
     }
 }
 
+// A drawing made with a texture that goes before the frame's end (a text made anew, a picture let
+// go) is sent before the texture is destroyed.
+class ShortLived : public DisplayObject {
+public:
+    void draw(Renderer& r, const Affine& toScreen, float alpha) const override {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xffff8000u);
+        TextureRef t = r.textureFromSurface(s);
+        SDL_FreeSurface(s);
+        if (t) r.drawTexture(*t, nullptr, 0, 0, 100, 100, toScreen, {1, 1, 1, 1}, alpha);
+    }  // the texture goes here
+};
+
+TEST_F(InsideTest, ADrawingWhoseTextureGoesBeforeTheFramesEndIsDrawn) {
+    start(960, 640);
+    auto later = std::make_shared<ShortLived>();
+    engine->stage().insert(later);
+    later->setPosition(100, 100);
+    draw();
+    EXPECT_TRUE(near(px(150, 150), colourOf(0xffff8000u)));
+}
+
 // The cutting alone: layers in (the last drawn last), the pieces of the first one out.
 TEST(CutHidden, LeavesOutWhatLaterOpaqueDrawingsSurelyPaint) {
     auto copy = [](SDL_FRect dst, int tw, int th) { return Layer{dst, tw, th, true, false, false, {}}; };

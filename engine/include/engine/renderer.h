@@ -189,8 +189,9 @@ public:
     // Keeps every SDL call of the frames drawn from now on in *calls (cleared at each frame's
     // start) until called with nullptr.
     void recordDrawCalls(std::vector<DrawCall>* calls) { record_ = calls; }
-    // True: every drawing is blended and the unseen ones are drawn too, the slow way that the
-    // shortcuts above must match pixel for pixel within kUnseenAlpha8 (for tests).
+    // True: every drawing is blended and the unseen ones are drawn too, each sent whole as it comes
+    // (no opaque insides, nothing left out under later opaque drawings), the slow way that the
+    // shortcuts must match pixel for pixel within kUnseenAlpha8 (for tests).
     void setReferenceDrawing(bool on) { reference_ = on; }
     // False: nothing is culled, every drawing is sent to SDL wherever it lies (for benchmarks
     // whose baseline draws everything where it is, as a program without culling would).
@@ -316,8 +317,8 @@ private:
     void queue(const Pending& p);
     void send(const Pending& p);
     void sendHeld();
-    // A blended upright copy at full alpha: its visible part, and the opaque inside of it with the
-    // strips around it when that is worth it and lands exactly.
+    // A blended upright copy whose parts land exactly: only its visible part, and at full alpha its
+    // opaque inside unblended with the blended strips around it, when that is worth it.
     void queueParts(const Texture& tex, const Pending& whole, const SDL_Rect& wholeSrc, bool exactOnly);
 
     Engine& engine_;
@@ -351,7 +352,7 @@ private:
     std::vector<DrawCall>* record_ = nullptr;
     bool reference_ = false;
     bool culling_ = true;
-    std::vector<SDL_Vertex> verts_;
+    std::vector<SDL_Vertex> verts_;  // the frame's triangles (Pending::firstVertex, firstIndex)
     std::vector<int> indices_;
 };
 
