@@ -723,6 +723,11 @@ std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers,
                                                        [&](const SDL_Rect& c) { return contains(c, reach); });
         if (hidden) continue;
         cells.assign(1, SDL_Rect{0, 0, ax.count, ay.count});
+        // A piece wholly off its clip draws nothing: it is not kept (nor counted as a piece).
+        auto offClip = [&](const SDL_Rect& c) {
+            return ax.edge(c.x + c.w) <= reach.x || ax.edge(c.x) >= reach.x + reach.w ||
+                   ay.edge(c.y + c.h) <= reach.y || ay.edge(c.y) >= reach.y + reach.h;
+        };
         // On the software renderer a piece lands exactly only on whole pixels, and a copy there
         // only when drawn pixel for pixel.
         const bool exact = software;
@@ -740,6 +745,7 @@ std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers,
                     const SDL_Rect hole = holeIn(ax, ay, part, cover, exact, minGain);
                     strips.clear();
                     if (hole.w > 0) stripsAround(part, hole, strips);
+                    strips.erase(std::remove_if(strips.begin(), strips.end(), offClip), strips.end());
                     if (hole.w > 0 && next.size() + strips.size() + (cells.size() - k - 1) <=
                                           static_cast<std::size_t>(maxPieces)) {
                         next.insert(next.end(), strips.begin(), strips.end());
@@ -793,10 +799,13 @@ void Renderer::sendHeld() {
     if (held_.empty()) return;
     // Each drawing as the cutting sees it.
     layers_.clear();
+    // Nothing is drawn outside the frame: it clips every drawing.
+    const SDL_Rect frame{0, 0, outW_, outH_};
     for (const Pending& p : held_) {
         Layer l;
-        l.hasClip = p.clip >= 0;
-        if (l.hasClip) l.clip = clips_[p.clip];
+        l.hasClip = true;
+        l.clip = frame;
+        if (p.clip >= 0 && !SDL_IntersectRect(&clips_[p.clip], &frame, &l.clip)) l.clip = {};
         switch (p.kind) {
             case DrawCall::Kind::copy: {
                 l.dst = p.dst;
@@ -829,7 +838,6 @@ void Renderer::sendHeld() {
         layers_.push_back(l);
     }
     const auto pieces = cutHidden(layers_, softwareRenderer_);
-    const SDL_Rect frame{0, 0, outW_, outH_};
     for (std::size_t i = 0; i < held_.size(); ++i) {
         const Pending& p = held_[i];
         const auto& mine = pieces[i];

@@ -257,6 +257,11 @@ TEST(CutHidden, LeavesOutWhatLaterOpaqueDrawingsSurelyPaint) {
         {"a turned drawing wholly under is left out", {turned(fill({100, 100, 50, 50}, false)), fill({0, 0, 400, 300}, true)},
          false, {}},
         {"too small a gain", {picture, fill({100, 100, 60, 60}, true)}, false, {{0, 0, 400, 300}}},
+        // Its bottom piece lies outside its clip: dropped, it leaves room to cut around the box.
+        {"pieces off its clip are not kept",
+         {clipped(picture, {0, 0, 400, 250}), fill({100, 50, 200, 100}, true), fill({-10, 200, 500, 60}, true)},
+         false,
+         {{0, 0, 400, 50}, {0, 150, 400, 50}, {0, 50, 100, 100}, {300, 50, 100, 100}}},
         {"two covers, one piece left", {picture, fill({-10, 200, 500, 200}, true), fill({-10, -10, 500, 110}, true)},
          false, {{0, 100, 400, 100}}},
         // Scaled 1.5 times from 10.25, 20.5: cut on texel edges inside the cover, and the edge the
