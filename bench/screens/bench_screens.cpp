@@ -290,6 +290,10 @@ void printCalls(const char* label, engine::Renderer& r, const std::function<void
     const double screen = double(r.outputWidth()) * r.outputHeight();
     std::printf("  copies and fills cover %.2f screens, %.2f blended, %.2f scaled\n", pixels / screen,
                 blended / screen, scaled / screen);
+    const engine::FrameStats& st = r.stats();
+    std::printf("  %d drawings, %d sent as an opaque inside and strips, %d left out under opaque ones, %d cut "
+                "around them\n",
+                st.drawCalls, st.insides, st.hidden, st.cut);
 }
 
 std::vector<Row> walk(bool window, const std::filesystem::path& docs) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace engine {
 
@@ -152,6 +153,95 @@ SDL_Rect surfaceVisibleRect(const SDL_Surface* s) {
     return {left, top, right - left, bottom - top};
 }
 
+namespace {
+
+// The largest rectangle of cells that are all set, in a grid of n columns and `rows` rows whose
+// row y is given by fillRow(y, set) (set[x] true for a set cell): a histogram of the heights of set
+// columns standing on each row, and for each row the largest rectangle on it found with a stack of
+// rising heights. Columns of height 0 are not stacked: a stretch of them costs a test each.
+template <class FillRow>
+SDL_Rect largestSetRect(int n, int rows, FillRow fillRow) {
+    std::vector<int> heights(static_cast<std::size_t>(n) + 1, 0);  // a 0 at the end empties the stack
+    std::vector<unsigned char> set(static_cast<std::size_t>(n), 0);
+    std::vector<int> stack;
+    stack.reserve(static_cast<std::size_t>(n) + 1);
+    long best = 0;
+    SDL_Rect found{};
+    for (int y = 0; y < rows; ++y) {
+        fillRow(y, set.data());
+        for (int x = 0; x < n; ++x) heights[x] = set[x] ? heights[x] + 1 : 0;
+        stack.clear();
+        int base = 0;  // a rectangle popped from an empty stack reaches back to here
+        for (int x = 0; x <= n; ++x) {
+            const int here = heights[x];
+            if (here == 0 && stack.empty()) {
+                base = x + 1;
+                continue;
+            }
+            while (!stack.empty() && heights[stack.back()] >= here) {
+                const int h = heights[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? base : stack.back() + 1;
+                const long size = static_cast<long>(h) * (x - left);
+                if (size > best) {
+                    best = size;
+                    found = {left, y - h + 1, x - left, h};
+                }
+            }
+            if (here == 0) base = x + 1;
+            else stack.push_back(x);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+SDL_Rect surfaceOpaqueRect(const SDL_Surface* s, SDL_Rect within) {
+    if (!s || SDL_MUSTLOCK(s)) return {};
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    SDL_Rect area{};
+    if (!SDL_IntersectRect(&whole, &within, &area)) return {};
+    auto row = [s](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch); };
+    auto opaque = [](Uint32 p) { return (p >> 24) == 0xff; };
+    // Small pictures pixel by pixel. Big ones (a whole sheet) in cells of 2 × 2 pixels, a quarter
+    // of the work, then grown by the pixel rows and columns around it that are opaque too: within
+    // a pixel of the largest on each side.
+    if (static_cast<long>(area.w) * area.h <= 512L * 512L) {
+        SDL_Rect r = largestSetRect(area.w, area.h, [&](int y, unsigned char* set) {
+            const Uint32* p = row(area.y + y) + area.x;
+            for (int x = 0; x < area.w; ++x) set[x] = opaque(p[x]);
+        });
+        return r.w > 0 ? SDL_Rect{r.x + area.x, r.y + area.y, r.w, r.h} : SDL_Rect{};
+    }
+    SDL_Rect r = largestSetRect(area.w / 2, area.h / 2, [&](int y, unsigned char* set) {
+        const Uint32* p0 = row(area.y + 2 * y) + area.x;
+        const Uint32* p1 = row(area.y + 2 * y + 1) + area.x;
+        for (int x = 0; x < area.w / 2; ++x)
+            set[x] = opaque(p0[2 * x] & p0[2 * x + 1] & p1[2 * x] & p1[2 * x + 1]);
+    });
+    if (r.w <= 0) return {};
+    r = {area.x + 2 * r.x, area.y + 2 * r.y, 2 * r.w, 2 * r.h};
+    auto columnOpaque = [&](int x) {
+        if (x < area.x || x >= area.x + area.w) return false;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            if (!opaque(row(y)[x])) return false;
+        return true;
+    };
+    auto rowOpaque = [&](int y) {
+        if (y < area.y || y >= area.y + area.h) return false;
+        const Uint32* p = row(y);
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (!opaque(p[x])) return false;
+        return true;
+    };
+    if (columnOpaque(r.x - 1)) --r.x, ++r.w;
+    if (columnOpaque(r.x + r.w)) ++r.w;
+    if (rowOpaque(r.y - 1)) --r.y, ++r.h;
+    if (rowOpaque(r.y + r.h)) ++r.h;
+    return r;
+}
+
 DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
     const bool inPart = region.w > 0 && region.h > 0;
     SDL_Surface* s = inPart ? decodePartRows(file, region) : nullptr;
@@ -184,7 +274,9 @@ DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SD
         if (!argb) return {};
         s = argb;
     }
-    return {s, surfaceIsOpaque(s), surfaceVisibleRect(s)};
+    const bool opaque = surfaceIsOpaque(s);
+    const SDL_Rect visible = surfaceVisibleRect(s);
+    return {s, opaque, visible, opaque ? visible : surfaceOpaqueRect(s, visible)};
 }
 
 std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file) {

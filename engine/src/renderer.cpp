@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/files.h"
@@ -19,12 +20,17 @@ namespace engine {
 // made by it know not to touch SDL any more.
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
+    Renderer* owner = nullptr;  // sends the drawings it holds before a texture goes
 };
 
 namespace {
 
 // Textures stay cached while they fit this budget; past it, unused ones are dropped.
 constexpr std::size_t kCacheBudgetBytes = std::size_t{512} << 20;
+
+// A blended copy's opaque inside is sent apart only when it covers this many pixels: below, the
+// calls it adds cost more than the blending it saves.
+constexpr double kInsideMinPixels = 4096;
 
 Uint8 to8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -78,7 +84,11 @@ std::filesystem::path resolveResourcePath(const std::string& path) {
 // ---- Texture --------------------------------------------------------------------------------
 
 Texture::~Texture() {
-    if (tex_ && owns_ && !ctx_.expired()) SDL_DestroyTexture(tex_);
+    if (!tex_ || !owns_) return;
+    if (auto ctx = ctx_.lock()) {
+        if (ctx->owner) ctx->owner->sendHeld();  // a held drawing may still use it
+        SDL_DestroyTexture(tex_);
+    }
 }
 
 SDL_Texture* Texture::sdl() const { return ctx_.expired() ? nullptr : tex_; }
@@ -108,7 +118,7 @@ Renderer::Renderer(Engine& engine, const Engine::Options& options)
             window_ = nullptr;
             headless_ = true;
         } else {
-            ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+            ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_, this});
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
             SDL_RendererInfo info{};
@@ -142,7 +152,7 @@ void Renderer::createHeadless(int w, int h) {
         log(std::string("renderer: no software renderer: ") + SDL_GetError());
         return;
     }
-    ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_});
+    ctx_ = std::make_shared<RenderContext>(RenderContext{renderer_, this});
     softwareRenderer_ = true;
     ++generation_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -156,6 +166,7 @@ void Renderer::createHeadless(int w, int h) {
 void Renderer::destroyRenderer() {
     // Textures die with their renderer; the context going away tells every handle so.
     ctx_.reset();
+    held_.clear();
     checker_ = nullptr;
     cacheBytes_ = 0;
     cache_.clear();
@@ -184,6 +195,12 @@ void Renderer::render(Group& stage) {
     stats_ = {};
     if (record_) record_->clear();
     clipStack_.clear();
+    clips_.clear();
+    clip_ = -1;
+    sentClip_ = -1;
+    sentClipSet_ = false;
+    verts_.clear();
+    indices_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -205,6 +222,7 @@ void Renderer::render(Group& stage) {
         applyClip();
     }
     stage.draw(*this, contentToPixels() * stage.localTransform(), 1.0f);
+    sendHeld();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
 }
@@ -295,7 +313,6 @@ TextureRef Renderer::textureFromSurface(SDL_Surface* surface, bool linear) {
     t->ctx_ = ctx_;
     t->tex_ = tex;
     t->linear_ = linear;
-    t->sampledLinear_ = linear;
     t->width_ = surface->w;
     t->height_ = surface->h;
     t->opaque_ = opaque;
@@ -353,11 +370,11 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         t.linear_ = true;  // smoothed when scaled; sampled unsmoothed where drawn pixel for pixel
-        t.sampledLinear_ = true;
         t.width_ = p.surface->w;
         t.height_ = p.surface->h;
         t.opaque_ = p.opaque;
         t.visible_ = p.visible;
+        t.inside_ = p.inside;
     }
     if (p.surface) SDL_FreeSurface(p.surface);
     t.ctx_ = ctx_;
@@ -585,6 +602,198 @@ void Renderer::purgeUnusedTextures() {
     }
 }
 
+// ---- what later opaque drawings hide --------------------------------------------------------
+
+namespace {
+
+// Where the shared edges of pieces may lie: a GL rasteriser draws a pixel whose centre is inside,
+// and two pieces meeting at an edge a rounding away from a centre could both miss it or both take
+// it. Edges this far from every centre are safe.
+constexpr double kEdgeMargin = 1.0 / 64;
+
+bool offCentres(double e) { return std::fabs(e - std::floor(e) - 0.5) >= kEdgeMargin; }
+
+// One axis of a layer's grid: cell i spans edge(i) to edge(i + 1).
+struct Axis {
+    double start = 0, end = 0, origin = 0, step = 1;
+    int count = 1;
+    double edge(int i) const { return i <= 0 ? start : i >= count ? end : origin + i * step; }
+    // The first edge at or after v, and the last at or before it, among edges lo..hi.
+    int firstFrom(double v, int lo, int hi) const {
+        int i = static_cast<int>(std::clamp(std::ceil((v - origin) / step), double(lo), double(hi)));
+        while (i > lo && edge(i - 1) >= v) --i;
+        while (i < hi && edge(i) < v) ++i;
+        return edge(i) >= v ? i : hi + 1;
+    }
+    int lastUpTo(double v, int lo, int hi) const {
+        int i = static_cast<int>(std::clamp(std::floor((v - origin) / step), double(lo), double(hi)));
+        while (i < hi && edge(i + 1) <= v) ++i;
+        while (i > lo && edge(i) > v) --i;
+        return edge(i) <= v ? i : lo - 1;
+    }
+};
+
+Axis axisOf(float pos, float size, int texels) {
+    const double start = pos, end = static_cast<float>(pos + size);  // as SDL adds them
+    if (texels > 0) return {start, end, start, (end - start) / texels, texels};
+    const double origin = std::floor(start);
+    return {start, end, origin, 1.0, static_cast<int>(std::clamp(std::ceil(end) - origin, 1.0, 1e8))};
+}
+
+// The strips of cells of part around hole (a part of it): at most 4.
+void stripsAround(const SDL_Rect& p, const SDL_Rect& h, std::vector<SDL_Rect>& out) {
+    if (h.y > p.y) out.push_back({p.x, p.y, p.w, h.y - p.y});
+    if (h.y + h.h < p.y + p.h) out.push_back({p.x, h.y + h.h, p.w, p.y + p.h - h.y - h.h});
+    if (h.x > p.x) out.push_back({p.x, h.y, h.x - p.x, h.h});
+    if (h.x + h.w < p.x + p.w) out.push_back({h.x + h.w, h.y, p.x + p.w - h.x - h.w, h.h});
+}
+
+// The cells of part lying wholly in the pixels of cover, with their edges where pieces may share
+// them (exact: any edge of the grid, which lies on whole pixels); w 0 when that gains less than
+// minGain pixels.
+SDL_Rect holeIn(const Axis& ax, const Axis& ay, const SDL_Rect& part, const SDL_Rect& cover, bool exact,
+                double minGain) {
+    int i0 = ax.firstFrom(cover.x, part.x, part.x + part.w), i1 = ax.lastUpTo(cover.x + cover.w, part.x, part.x + part.w);
+    int j0 = ay.firstFrom(cover.y, part.y, part.y + part.h), j1 = ay.lastUpTo(cover.y + cover.h, part.y, part.y + part.h);
+    if (i1 <= i0 || j1 <= j0) return {};
+    // The strips beside the hole meet the ones above and below it along its top and bottom edges.
+    if (!exact && (i0 > part.x || i1 < part.x + part.w)) {
+        for (int k = 0; k < 3 && j0 > part.y && j0 < j1 && !offCentres(ay.edge(j0)); ++k) ++j0;
+        for (int k = 0; k < 3 && j1 < part.y + part.h && j1 > j0 && !offCentres(ay.edge(j1)); ++k) --j1;
+        if (j1 <= j0 || (j0 > part.y && !offCentres(ay.edge(j0))) ||
+            (j1 < part.y + part.h && !offCentres(ay.edge(j1))))
+            return {};
+    }
+    const double gain = (ax.edge(i1) - ax.edge(i0)) * (ay.edge(j1) - ay.edge(j0));
+    if (gain < minGain) return {};
+    return {i0, j0, i1 - i0, j1 - j0};
+}
+
+// A width w such that a + w, added in float as SDL adds them, gives b.
+float widthTo(float a, float b) {
+    float w = b - a;
+    for (int k = 0; k < 4 && a + w < b; ++k) w = std::nextafter(w, std::numeric_limits<float>::infinity());
+    for (int k = 0; k < 4 && a + w > b; ++k) w = std::nextafter(w, -std::numeric_limits<float>::infinity());
+    return w;
+}
+
+SDL_FRect cellsDst(const Axis& ax, const Axis& ay, const SDL_Rect& c) {
+    const float x0 = static_cast<float>(ax.edge(c.x)), x1 = static_cast<float>(ax.edge(c.x + c.w));
+    const float y0 = static_cast<float>(ay.edge(c.y)), y1 = static_cast<float>(ay.edge(c.y + c.h));
+    return {x0, y0, widthTo(x0, x1), widthTo(y0, y1)};
+}
+
+bool onWholePixels(const SDL_FRect& r) {
+    return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.w == std::floor(r.w) && r.h == std::floor(r.h);
+}
+
+long areaOf(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? static_cast<long>(r.w) * r.h : 0; }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+SDL_Rect surelyPainted(const Layer& l, bool software) {
+    if (!l.opaque || !l.upright || !(l.dst.w > 0) || !(l.dst.h > 0)) return {};
+    SDL_Rect r{};
+    if (software) {
+        // The software renderer draws at the coordinates cut to whole pixels (a fill at least 1).
+        r = {static_cast<int>(l.dst.x), static_cast<int>(l.dst.y), static_cast<int>(l.dst.w),
+             static_cast<int>(l.dst.h)};
+        if (l.texelsW == 0) r.w = std::max(r.w, 1), r.h = std::max(r.h, 1);
+    } else {
+        const double x0 = std::ceil(l.dst.x + kEdgeMargin - 0.5);
+        const double y0 = std::ceil(l.dst.y + kEdgeMargin - 0.5);
+        const double x1 = std::floor(double(l.dst.x) + l.dst.w - kEdgeMargin - 0.5) + 1;
+        const double y1 = std::floor(double(l.dst.y) + l.dst.h - kEdgeMargin - 0.5) + 1;
+        if (x1 <= x0 || y1 <= y0 || std::fabs(x0) > 1e8 || std::fabs(y0) > 1e8 || std::fabs(x1) > 1e8 ||
+            std::fabs(y1) > 1e8)
+            return {};
+        r = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    }
+    if (l.hasClip) {
+        SDL_Rect in{};
+        if (!SDL_IntersectRect(&r, &l.clip, &in)) return {};
+        r = in;
+    }
+    return r.w > 0 && r.h > 0 ? r : SDL_Rect{};
+}
+
+std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers, bool software, int maxPieces,
+                                               double minGain) {
+    std::vector<std::vector<LayerPiece>> out(layers.size());
+    constexpr std::size_t kCovers = 8;  // the largest opaque drawings above are enough
+    std::vector<SDL_Rect> covers;
+    std::vector<SDL_Rect> cells, next, strips;
+    for (std::size_t n = layers.size(); n-- > 0;) {
+        const Layer& l = layers[n];
+        const Axis ax = axisOf(l.dst.x, l.dst.w, l.texelsW), ay = axisOf(l.dst.y, l.dst.h, l.texelsH);
+        std::vector<LayerPiece>& pieces = out[n];
+        // Every pixel it may touch (turned copies and triangles: a pixel more around their bounds).
+        const double grow = l.upright ? 0 : 1;
+        const double rx0 = std::floor(l.dst.x - grow), ry0 = std::floor(l.dst.y - grow);
+        const double rx1 = std::ceil(double(l.dst.x) + l.dst.w + grow), ry1 = std::ceil(double(l.dst.y) + l.dst.h + grow);
+        SDL_Rect reach{};
+        if (std::fabs(rx0) < 1e8 && std::fabs(ry0) < 1e8 && std::fabs(rx1) < 1e8 && std::fabs(ry1) < 1e8)
+            reach = {static_cast<int>(rx0), static_cast<int>(ry0), static_cast<int>(rx1 - rx0),
+                     static_cast<int>(ry1 - ry0)};
+        if (l.hasClip && reach.w > 0 && !SDL_IntersectRect(&reach, &l.clip, &reach)) reach = {};
+        const bool hidden = reach.w > 0 && std::any_of(covers.begin(), covers.end(),
+                                                       [&](const SDL_Rect& c) { return contains(c, reach); });
+        if (hidden) continue;
+        cells.assign(1, SDL_Rect{0, 0, ax.count, ay.count});
+        // A piece wholly off its clip draws nothing: it is not kept (nor counted as a piece).
+        auto offClip = [&](const SDL_Rect& c) {
+            return ax.edge(c.x + c.w) <= reach.x || ax.edge(c.x) >= reach.x + reach.w ||
+                   ay.edge(c.y + c.h) <= reach.y || ay.edge(c.y) >= reach.y + reach.h;
+        };
+        // On the software renderer a piece lands exactly only on whole pixels, and a copy there
+        // only when drawn pixel for pixel.
+        const bool exact = software;
+        const bool cuttable = l.upright && reach.w > 0 && l.dst.w > 0 && l.dst.h > 0 &&
+                              (!software || (onWholePixels(l.dst) && (l.texelsW == 0 || (l.dst.w == l.texelsW &&
+                                                                                          l.dst.h == l.texelsH))));
+        if (cuttable) {
+            for (const SDL_Rect& cover : covers) {
+                SDL_Rect overlap{};
+                if (!SDL_IntersectRect(&cover, &reach, &overlap) || areaOf(overlap) < minGain) continue;
+                next.clear();
+                bool changed = false;
+                for (std::size_t k = 0; k < cells.size(); ++k) {
+                    const SDL_Rect& part = cells[k];
+                    const SDL_Rect hole = holeIn(ax, ay, part, cover, exact, minGain);
+                    strips.clear();
+                    if (hole.w > 0) stripsAround(part, hole, strips);
+                    strips.erase(std::remove_if(strips.begin(), strips.end(), offClip), strips.end());
+                    if (hole.w > 0 && next.size() + strips.size() + (cells.size() - k - 1) <=
+                                          static_cast<std::size_t>(maxPieces)) {
+                        next.insert(next.end(), strips.begin(), strips.end());
+                        changed = true;
+                    } else {
+                        next.push_back(part);
+                    }
+                }
+                if (changed) cells.swap(next);
+                if (cells.empty()) break;
+            }
+        }
+        if (cells.empty()) continue;
+        for (const SDL_Rect& c : cells)
+            pieces.push_back({c.x == 0 && c.y == 0 && c.w == ax.count && c.h == ay.count ? l.dst : cellsDst(ax, ay, c), c});
+        const SDL_Rect painted = surelyPainted(l, software);
+        if (areaOf(painted) >= minGain) {
+            auto at = std::find_if(covers.begin(), covers.end(),
+                                   [&](const SDL_Rect& c) { return areaOf(c) < areaOf(painted); });
+            covers.insert(at, painted);
+            if (covers.size() > kCovers) covers.pop_back();
+        }
+    }
+    return out;
+}
+
 // ---- drawing --------------------------------------------------------------------------------
 
 bool Renderer::unseen(Uint8 alpha8) {
@@ -594,29 +803,6 @@ bool Renderer::unseen(Uint8 alpha8) {
     return true;
 }
 
-void Renderer::useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned) {
-    // An opaque texture at full alpha, drawn upright, covers its rectangle exactly: copy it
-    // without blending. Turned, its smoothed edges still need blending.
-    SDL_BlendMode mode = !reference_ && axisAligned && tex.opaque() && alpha8 == 255 ? SDL_BLENDMODE_NONE
-                                                                                     : SDL_BLENDMODE_BLEND;
-    if (tex.blend_ != mode) {
-        SDL_SetTextureBlendMode(tex.tex_, mode);
-        tex.blend_ = mode;
-    }
-}
-
-void Renderer::useScaleMode(const Texture& tex, bool pixelExact) {
-    // Drawn pixel for pixel, a smoothed texture gives the same pixels unsmoothed, and samples
-    // them for less (a GPU or a software rasteriser reads one texel instead of four).
-    const bool linear = tex.linear_ && (reference_ || !pixelExact);
-    if (tex.sampledLinear_ != linear) {
-        // SDL applies a texture's scale mode to the drawings still queued: they go first.
-        SDL_RenderFlush(renderer_);
-        SDL_SetTextureScaleMode(tex.tex_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        tex.sampledLinear_ = linear;
-    }
-}
-
 void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
     DrawCall call;
     call.kind = DrawCall::Kind::geometry;
@@ -624,6 +810,219 @@ void Renderer::recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, con
     call.vertices.assign(v, v + nv);
     call.indices.assign(idx, idx + ni);
     record_->push_back(std::move(call));
+}
+
+void Renderer::queue(const Pending& p) {
+    if (reference_) send(p);
+    else held_.push_back(p);
+}
+
+void Renderer::sendHeld() {
+    if (held_.empty()) return;
+    // Each drawing as the cutting sees it.
+    layers_.clear();
+    // Nothing is drawn outside the frame: it clips every drawing.
+    const SDL_Rect frame{0, 0, outW_, outH_};
+    for (const Pending& p : held_) {
+        Layer l;
+        l.hasClip = true;
+        l.clip = frame;
+        if (p.clip >= 0 && !SDL_IntersectRect(&clips_[p.clip], &frame, &l.clip)) l.clip = {};
+        switch (p.kind) {
+            case DrawCall::Kind::copy: {
+                l.dst = p.dst;
+                l.texelsW = p.src.w;
+                l.texelsH = p.src.h;
+                // Unsmoothed, a texel picked at a pixel could move with a piece's rounding when it
+                // is scaled, or drawn half a pixel off the grid: such a copy is only left out whole.
+                const bool unscaled = p.dst.w == p.src.w && p.dst.h == p.src.h;
+                l.upright = p.angle == 0 && (p.linear || (unscaled && offCentres(p.dst.x) && offCentres(p.dst.y)) ||
+                                             softwareRenderer_);
+                l.opaque = p.angle == 0 && p.blend == SDL_BLENDMODE_NONE;
+                break;
+            }
+            case DrawCall::Kind::fill:
+                l.dst = p.dst;
+                l.opaque = p.blend == SDL_BLENDMODE_NONE;
+                break;
+            case DrawCall::Kind::geometry: {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (int i = 0; i < p.vertexCount; ++i) {
+                    const SDL_FPoint& v = verts_[static_cast<std::size_t>(p.firstVertex + i)].position;
+                    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                }
+                l.dst = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+                l.upright = false;
+                break;
+            }
+            case DrawCall::Kind::clip: break;
+        }
+        layers_.push_back(l);
+    }
+    const auto pieces = cutHidden(layers_, softwareRenderer_);
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        const Pending& p = held_[i];
+        const auto& mine = pieces[i];
+        if (mine.empty()) {
+            ++stats_.hidden;
+            continue;
+        }
+        const Layer& l = layers_[i];
+        // A piece of a picture (its inside, a strip, a part left by a cut) wholly off the frame or
+        // outside its clip draws nothing.
+        auto off = [&](const SDL_FRect& d) {
+            if (!culling_ || p.kind == DrawCall::Kind::geometry) return false;
+            SDL_Rect reach = frame;
+            if (l.hasClip && !SDL_IntersectRect(&frame, &l.clip, &reach)) return true;
+            return d.x >= reach.x + reach.w || d.y >= reach.y + reach.h || d.x + d.w <= reach.x ||
+                   d.y + d.h <= reach.y;
+        };
+        if (mine.size() == 1 && mine[0].cells.x == 0 && mine[0].cells.y == 0 &&
+            mine[0].cells.w == (l.texelsW > 0 ? l.texelsW : mine[0].cells.w) &&
+            mine[0].cells.h == (l.texelsH > 0 ? l.texelsH : mine[0].cells.h) && mine[0].dst.x == p.dst.x &&
+            mine[0].dst.y == p.dst.y && mine[0].dst.w == p.dst.w && mine[0].dst.h == p.dst.h) {
+            if (!off(p.dst)) send(p);
+            continue;
+        }
+        ++stats_.cut;
+        for (const LayerPiece& piece : mine) {
+            if (off(piece.dst)) continue;
+            Pending part = p;
+            part.dst = piece.dst;
+            if (p.kind == DrawCall::Kind::copy) {
+                const SDL_Rect& c = piece.cells;
+                const bool flipX = p.flip & SDL_FLIP_HORIZONTAL, flipY = p.flip & SDL_FLIP_VERTICAL;
+                part.hasSrc = true;
+                part.src = {flipX ? p.src.x + p.src.w - c.x - c.w : p.src.x + c.x,
+                            flipY ? p.src.y + p.src.h - c.y - c.h : p.src.y + c.y, c.w, c.h};
+            }
+            send(part);
+        }
+    }
+    held_.clear();
+}
+
+void Renderer::send(const Pending& p) {
+    const bool clipSet = p.clip >= 0;
+    if (!sentClipSet_ || (clipSet != (sentClip_ >= 0)) ||
+        (clipSet && !SDL_RectEquals(&clips_[p.clip], &clips_[sentClip_]))) {
+        if (sentClipSet_ || clipSet) {
+            if (record_)
+                record_->push_back({.kind = DrawCall::Kind::clip,
+                                    .hasClip = clipSet,
+                                    .clipRect = clipSet ? clips_[p.clip] : SDL_Rect{}});
+            SDL_RenderSetClipRect(renderer_, clipSet ? &clips_[p.clip] : nullptr);
+        }
+        sentClipSet_ = true;
+        sentClip_ = p.clip;
+    }
+    if (p.texture) {
+        // SDL applies a texture's scale mode to the drawings it still holds: they go first.
+        SDL_ScaleMode now{}, want = p.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (SDL_GetTextureScaleMode(p.texture, &now) == 0 && now != want) {
+            SDL_RenderFlush(renderer_);
+            SDL_SetTextureScaleMode(p.texture, want);
+        }
+    }
+    switch (p.kind) {
+        case DrawCall::Kind::copy:
+            SDL_SetTextureBlendMode(p.texture, p.blend);
+            SDL_SetTextureAlphaMod(p.texture, p.color.a);
+            SDL_SetTextureColorMod(p.texture, p.color.r, p.color.g, p.color.b);
+            if (record_)
+                record_->push_back({.texture = p.texture,
+                                    .hasSrc = p.hasSrc,
+                                    .src = p.src,
+                                    .dst = p.dst,
+                                    .angle = p.angle,
+                                    .flip = p.flip,
+                                    .blend = p.blend,
+                                    .color = p.color});
+            if (p.flip || p.angle != 0)
+                SDL_RenderCopyExF(renderer_, p.texture, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, nullptr, p.flip);
+            else
+                SDL_RenderCopyF(renderer_, p.texture, p.hasSrc ? &p.src : nullptr, &p.dst);
+            break;
+        case DrawCall::Kind::fill:
+            SDL_SetRenderDrawBlendMode(renderer_, p.blend);
+            SDL_SetRenderDrawColor(renderer_, p.color.r, p.color.g, p.color.b, p.color.a);
+            if (record_) record_->push_back({.kind = DrawCall::Kind::fill, .dst = p.dst, .blend = p.blend, .color = p.color});
+            SDL_RenderFillRectF(renderer_, &p.dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            break;
+        case DrawCall::Kind::geometry:
+            if (record_)
+                recordGeometry(p.texture, verts_.data() + p.firstVertex, p.vertexCount, indices_.data() + p.firstIndex,
+                               p.indexCount);
+            SDL_RenderGeometry(renderer_, p.texture, verts_.data() + p.firstVertex, p.vertexCount,
+                               indices_.data() + p.firstIndex, p.indexCount);
+            break;
+        case DrawCall::Kind::clip: break;
+    }
+}
+
+void Renderer::queueParts(const Texture& tex, const Pending& whole, const SDL_Rect& src, bool exactOnly) {
+    // The copy's grid: cells in the order they land on the screen, each one texel of src.
+    const bool flipX = whole.flip & SDL_FLIP_HORIZONTAL, flipY = whole.flip & SDL_FLIP_VERTICAL;
+    const Axis ax = axisOf(whole.dst.x, whole.dst.w, src.w), ay = axisOf(whole.dst.y, whole.dst.h, src.h);
+    auto toCells = [&](const SDL_Rect& r) {  // texels of src to cells
+        return SDL_Rect{flipX ? src.x + src.w - r.x - r.w : r.x - src.x, flipY ? src.y + src.h - r.y - r.h : r.y - src.y,
+                        r.w, r.h};
+    };
+    auto piece = [&](const SDL_Rect& c, SDL_BlendMode blend) {
+        Pending p = whole;
+        p.blend = blend;
+        p.hasSrc = true;
+        p.src = {flipX ? src.x + src.w - c.x - c.w : src.x + c.x, flipY ? src.y + src.h - c.y - c.h : src.y + c.y, c.w,
+                 c.h};
+        p.dst = cellsDst(ax, ay, c);
+        if (c.x == 0 && c.y == 0 && c.w == src.w && c.h == src.h) {
+            p.dst = whole.dst;
+            p.hasSrc = whole.hasSrc;
+        }
+        queue(p);
+    };
+    // Blended, the fully transparent pixels around the visible part change nothing: only that part
+    // (and one pixel around it, which smoothing may reach) is sent, at the same place.
+    SDL_Rect part = src;
+    if (!tex.placeholder_) {
+        SDL_Rect grown = tex.visible_;
+        if (grown.w > 0) grown = {grown.x - 1, grown.y - 1, grown.w + 2, grown.h + 2};
+        if (!SDL_IntersectRect(&src, &grown, &part)) {
+            ++stats_.unseen;
+            --stats_.drawCalls;
+            return;
+        }
+    }
+    // At full alpha the opaque inside gives the same pixels unblended; smoothed, it is kept a texel
+    // in from its edge so that no sample reaches a pixel that is not opaque.
+    SDL_Rect inner{};
+    if (whole.color.a == 255 && tex.inside_.w > 0 && SDL_IntersectRect(&part, &tex.inside_, &inner)) {
+        if (whole.linear) inner = {inner.x + 1, inner.y + 1, inner.w - 2, inner.h - 2};
+        SDL_Rect c = toCells(inner);
+        const SDL_Rect p = toCells(part);
+        // Its edges shared with the strips around it are kept off pixel centres.
+        if (!exactOnly) {
+            for (int k = 0; k < 3 && c.w > 0 && c.x > p.x && !offCentres(ax.edge(c.x)); ++k) ++c.x, --c.w;
+            for (int k = 0; k < 3 && c.w > 0 && c.x + c.w < p.x + p.w && !offCentres(ax.edge(c.x + c.w)); ++k) --c.w;
+            for (int k = 0; k < 3 && c.h > 0 && c.y > p.y && !offCentres(ay.edge(c.y)); ++k) ++c.y, --c.h;
+            for (int k = 0; k < 3 && c.h > 0 && c.y + c.h < p.y + p.h && !offCentres(ay.edge(c.y + c.h)); ++k) --c.h;
+        }
+        const bool safe = exactOnly || ((c.x == p.x || offCentres(ax.edge(c.x))) &&
+                                        (c.x + c.w == p.x + p.w || offCentres(ax.edge(c.x + c.w))) &&
+                                        (c.y == p.y || offCentres(ay.edge(c.y))) &&
+                                        (c.y + c.h == p.y + p.h || offCentres(ay.edge(c.y + c.h))));
+        if (c.w > 0 && c.h > 0 && safe &&
+            (ax.edge(c.x + c.w) - ax.edge(c.x)) * (ay.edge(c.y + c.h) - ay.edge(c.y)) >= kInsideMinPixels) {
+            ++stats_.insides;
+            piece(c, SDL_BLENDMODE_NONE);
+            std::vector<SDL_Rect> strips;
+            stripsAround(p, c, strips);
+            for (const SDL_Rect& st : strips) piece(st, SDL_BLENDMODE_BLEND);
+            return;
+        }
+    }
+    piece(toCells(part), SDL_BLENDMODE_BLEND);
 }
 
 bool Renderer::culled(double x, double y, double w, double h, const Affine& m) {
@@ -658,89 +1057,68 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
     if (culled(x, y, w, h, m)) return;
     ++stats_.drawCalls;
     const bool axisAligned = nearZero(m.b) && nearZero(m.c);
-    useBlend(tex, a8, axisAligned);
-    const SDL_Color mod{to8(tint.r), to8(tint.g), to8(tint.b), a8};
+    // An opaque texture at full alpha, drawn upright, covers its rectangle exactly: copy it
+    // without blending. Turned, its smoothed edges still need blending.
+    const SDL_BlendMode blend =
+        !reference_ && axisAligned && tex.opaque() && a8 == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    Pending p;
+    p.texture = t;
+    p.hasSrc = src != nullptr;
+    p.src = src ? *src : SDL_Rect{0, 0, tex.width_, tex.height_};
+    p.blend = blend;
+    p.color = {to8(tint.r), to8(tint.g), to8(tint.b), a8};
+    p.clip = clip_;
+    // Smoothed when scaled; drawn pixel for pixel a smoothed texture gives the same pixels
+    // unsmoothed, and samples them for less (one texel instead of four).
+    auto sampling = [&](bool pixelExact) { return tex.linear_ && (reference_ || !pixelExact); };
 
     if (axisAligned) {
         // Axis-aligned (the common case): a plain copy, flipped when a scale is negative.
         double x0 = m.a * x + m.tx, x1 = m.a * (x + w) + m.tx;
         double y0 = m.d * y + m.ty, y1 = m.d * (y + h) + m.ty;
-        SDL_FRect dst{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
-                      static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
+        p.dst = {static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+                 static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
         int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
         if (w < 0) flip ^= SDL_FLIP_HORIZONTAL;
         if (h < 0) flip ^= SDL_FLIP_VERTICAL;
-        auto onWholePixels = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
+        p.flip = static_cast<SDL_RendererFlip>(flip);
         const SDL_Rect whole = src ? *src : SDL_Rect{0, 0, tex.width_, tex.height_};
-        const bool sameSize = std::fabs(dst.w - whole.w) < 1e-3 && std::fabs(dst.h - whole.h) < 1e-3;
-        const bool pixelForPixel = sameSize && onWholePixels(dst.x) && onWholePixels(dst.y);
-        SDL_Rect part;
-        // The software renderer rounds each rectangle to whole pixels, so there a part lands
-        // exactly where the whole would draw it only when drawn pixel for pixel.
-        if (tex.blend_ == SDL_BLENDMODE_BLEND && !reference_ && !tex.placeholder_ &&
-            (!softwareRenderer_ || pixelForPixel)) {
-            // Blended, the fully transparent pixels around the visible part change nothing: only
-            // that part (and one pixel around it, which smoothing may reach) is sent, at the same
-            // place, so every pixel it covers is drawn as from the whole.
-            SDL_Rect grown = tex.visible_;
-            if (grown.w > 0) grown = {grown.x - 1, grown.y - 1, grown.w + 2, grown.h + 2};
-            if (!SDL_IntersectRect(&whole, &grown, &part)) {
-                ++stats_.unseen;
-                --stats_.drawCalls;
-                return;
-            }
-            if (part.w < whole.w || part.h < whole.h) {
-                const double kx = dst.w / whole.w, ky = dst.h / whole.h;
-                const double left = (part.x - whole.x) * kx, right = (whole.x + whole.w - part.x - part.w) * kx;
-                const double top = (part.y - whole.y) * ky, bottom = (whole.y + whole.h - part.y - part.h) * ky;
-                dst.x += static_cast<float>((flip & SDL_FLIP_HORIZONTAL) ? right : left);
-                dst.y += static_cast<float>((flip & SDL_FLIP_VERTICAL) ? bottom : top);
-                dst.w = static_cast<float>(part.w * kx);
-                dst.h = static_cast<float>(part.h * ky);
-                src = &part;
-            }
-        }
-        SDL_SetTextureAlphaMod(t, a8);
-        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
         // Pixel for pixel: the source's own size. Between whole pixels it is copied onto whole pixels
         // (the software renderer does so too) rather than smeared over two rows or columns.
-        useScaleMode(tex, sameSize);
-        if (record_)
-            record_->push_back({.texture = t,
-                                .hasSrc = src != nullptr,
-                                .src = src ? *src : SDL_Rect{},
-                                .dst = dst,
-                                .flip = static_cast<SDL_RendererFlip>(flip),
-                                .blend = tex.blend_,
-                                .color = mod});
-        if (flip) SDL_RenderCopyExF(renderer_, t, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        else SDL_RenderCopyF(renderer_, t, src, &dst);
+        const bool sameSize = std::fabs(p.dst.w - whole.w) < 1e-3 && std::fabs(p.dst.h - whole.h) < 1e-3;
+        p.linear = sampling(sameSize);
+        // The software renderer cuts a copy's coordinates to whole pixels and copies it unscaled
+        // when that gives its source's size: there it is drawn at those whole pixels, the same
+        // pixels, and only such a copy is sent in parts, which then land exactly.
+        bool partsLand = !softwareRenderer_;
+        if (softwareRenderer_ && static_cast<int>(p.dst.w) == whole.w && static_cast<int>(p.dst.h) == whole.h) {
+            p.dst = {static_cast<float>(static_cast<int>(p.dst.x)), static_cast<float>(static_cast<int>(p.dst.y)),
+                     static_cast<float>(whole.w), static_cast<float>(whole.h)};
+            partsLand = true;
+        }
+        if (blend == SDL_BLENDMODE_BLEND && !reference_ && partsLand && whole.w > 0 && whole.h > 0) {
+            // Unsmoothed and scaled, a texel picked at a pixel could move with a piece's rounding.
+            if (p.linear || sameSize) {
+                queueParts(tex, p, whole, softwareRenderer_);
+                return;
+            }
+        }
+        queue(p);
         return;
     }
 
     double dot = m.a * m.c + m.b * m.d;
     double sx = std::hypot(m.a, m.b), syAbs = std::hypot(m.c, m.d);
+    p.linear = sampling(false);
     if (std::fabs(dot) < 1e-6 * std::max(1.0, sx * syAbs) && w > 0 && h > 0) {
         // Rotation with scale (no skew): rotate the copy about the box's centre.
         double det = m.a * m.d - m.b * m.c;
-        double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+        p.angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
         Vec2 c = m.apply({x + w / 2, y + h / 2});
         float dw = static_cast<float>(sx * w), dh = static_cast<float>(syAbs * h);
-        SDL_FRect dst{static_cast<float>(c.x) - dw / 2, static_cast<float>(c.y) - dh / 2, dw, dh};
-        SDL_SetTextureAlphaMod(t, a8);
-        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
-        const SDL_RendererFlip flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        useScaleMode(tex, false);
-        if (record_)
-            record_->push_back({.texture = t,
-                                .hasSrc = src != nullptr,
-                                .src = src ? *src : SDL_Rect{},
-                                .dst = dst,
-                                .angle = angle,
-                                .flip = flip,
-                                .blend = tex.blend_,
-                                .color = mod});
-        SDL_RenderCopyExF(renderer_, t, src, &dst, angle, nullptr, flip);
+        p.dst = {static_cast<float>(c.x) - dw / 2, static_cast<float>(c.y) - dh / 2, dw, dh};
+        p.flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        queue(p);
         return;
     }
 
@@ -757,17 +1135,17 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, double x, do
         v1 = (src->y + src->h) / th;
     }
     SDL_Color col = toSDL(tint, alpha);
-    Vec2 p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
-    SDL_Vertex v[4] = {
-        {{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, col, {u0, v0}},
-        {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, col, {u1, v0}},
-        {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, col, {u1, v1}},
-        {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, col, {u0, v1}},
-    };
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    useScaleMode(tex, false);
-    if (record_) recordGeometry(t, v, 4, idx, 6);
-    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    Vec2 q[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
+    p.kind = DrawCall::Kind::geometry;
+    p.firstVertex = static_cast<int>(verts_.size());
+    p.firstIndex = static_cast<int>(indices_.size());
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i)
+        verts_.push_back({{static_cast<float>(q[i].x), static_cast<float>(q[i].y)}, col, {uv[i][0], uv[i][1]}});
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    p.vertexCount = 4;
+    p.indexCount = 6;
+    queue(p);
 }
 
 void Renderer::fillRect(double x, double y, double w, double h, const Affine& m, Color color, float alpha) {
@@ -779,15 +1157,19 @@ void Renderer::fillRect(double x, double y, double w, double h, const Affine& m,
         ++stats_.drawCalls;
         double x0 = m.a * x + m.tx, x1 = m.a * (x + w) + m.tx;
         double y0 = m.d * y + m.ty, y1 = m.d * (y + h) + m.ty;
-        SDL_FRect r{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
-                    static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
+        Pending p;
+        p.kind = DrawCall::Kind::fill;
+        p.dst = {static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+                 static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
+        if (softwareRenderer_)  // where the software renderer draws it: the same pixels, on whole ones
+            p.dst = {static_cast<float>(static_cast<int>(p.dst.x)), static_cast<float>(static_cast<int>(p.dst.y)),
+                     static_cast<float>(std::max(static_cast<int>(p.dst.w), 1)),
+                     static_cast<float>(std::max(static_cast<int>(p.dst.h), 1))};
         // An opaque fill covers what lies below exactly: no blending needed.
-        const SDL_BlendMode mode = !reference_ && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        if (record_) record_->push_back({.kind = DrawCall::Kind::fill, .dst = r, .blend = mode, .color = c});
-        SDL_RenderFillRectF(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        p.blend = !reference_ && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        p.color = c;
+        p.clip = clip_;
+        queue(p);
         return;
     }
     fillConvex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, m, color, alpha);
@@ -797,23 +1179,21 @@ void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color c
     if (!renderer_ || pts.size() < 3) return;
     SDL_Color c = toSDL(color, alpha);
     if (unseen(c.a)) return;
-    verts_.clear();
-    indices_.clear();
-    for (const Vec2& p : pts) {
-        Vec2 q = m.apply(p);
+    Pending p;
+    p.kind = DrawCall::Kind::geometry;
+    p.firstVertex = static_cast<int>(verts_.size());
+    p.firstIndex = static_cast<int>(indices_.size());
+    p.color = c;
+    p.clip = clip_;
+    for (const Vec2& pt : pts) {
+        Vec2 q = m.apply(pt);
         verts_.push_back({{static_cast<float>(q.x), static_cast<float>(q.y)}, c, {0, 0}});
     }
-    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
-        indices_.push_back(0);
-        indices_.push_back(i);
-        indices_.push_back(i + 1);
-    }
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    p.vertexCount = static_cast<int>(verts_.size()) - p.firstVertex;
+    p.indexCount = static_cast<int>(indices_.size()) - p.firstIndex;
     ++stats_.drawCalls;
-    if (record_)
-        recordGeometry(nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    queue(p);
 }
 
 void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& m,
@@ -821,8 +1201,12 @@ void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>&
     if (!renderer_ || outer.size() < 3 || outer.size() != inner.size()) return;
     SDL_Color c = toSDL(color, alpha);
     if (unseen(c.a)) return;
-    verts_.clear();
-    indices_.clear();
+    Pending p;
+    p.kind = DrawCall::Kind::geometry;
+    p.firstVertex = static_cast<int>(verts_.size());
+    p.firstIndex = static_cast<int>(indices_.size());
+    p.color = c;
+    p.clip = clip_;
     const int n = static_cast<int>(outer.size());
     for (int i = 0; i < n; ++i) {
         Vec2 o = m.apply(outer[i]), in = m.apply(inner[i]);
@@ -834,12 +1218,10 @@ void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>&
         int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * j, i1 = 2 * j + 1;
         indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
     }
+    p.vertexCount = 2 * n;
+    p.indexCount = static_cast<int>(indices_.size()) - p.firstIndex;
     ++stats_.drawCalls;
-    if (record_)
-        recordGeometry(nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    queue(p);
 }
 
 // ---- clipping -------------------------------------------------------------------------------
@@ -881,12 +1263,12 @@ bool Renderer::clipEmpty() const {
 
 void Renderer::applyClip() {
     if (!renderer_) return;
-    if (record_)
-        record_->push_back({.kind = DrawCall::Kind::clip,
-                            .hasClip = !clipStack_.empty(),
-                            .clipRect = clipStack_.empty() ? SDL_Rect{} : clipStack_.back()});
-    if (clipStack_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
-    else SDL_RenderSetClipRect(renderer_, &clipStack_.back());
+    if (clipStack_.empty()) {
+        clip_ = -1;
+    } else {
+        clips_.push_back(clipStack_.back());
+        clip_ = static_cast<int>(clips_.size()) - 1;
+    }
 }
 
 }  // namespace engine

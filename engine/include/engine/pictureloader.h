@@ -27,6 +27,7 @@ struct DecodedPicture {
     SDL_Surface* surface = nullptr;
     bool opaque = false;  // every pixel has alpha 255
     SDL_Rect visible{};   // what surfaceVisibleRect gives for it
+    SDL_Rect inside{};    // what surfaceOpaqueRect gives for it
 };
 
 // Reads a file at w × h pixels (its own size when w or h is 0 or not smaller than the file's):
@@ -42,6 +43,11 @@ bool surfaceIsOpaque(const SDL_Surface* s);
 // The smallest rectangle of an ARGB8888 surface holding every pixel whose alpha is not 0 (w 0 when
 // there is none). Read from the edges inwards, so it costs what the transparent margins hold.
 SDL_Rect surfaceVisibleRect(const SDL_Surface* s);
+
+// The largest rectangle of an ARGB8888 surface whose pixels all have alpha 255 (the whole surface
+// when it is opaque; w 0 when no pixel is opaque), looked for within `within` (the visible box,
+// outside which nothing is opaque). One pass over those rows with a column-height histogram.
+SDL_Rect surfaceOpaqueRect(const SDL_Surface* s, SDL_Rect within);
 
 // Pixel size of an image file from its header (PNG), else by reading it; nothing when the file is
 // not a readable image.

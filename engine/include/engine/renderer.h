@@ -61,6 +61,10 @@ public:
     // when it is opaque; w 0 when nothing shows). A blended drawing sends only this part, grown
     // by a pixel for smoothing, since the pixels around it leave the frame as it was.
     SDL_Rect visible() const { return visible_; }
+    // A large rectangle of fully opaque pixels (alpha 255), found for pictures from files (w 0 for
+    // others, or when none is opaque). A blended drawing at full alpha that shows enough of it
+    // sends it without blending and the blended strips around it: the same pixels, cheaper.
+    SDL_Rect inside() const { return inside_; }
     const std::string& path() const { return path_; }
     // Its key in the renderer's cache: the path, with the size or part it was made at.
     const std::string& cacheKey() const { return key_; }
@@ -81,9 +85,8 @@ private:
     bool placeholder_ = false;
     bool opaque_ = false;
     SDL_Rect visible_{};
-    mutable SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;  // the mode last set on tex_
-    bool linear_ = false;                                 // smoothed when scaled
-    mutable bool sampledLinear_ = false;                  // the scale mode last set on tex_
+    SDL_Rect inside_{};
+    bool linear_ = false;  // smoothed when scaled
     std::string path_;
 };
 using TextureRef = std::shared_ptr<Texture>;
@@ -93,6 +96,9 @@ struct FrameStats {
     int drawCalls = 0;  // textures, rectangles and triangle lists sent to SDL
     int culled = 0;     // objects skipped as wholly off the screen or outside the clip
     int unseen = 0;     // drawings skipped as too faint to change a pixel visibly
+    int insides = 0;    // blended copies sent as their opaque inside, unblended, and the strips around it
+    int hidden = 0;     // drawings left out as wholly under a later opaque one
+    int cut = 0;        // drawings sent in pieces around the part a later opaque one paints over
 };
 
 // One SDL call of a drawn frame as it was sent, kept when a recording is asked for (benchmarks
@@ -118,6 +124,38 @@ struct DrawCall {
 // many steps of 255: nothing a player can see. The near-invisible touch areas (alpha 0.01, which
 // rounds to 3) are therefore not filled, though they still take touches.
 constexpr Uint8 kUnseenAlpha8 = 3;
+
+// ---- what a frame's later opaque drawings hide
+// A frame's drawings are held until its end; before they are sent, the pixels of each upright copy
+// or fill that a later opaque drawing surely paints over are left out (pure functions, for tests).
+//
+// A drawing as the cutting sees it. An upright copy is cut along the edges of its source's texels
+// (texelsW × texelsH of them laid over dst), a fill along whole pixels; neither is cut elsewhere, so
+// every pixel a piece covers is drawn exactly as the whole would draw it.
+struct Layer {
+    SDL_FRect dst{};                 // its place (turned copies and triangles: their bounds)
+    int texelsW = 0, texelsH = 0;    // a copy's source size; 0 × 0 for a fill
+    bool upright = true;             // false: only left out when wholly hidden, never cut
+    bool opaque = false;             // upright and paints every pixel it covers without blending
+    bool hasClip = false;            // drawn only within clip
+    SDL_Rect clip{};
+};
+// A part of a layer still to draw: its place, and the cells it takes of its texel grid (a fill's
+// cells are the whole pixels from floor(dst.x), floor(dst.y)).
+struct LayerPiece {
+    SDL_FRect dst{};
+    SDL_Rect cells{};
+};
+// The pixels an opaque layer surely paints (the pixels whose centres lie inside it, away from its
+// edges by more than rounding can move them; on the software renderer, which draws a rectangle at
+// its coordinates cut to whole pixels, exactly those), within its clip. w 0: none.
+SDL_Rect surelyPainted(const Layer& layer, bool softwareRenderer);
+// For each layer, the pieces of it still to draw once what later opaque layers surely paint is
+// left out: none when it is wholly hidden, else at most maxPieces, cut only for at least minGain
+// pixels each. On the software renderer only layers on whole pixels (fills, copies drawn pixel for
+// pixel) are cut, into pieces on whole pixels; elsewhere a shared edge is kept off pixel centres.
+std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers, bool softwareRenderer,
+                                               int maxPieces = 4, double minGain = 4096);
 
 // A path as the game writes it: resource-relative ("graphics/ui/pause.png") or absolute.
 std::filesystem::path resolveResourcePath(const std::string& path);
@@ -153,8 +191,9 @@ public:
     // Keeps every SDL call of the frames drawn from now on in *calls (cleared at each frame's
     // start) until called with nullptr.
     void recordDrawCalls(std::vector<DrawCall>* calls) { record_ = calls; }
-    // True: every drawing is blended and the unseen ones are drawn too, the slow way that the
-    // shortcuts above must match pixel for pixel within kUnseenAlpha8 (for tests).
+    // True: every drawing is blended and the unseen ones are drawn too, each sent whole as it comes
+    // (no opaque insides, nothing left out under later opaque drawings), the slow way that the
+    // shortcuts must match pixel for pixel within kUnseenAlpha8 (for tests).
     void setReferenceDrawing(bool on) { reference_ = on; }
     // False: nothing is culled, every drawing is sent to SDL wherever it lies (for benchmarks
     // whose baseline draws everything where it is, as a program without culling would).
@@ -244,6 +283,7 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
+    friend class Texture;
     void createHeadless(int w, int h);
     void destroyRenderer();
     void ensureTarget();
@@ -270,9 +310,28 @@ private:
     // Fills t with the texture of a decoded picture (or the placeholder); false for the placeholder.
     bool fill(Texture& t, DecodedPicture picture);
     bool unseen(Uint8 alpha8);
-    void useBlend(const Texture& tex, Uint8 alpha8, bool axisAligned);
-    void useScaleMode(const Texture& tex, bool pixelExact);
+    // One SDL call of the frame as it is to be sent.
+    struct Pending {
+        DrawCall::Kind kind = DrawCall::Kind::copy;
+        SDL_Texture* texture = nullptr;
+        bool hasSrc = false;
+        bool linear = false;  // a texture sampled smoothed
+        SDL_Rect src{};
+        SDL_FRect dst{};  // copy and fill
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Color color{};
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // geometry, in verts_, indices_
+        int clip = -1;  // the clip in force: an index into clips_ (-1: none)
+    };
     void recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    void queue(const Pending& p);
+    void send(const Pending& p);
+    void sendHeld();
+    // A blended upright copy whose parts land exactly: only its visible part, and at full alpha its
+    // opaque inside unblended with the blended strips around it, when that is worth it.
+    void queueParts(const Texture& tex, const Pending& whole, const SDL_Rect& wholeSrc, bool exactOnly);
 
     Engine& engine_;
     bool headless_;
@@ -295,11 +354,17 @@ private:
     void noteAsked(const Fit& fit, const std::string& path);
 
     std::vector<SDL_Rect> clipStack_;
+    std::vector<SDL_Rect> clips_;  // every clip put in force this frame
+    int clip_ = -1;                // the one in force now (index into clips_)
+    int sentClip_ = -1;            // the one last given to SDL
+    bool sentClipSet_ = false;     // whether SDL has been given one since the frame's start
+    std::vector<Pending> held_;  // the frame's drawings, sent at its end (or before a texture goes)
+    std::vector<Layer> layers_;
     FrameStats stats_;
     std::vector<DrawCall>* record_ = nullptr;
     bool reference_ = false;
     bool culling_ = true;
-    std::vector<SDL_Vertex> verts_;
+    std::vector<SDL_Vertex> verts_;  // the frame's triangles (Pending::firstVertex, firstIndex)
     std::vector<int> indices_;
 };
 

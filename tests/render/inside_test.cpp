@@ -1,0 +1,304 @@
+// Blended pictures whose opaque inside is sent without blending, and drawings left out where a
+// later opaque one paints over them: the frame must be the one the reference drawing gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/pictureloader.h"
+#include "engine/shapes.h"
+#include "engine/sprite.h"
+#include "render_fixture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+// A colour that changes from pixel to pixel, so a piece drawn from the wrong texels shows.
+Uint32 rgbAt(int x, int y) {
+    return static_cast<Uint32>((x * 7) & 0xff) << 16 | static_cast<Uint32>((y * 5) & 0xff) << 8 |
+           static_cast<Uint32>((x + y) & 0xff);
+}
+
+// Alpha of a w × h panel with rounded corners of radius r, smoothed over a pixel at the rim.
+Uint32 roundedAlpha(int x, int y, int w, int h, double r) {
+    const double cx = std::clamp(x + 0.5, r, w - r), cy = std::clamp(y + 0.5, r, h - r);
+    const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+    return static_cast<Uint32>(std::lround(std::clamp(r + 0.5 - d, 0.0, 1.0) * 255));
+}
+
+class InsideTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        // Clear margins (3, 9, 5 and 7 pixels) around a translucent ring a pixel wide and an
+        // opaque middle.
+        writePNG(res / "margins.png", 160, 120, [](int x, int y) {
+            if (x < 3 || x >= 151 || y < 5 || y >= 113) return 0u;
+            const bool ring = x == 3 || x == 150 || y == 5 || y == 112;
+            return (ring ? 0x80000000u : 0xff000000u) | rgbAt(x, y);
+        });
+        // Soft margins: alpha rising over 12 pixels from each edge.
+        writePNG(res / "soft.png", 170, 110, [](int x, int y) {
+            const int d = std::min({x, y, 169 - x, 109 - y});
+            return static_cast<Uint32>(std::min(255, d * 21)) << 24 | rgbAt(x, y);
+        });
+        writePNG(res / "rounded.png", 220, 130,
+                 [](int x, int y) { return roundedAlpha(x, y, 220, 130, 24) << 24 | rgbAt(x + 3, y); });
+        // A sheet of two frames of 100 × 90, each with clear margins and an opaque middle, the
+        // second's the larger (the sheet's opaque inside lies in it).
+        writePNG(res / "sheet.png", 200, 90, [](int x, int y) {
+            const int fx = x % 100, m = x < 100 ? 20 : 6;
+            if (fx < m || fx >= 100 - m || y < m || y >= 90 - m) return 0x00ffffffu;
+            return 0xff000000u | rgbAt(x, y);
+        });
+        writePNG(res / "backdrop.png", 480, 320, [](int x, int y) { return 0xff000000u | rgbAt(y, x); });
+    }
+};
+
+struct PictureCase {
+    const char* name;
+    const char* file;   // "" for the sheet's second frame
+    double x, y;        // its centre
+    double xScale, yScale;
+    Color tint;
+    bool clipped;       // inside a clip box that cuts through its middle
+    bool overBackdrop;  // over an opaque picture, which then has a hole where the inside lies
+    bool backdropTurned = false;  // that picture mirrored and upside down
+};
+
+// Drawn pixel for pixel on the software renderer the new ways land exactly: not a value may change.
+TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
+    start(960, 640);
+    const Color none{1, 1, 1, 1};
+    const PictureCase cases[] = {
+        {"clear margins", "margins.png", 200, 200, 1, 1, none, false, false},
+        {"soft margins", "soft.png", 200, 200, 1, 1, none, false, false},
+        {"rounded corners", "rounded.png", 300, 300, 1, 1, none, false, false},
+        {"a sheet frame", "", 250, 250, 1, 1, none, false, false},
+        {"mirrored", "margins.png", 401, 223, -1, 1, none, false, false},
+        {"upside down", "soft.png", 333, 251, 1, -1, none, false, false},
+        {"mirrored both ways", "rounded.png", 500, 300, -1, -1, none, false, false},
+        {"with a colour", "rounded.png", 300, 300, 1, 1, {1, 0.5f, 0.2f, 1}, false, false},
+        {"under a clip", "margins.png", 200, 200, 1, 1, none, true, false},
+        {"a mirrored sheet frame under a clip", "", 250, 250, -1, 1, none, true, false},
+        {"over a backdrop", "rounded.png", 480, 320, 1, 1, none, false, true},
+        {"soft over a backdrop", "soft.png", 470, 300, -1, 1, {0.8f, 1, 0.9f, 1}, false, true},
+        {"over a backdrop mirrored both ways", "margins.png", 430, 280, 1, 1, none, false, true, true},
+    };
+    FrameTable table;
+    table.frames = {{0, 0, 100, 90}, {100, 0, 100, 90}};
+    table.sheetContentWidth = 200;
+    table.sheetContentHeight = 90;
+    auto sheet = newImageSheet("sheet.png", table);
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = newGroup(nullptr);
+        auto under = newRect(scene.get(), 960, 640);
+        under->setPosition(480, 320);
+        under->fill = {0.2f, 0.45f, 0.7f, 1};
+        if (c.overBackdrop) {
+            auto back = newImageRect(scene.get(), "backdrop.png", 480, 320);
+            back->setPosition(480, 320);
+            if (c.backdropTurned) back->xScale = back->yScale = -1;
+        }
+        Group* parent = scene.get();
+        ClipGroupRef clip;
+        if (c.clipped) {
+            clip = newClipGroup(scene.get(), 90, 70);
+            clip->setPosition(c.x - 60, c.y - 40);
+            parent = clip.get();
+        }
+        ImageRef img;
+        if (*c.file) {
+            auto tex = engine->renderer().texture(c.file);
+            img = newImageRect(parent, c.file, tex->width(), tex->height());
+        } else {
+            img = newSheetImage(parent, sheet, 2);
+        }
+        img->setPosition(c.clipped ? 60 : c.x, c.clipped ? 40 : c.y);
+        img->xScale = c.xScale;
+        img->yScale = c.yScale;
+        img->tint = c.tint;
+
+        draw();
+        const int insides = engine->renderer().stats().insides, cut = engine->renderer().stats().cut;
+        const std::vector<Color> fast = [&] {
+            std::vector<Color> out;
+            for (int y = 0; y < 640; ++y)
+                for (int x = 0; x < 960; ++x) out.push_back(px(x, y));
+            return out;
+        }();
+        engine->renderer().setReferenceDrawing(true);
+        draw();
+        EXPECT_EQ(engine->renderer().stats().insides, 0);
+        EXPECT_EQ(engine->renderer().stats().cut, 0);
+        int differ = 0;
+        for (int y = 0, i = 0; y < 640; ++y)
+            for (int x = 0; x < 960; ++x, ++i) {
+                const Color r = px(x, y);
+                differ += fast[i].r != r.r || fast[i].g != r.g || fast[i].b != r.b || fast[i].a != r.a;
+            }
+        engine->renderer().setReferenceDrawing(false);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(insides, 1) << "the opaque inside is sent apart";
+        // The fill under it gets a hole where the inside lies, and so does the backdrop.
+        EXPECT_EQ(cut, c.overBackdrop ? 2 : 1);
+        scene->removeSelf();
+    }
+}
+
+// The largest opaque rectangle, always wholly opaque; a big picture's is looked for in cells of
+// 2 × 2 pixels and then grown by the pixel rows and columns around it, which finds odd edges too.
+TEST(OpaqueRect, IsTheLargestFullyOpaqueRectangle) {
+    struct Case {
+        const char* name;
+        int w, h;
+        SDL_Rect opaque1, opaque2;  // the opaque pixels: these two rectangles
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {"wholly opaque", 40, 30, {0, 0, 40, 30}, {}, {0, 0, 40, 30}},
+        {"nothing opaque", 40, 30, {}, {}, {0, 0, 0, 0}},
+        {"one pixel", 40, 30, {7, 9, 1, 1}, {}, {7, 9, 1, 1}},
+        {"a cross: the wider arm", 60, 60, {0, 25, 60, 10}, {20, 0, 10, 60}, {0, 25, 60, 10}},
+        {"an L: the larger leg with the corner", 50, 50, {0, 0, 10, 50}, {0, 40, 40, 10}, {0, 0, 10, 50}},
+        {"touching the right and bottom edges", 30, 20, {11, 7, 19, 13}, {}, {11, 7, 19, 13}},
+        {"big, at odd edges", 1100, 700, {101, 33, 801, 467}, {}, {101, 33, 801, 467}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        auto in = [](const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                    in(c.opaque1, x, y) || in(c.opaque2, x, y) ? 0xff123456u : 0xfe123456u;
+        const SDL_Rect got = surfaceOpaqueRect(s, {0, 0, c.w, c.h});
+        if (c.want.w == 0) {
+            EXPECT_EQ(got.w, 0);
+        } else {
+            EXPECT_TRUE(SDL_RectEquals(&got, &c.want)) << got.x << " " << got.y << " " << got.w << "x" << got.h;
+            for (int y = got.y; y < got.y + got.h; ++y)
+                for (int x = got.x; x < got.x + got.w; ++x)
+                    ASSERT_TRUE(in(c.opaque1, x, y) || in(c.opaque2, x, y)) << x << "," << y;
+        }
+        SDL_FreeSurface(s);
+    }
+}
+
+// A drawing made with a texture that goes before the frame's end (a text made anew, a picture let
+// go) is sent before the texture is destroyed.
+class ShortLived : public DisplayObject {
+public:
+    void draw(Renderer& r, const Affine& toScreen, float alpha) const override {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xffff8000u);
+        TextureRef t = r.textureFromSurface(s);
+        SDL_FreeSurface(s);
+        if (t) r.drawTexture(*t, nullptr, 0, 0, 100, 100, toScreen, {1, 1, 1, 1}, alpha);
+    }  // the texture goes here
+};
+
+TEST_F(InsideTest, ADrawingWhoseTextureGoesBeforeTheFramesEndIsDrawn) {
+    start(960, 640);
+    auto later = std::make_shared<ShortLived>();
+    engine->stage().insert(later);
+    later->setPosition(100, 100);
+    draw();
+    EXPECT_TRUE(near(px(150, 150), colourOf(0xffff8000u)));
+}
+
+// The cutting alone: layers in (the last drawn last), the pieces of the first one out.
+TEST(CutHidden, LeavesOutWhatLaterOpaqueDrawingsSurelyPaint) {
+    auto copy = [](SDL_FRect dst, int tw, int th) { return Layer{dst, tw, th, true, false, false, {}}; };
+    auto fill = [](SDL_FRect dst, bool opaque) { return Layer{dst, 0, 0, true, opaque, false, {}}; };
+    auto clipped = [](Layer l, SDL_Rect clip) {
+        l.hasClip = true;
+        l.clip = clip;
+        return l;
+    };
+    auto turned = [](Layer l) {
+        l.upright = false;
+        return l;
+    };
+    const Layer picture = copy({0, 0, 400, 300}, 400, 300);
+    struct Case {
+        const char* name;
+        std::vector<Layer> layers;  // the first is the one looked at
+        bool software;
+        std::vector<SDL_FRect> want;  // its pieces, none when wholly hidden
+    };
+    const Case cases[] = {
+        {"wholly under an opaque fill", {fill({100, 100, 200, 100}, false), fill({50, 50, 400, 300}, true)}, false, {}},
+        {"split in 4 around an opaque fill",
+         {picture, fill({100, 100, 200, 100}, true)},
+         false,
+         {{0, 0, 400, 100}, {0, 200, 400, 100}, {0, 100, 100, 100}, {300, 100, 100, 100}}},
+        {"split in 2 by a band across", {picture, fill({-10, 100, 500, 100}, true)}, false,
+         {{0, 0, 400, 100}, {0, 200, 400, 100}}},
+        {"split in 1 by its bottom covered", {picture, Layer{{-10, 200, 500, 200}, 250, 100, true, true, false, {}}}, false,
+         {{0, 0, 400, 200}}},
+        {"only what the clip lets the opaque fill paint",
+         {picture, clipped(fill({0, 0, 400, 300}, true), {0, 0, 400, 150})},
+         false,
+         {{0, 150, 400, 150}}},
+        {"its own clip wholly under", {clipped(picture, {10, 10, 100, 100}), fill({0, 0, 200, 200}, true)}, false, {}},
+        {"not cut by a blended fill", {picture, fill({100, 100, 200, 100}, false)}, false, {{0, 0, 400, 300}}},
+        {"not cut by a turned copy", {picture, turned(Layer{{100, 100, 200, 100}, 200, 100, true, true, false, {}})},
+         false, {{0, 0, 400, 300}}},
+        {"a turned drawing partly under is kept whole", {turned(picture), fill({100, 100, 200, 100}, true)}, false,
+         {{0, 0, 400, 300}}},
+        {"a turned drawing wholly under is left out", {turned(fill({100, 100, 50, 50}, false)), fill({0, 0, 400, 300}, true)},
+         false, {}},
+        {"too small a gain", {picture, fill({100, 100, 60, 60}, true)}, false, {{0, 0, 400, 300}}},
+        // Its bottom piece lies outside its clip: dropped, it leaves room to cut around the box.
+        {"pieces off its clip are not kept",
+         {clipped(picture, {0, 0, 400, 250}), fill({100, 50, 200, 100}, true), fill({-10, 200, 500, 60}, true)},
+         false,
+         {{0, 0, 400, 50}, {0, 150, 400, 50}, {0, 50, 100, 100}, {300, 50, 100, 100}}},
+        {"two covers, one piece left", {picture, fill({-10, 200, 500, 200}, true), fill({-10, -10, 500, 110}, true)},
+         false, {{0, 100, 400, 100}}},
+        // Scaled 1.5 times from 10.25, 20.5: cut on texel edges inside the cover, and the edge the
+        // strips share moved off pixel centres (50.5 to 52).
+        {"fractional scaled edges",
+         {copy({10.25f, 20.5f, 300, 150}, 200, 100), fill({100, 50, 100, 60}, true)},
+         false,
+         {{10.25f, 20.5f, 300, 31.5f}, {10.25f, 109, 300, 61.5f}, {10.25f, 52, 90, 57}, {199.25f, 52, 111, 57}}},
+        {"software renderer: cut on whole pixels", {picture, fill({100.5f, 100.7f, 200, 100}, true)}, true,
+         {{0, 0, 400, 100}, {0, 200, 400, 100}, {0, 100, 100, 100}, {300, 100, 100, 100}}},
+        {"software renderer: a copy off whole pixels is kept whole",
+         {copy({0.5f, 0, 400, 300}, 400, 300), fill({100, 100, 200, 100}, true)}, true, {{0.5f, 0, 400, 300}}},
+        {"software renderer: a scaled copy is kept whole",
+         {copy({0, 0, 400, 300}, 200, 150), fill({100, 100, 200, 100}, true)}, true, {{0, 0, 400, 300}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto out = cutHidden(c.layers, c.software);
+        ASSERT_EQ(out.size(), c.layers.size());
+        std::vector<SDL_FRect> got;
+        for (const LayerPiece& p : out[0]) got.push_back(p.dst);
+        auto order = [](const SDL_FRect& a, const SDL_FRect& b) {
+            return std::tie(a.y, a.x, a.w, a.h) < std::tie(b.y, b.x, b.w, b.h);
+        };
+        std::vector<SDL_FRect> want = c.want;
+        std::sort(got.begin(), got.end(), order);
+        std::sort(want.begin(), want.end(), order);
+        EXPECT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-4) << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-4) << i;
+            EXPECT_NEAR(got[i].w, want[i].w, 1e-4) << i;
+            EXPECT_NEAR(got[i].h, want[i].h, 1e-4) << i;
+        }
+        // The layers above keep what they have: nothing lies over the last one.
+        EXPECT_EQ(out.back().size(), 1u);
+    }
+}
+
+}  // namespace
