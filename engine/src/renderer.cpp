@@ -1175,25 +1175,34 @@ void Renderer::fillRect(double x, double y, double w, double h, const Affine& m,
     fillConvex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, m, color, alpha);
 }
 
-void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color color, float alpha) {
-    if (!renderer_ || pts.size() < 3) return;
-    SDL_Color c = toSDL(color, alpha);
-    if (unseen(c.a)) return;
+Renderer::Pending Renderer::beginTriangles(SDL_Color c) const {
     Pending p;
     p.kind = DrawCall::Kind::geometry;
     p.firstVertex = static_cast<int>(verts_.size());
     p.firstIndex = static_cast<int>(indices_.size());
     p.color = c;
     p.clip = clip_;
+    return p;
+}
+
+void Renderer::queueTriangles(Pending& p) {
+    p.vertexCount = static_cast<int>(verts_.size()) - p.firstVertex;
+    p.indexCount = static_cast<int>(indices_.size()) - p.firstIndex;
+    ++stats_.drawCalls;
+    queue(p);
+}
+
+void Renderer::fillConvex(const std::vector<Vec2>& pts, const Affine& m, Color color, float alpha) {
+    if (!renderer_ || pts.size() < 3) return;
+    SDL_Color c = toSDL(color, alpha);
+    if (unseen(c.a)) return;
+    Pending p = beginTriangles(c);
     for (const Vec2& pt : pts) {
         Vec2 q = m.apply(pt);
         verts_.push_back({{static_cast<float>(q.x), static_cast<float>(q.y)}, c, {0, 0}});
     }
     for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-    p.vertexCount = static_cast<int>(verts_.size()) - p.firstVertex;
-    p.indexCount = static_cast<int>(indices_.size()) - p.firstIndex;
-    ++stats_.drawCalls;
-    queue(p);
+    queueTriangles(p);
 }
 
 void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& m,
@@ -1201,12 +1210,7 @@ void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>&
     if (!renderer_ || outer.size() < 3 || outer.size() != inner.size()) return;
     SDL_Color c = toSDL(color, alpha);
     if (unseen(c.a)) return;
-    Pending p;
-    p.kind = DrawCall::Kind::geometry;
-    p.firstVertex = static_cast<int>(verts_.size());
-    p.firstIndex = static_cast<int>(indices_.size());
-    p.color = c;
-    p.clip = clip_;
+    Pending p = beginTriangles(c);
     const int n = static_cast<int>(outer.size());
     for (int i = 0; i < n; ++i) {
         Vec2 o = m.apply(outer[i]), in = m.apply(inner[i]);
@@ -1218,10 +1222,7 @@ void Renderer::fillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>&
         int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * j, i1 = 2 * j + 1;
         indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
     }
-    p.vertexCount = 2 * n;
-    p.indexCount = static_cast<int>(indices_.size()) - p.firstIndex;
-    ++stats_.drawCalls;
-    queue(p);
+    queueTriangles(p);
 }
 
 // ---- clipping -------------------------------------------------------------------------------

@@ -326,6 +326,10 @@ private:
         int clip = -1;  // the clip in force: an index into clips_ (-1: none)
     };
     void recordGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    // Untextured triangles of colour c: begun before their vertices and indices are added to
+    // verts_ and indices_, queued after.
+    Pending beginTriangles(SDL_Color c) const;
+    void queueTriangles(Pending& p);
     void queue(const Pending& p);
     void send(const Pending& p);
     void sendHeld();
