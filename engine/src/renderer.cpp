@@ -877,10 +877,10 @@ void Renderer::sendHeld() {
             return d.x >= reach.x + reach.w || d.y >= reach.y + reach.h || d.x + d.w <= reach.x ||
                    d.y + d.h <= reach.y;
         };
-        if (mine.size() == 1 && mine[0].cells.x == 0 && mine[0].cells.y == 0 &&
-            mine[0].cells.w == (l.texelsW > 0 ? l.texelsW : mine[0].cells.w) &&
-            mine[0].cells.h == (l.texelsH > 0 ? l.texelsH : mine[0].cells.h) && mine[0].dst.x == p.dst.x &&
-            mine[0].dst.y == p.dst.y && mine[0].dst.w == p.dst.w && mine[0].dst.h == p.dst.h) {
+        // Not cut: the one piece is the whole (cutHidden gives it the drawing's own place; any
+        // smaller piece has an edge inside it).
+        if (mine.size() == 1 && mine[0].dst.x == p.dst.x && mine[0].dst.y == p.dst.y && mine[0].dst.w == p.dst.w &&
+            mine[0].dst.h == p.dst.h) {
             if (!off(p.dst)) send(p);
             continue;
         }
