@@ -31,6 +31,7 @@ void Image::draw(Renderer& r, const Affine& m, float alphaMul) const {
         // Made only once it shows: a picture off the screen goes on loading ahead.
         if (r.culled(boundsLeft(), boundsTop(), width(), height(), m)) return;
         r.finishLoading(*texture_);
+        if (r.probing()) return;  // made after the look at the whole frame
     }
     if (!texture_ || !texture_->valid()) texture_ = r.texture(path_);
     r.drawTexture(*texture_, nullptr, boundsLeft(), boundsTop(), width(), height(), m, tint, a);

@@ -350,6 +350,34 @@ bool PictureLoader::has(const std::string& key) const {
            std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
 }
 
+bool PictureLoader::waiting(const std::string& key) const {
+    std::lock_guard lock(m_);
+    auto busy = busy_.find(key);
+    return (busy != busy_.end() && !busy->second) ||
+           std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+}
+
+bool PictureLoader::queued(const std::string& key) const {
+    std::lock_guard lock(m_);
+    return std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+}
+
+void PictureLoader::hurry(const std::vector<std::string>& keys) {
+    {
+        std::lock_guard lock(m_);
+        std::deque<Job> first;
+        for (const std::string& key : keys) {
+            auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+            if (it == queue_.end()) continue;
+            first.push_back(std::move(*it));
+            queue_.erase(it);
+        }
+        if (first.empty()) return;
+        queue_.insert(queue_.begin(), std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()));
+    }
+    wake_.notify_all();
+}
+
 std::optional<DecodedPicture> PictureLoader::take(const std::string& key) {
     std::unique_lock lock(m_);
     auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });

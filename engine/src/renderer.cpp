@@ -167,6 +167,7 @@ void Renderer::destroyRenderer() {
     // Textures die with their renderer; the context going away tells every handle so.
     ctx_.reset();
     held_.clear();
+    wanted_.clear();
     checker_ = nullptr;
     cacheBytes_ = 0;
     cache_.clear();
@@ -192,6 +193,23 @@ Affine Renderer::contentToPixels() const { return {scale_, 0, 0, scale_, offX_, 
 void Renderer::render(Group& stage) {
     ensureTarget();
     if (!renderer_) return;
+    probed_ = false;
+    for (;;) {
+        drawStage(stage);
+        if (!probing_) break;
+        // The frame needed pictures still being decoded: they are all made now, side by side,
+        // and the frame drawn again with them.
+        probing_ = false;
+        probed_ = true;
+        held_.clear();
+        finishWanted();
+    }
+    sendHeld();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+void Renderer::drawStage(Group& stage) {
     stats_ = {};
     if (record_) record_->clear();
     clipStack_.clear();
@@ -221,10 +239,24 @@ void Renderer::render(Group& stage) {
         clipStack_.push_back(picture);
         applyClip();
     }
+    drawing_ = true;
     stage.draw(*this, contentToPixels() * stage.localTransform(), 1.0f);
-    sendHeld();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
+    drawing_ = false;
+}
+
+void Renderer::finishWanted() {
+    std::vector<TextureRef> wanted;
+    wanted.swap(wanted_);
+    std::vector<std::string> keys;
+    keys.reserve(wanted.size());
+    for (const TextureRef& t : wanted) keys.push_back(t->key_);
+    // The workers take them from the front of their queue; this thread decodes from the back
+    // those still queued, then takes the rest as they come.
+    loader_->hurry(keys);
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it)
+        if ((*it)->loading_ && loader_->queued((*it)->key_)) finishLoading(**it);
+    for (const TextureRef& t : wanted)
+        if (t->loading_) finishLoading(*t);
 }
 
 void Renderer::present() {
@@ -435,7 +467,7 @@ TextureRef Renderer::texture(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end()) {
         TextureRef t = it->second;
         if (t->loading_) finishLoading(*t);
-        if (t->valid()) return t;
+        if (t->valid() || (probing_ && t->loading_)) return t;
     }
     if (auto p = loader_->take(path)) return cacheDecoded(path, path, *p);
     return cacheDecoded(path, path, decodePicture(resolveResourcePath(path), 0, 0));
@@ -455,7 +487,7 @@ TextureRef Renderer::madeNow(const std::string& path, const Fit& fit) {
     if (auto it = cache_.find(fit.key); it != cache_.end()) {
         TextureRef t = it->second;
         if (t->loading_) finishLoading(*t);
-        if (t->valid()) return t;
+        if (t->valid() || (probing_ && t->loading_)) return t;
     }
     DecodedPicture p;
     if (auto got = loader_->take(fit.key)) p = *got;
@@ -522,6 +554,16 @@ void Renderer::finishLoading(Texture& t) {
     if (t.ctx_.expired() || t.ctx_.lock() != ctx_) {
         t.loading_ = false;  // made for a renderer that is gone: its holder asks again
         return;
+    }
+    // Drawing a frame, the first picture that would be waited for turns the rest of the frame
+    // into a look at what else it needs (nothing more is waited for), once a frame.
+    if (drawing_ && !probed_ && (probing_ || loader_->waiting(t.key_))) {
+        auto it = cache_.find(t.key_);
+        if (it != cache_.end() && it->second.get() == &t) {
+            probing_ = true;
+            if (std::find(wanted_.begin(), wanted_.end(), it->second) == wanted_.end()) wanted_.push_back(it->second);
+            return;
+        }
     }
     DecodedPicture p;
     if (auto got = loader_->take(t.key_)) p = *got;

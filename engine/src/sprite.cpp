@@ -81,6 +81,7 @@ FrameRect ImageSheet::frame(int n) const {
 
 TextureRef ImageSheet::texture(Renderer& r) const {
     if (texture_ && texture_->loading()) r.finishLoading(*texture_);
+    if (texture_ && texture_->loading() && r.probing()) return texture_;  // made after the look
     if (!texture_ || !texture_->valid()) texture_ = r.texture(path_);
     return texture_;
 }
@@ -179,7 +180,10 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         if (r.culled(x, y, w, h, m)) return;
         const double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                      std::hypot(m.c, m.d) * std::fabs(h) / f.height);
-        if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) r.finishLoading(*texture_);
+        if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) {
+            r.finishLoading(*texture_);
+            if (r.probing() && texture_->loading()) return;  // made after the look at the frame
+        }
         if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
             const double step = std::max(keptStep_, fittedUnitPixels(need));
             texture_ = r.sheetFrameTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight, keptBox_, step);
@@ -212,6 +216,7 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) {
             if (r.culled(x, y, w, h, m)) return;
             r.finishLoading(*texture_);
+            if (r.probing() && texture_->loading()) return;
         }
         if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
             const double step = fittedUnitPixels(need);

@@ -294,6 +294,65 @@ TEST_F(PicturesAhead, AFittedSheetChosenAheadIsTheTextureItsDrawingsUse) {
     EXPECT_TRUE(near(at(480, 320), colourOf(frameColour(4))));
 }
 
+// A frame that meets pictures still queued behind others (a scene shown at once, no effect to
+// decode them during) has them all made before it is drawn, and draws them in that frame: the
+// same pixels and drawings as the next frame, the textures chosen ahead kept, and a picture off
+// the screen left loading.
+TEST_F(PicturesAhead, AFrameThatMeetsPicturesStillQueuedDrawsThemAllInThatFrame) {
+    start();
+    for (const char* slow : {"slow1.png", "slow2.png", "slow3.png"}) writeGradient(res / slow, 1500, 1500);
+    writePNG(res / "red.png", 40, 30, [](int, int) { return 0xffff0000u; });
+    writePNG(res / "blue.png", 40, 30, [](int, int) { return 0xff0000ffu; });
+    writePNG(res / "green.png", 40, 30, [](int, int) { return 0xff00ff00u; });
+    writeGradient(res / "backdrop.png", 480, 320);
+    auto path = writeSheet(res, "sheet.png", 4, 64, 64, 2);  // 128 × 128
+    Renderer& r = engine->renderer();
+    // The workers have other pictures to decode first, none of them drawn.
+    std::vector<TextureRef> others;
+    for (const char* slow : {"slow1.png", "slow2.png", "slow3.png"}) others.push_back(r.textureAhead(slow));
+
+    auto backdrop = newImageRect(nullptr, "backdrop.png", 960, 640);
+    backdrop->setPosition(480, 320);
+    auto red = newImage(nullptr, "red.png");
+    red->setPosition(100, 100);
+    auto blue = newImageRect(nullptr, "blue.png", 80, 60);
+    blue->setPosition(300, 100);
+    auto sheet = newImageSheet(path);
+    ASSERT_TRUE(sheet);
+    sheet->setTextureFitsDrawing(true, 0.3);  // 40 pixels, as above
+    TextureRef chosen = r.fittedTextureAhead(path, 40, 40);
+    ASSERT_TRUE(chosen->loading());
+    auto frame = newSheetImage(nullptr, sheet, 4);
+    frame->setPosition(480, 320);
+    frame->xScale = frame->yScale = 0.3;
+    auto away = newImage(nullptr, "green.png");
+    away->setPosition(-500, 100);  // off the screen
+    const std::size_t cached = r.cachedTextureCount();
+
+    draw();
+    for (const char* made : {"backdrop.png", "red.png", "blue.png"})
+        EXPECT_FALSE(r.textureAhead(made)->loading()) << made;
+    EXPECT_FALSE(chosen->loading());
+    EXPECT_EQ(sheet->texture(r), chosen) << "the sheet's drawing took another texture";
+    EXPECT_EQ(r.cachedTextureCount(), cached);
+    EXPECT_TRUE(r.textureAhead("green.png")->loading());
+    EXPECT_TRUE(near(at(100, 100), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(at(300, 100), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(at(480, 320), colourOf(frameColour(4))));
+    const int drawings = r.stats().drawCalls;
+    std::vector<Color> first;
+    for (int y = 0; y < 640; y += 7)
+        for (int x = 0; x < 960; x += 7) first.push_back(px(x, y));
+
+    draw();
+    EXPECT_EQ(r.stats().drawCalls, drawings);
+    std::size_t i = 0, differ = 0;
+    for (int y = 0; y < 640; y += 7)
+        for (int x = 0; x < 960; x += 7) differ += !near(px(x, y), first[i++], 0);
+    EXPECT_EQ(differ, 0u);
+    waitForWorker(r);
+}
+
 class Plain : public Scene {
 public:
     explicit Plain(std::string picture) : picture_(std::move(picture)) {}

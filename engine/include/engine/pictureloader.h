@@ -66,6 +66,11 @@ public:
     void request(const std::string& key, const std::filesystem::path& file, int w, int h, SDL_Rect region = {});
     // True when the key is queued, being decoded or ready.
     bool has(const std::string& key) const;
+    // True when taking the key now would decode it or wait for it: queued or being decoded.
+    bool waiting(const std::string& key) const;
+    bool queued(const std::string& key) const;
+    // Moves those of keys still queued to the front of the queue, in that order.
+    void hurry(const std::vector<std::string>& keys);
     // The picture of a key, which leaves the loader: decoded here when it is still queued, waited
     // for when the worker is on it. Nothing when the key was never asked (or was taken or dropped).
     std::optional<DecodedPicture> take(const std::string& key);

@@ -224,8 +224,12 @@ public:
     TextureRef sheetFrameTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
                                       double step);
     // Makes a loading texture now, waiting for its picture when the worker is decoding it (nothing
-    // for a texture that is not loading).
+    // for a texture that is not loading). While a frame is drawn, the first one that would wait
+    // is not made then: the rest of the frame only notes which loading textures it meets
+    // (probing() is true, and they stay loading), then all of them are made at once, the workers
+    // and this thread decoding side by side, and the frame is drawn again.
     void finishLoading(Texture& texture);
+    bool probing() const { return probing_; }
     // Makes the textures whose pictures the worker has finished, for at most budgetMs.
     void finishReadyTextures(double budgetMs);
     // A picture as the cache keeps it: a file at w × h pixels (0 × 0: its own size).
@@ -363,6 +367,12 @@ private:
     int sentClip_ = -1;            // the one last given to SDL
     bool sentClipSet_ = false;     // whether SDL has been given one since the frame's start
     std::vector<Pending> held_;  // the frame's drawings, sent at its end (or before a texture goes)
+    bool drawing_ = false;           // the stage is being drawn
+    bool probing_ = false;           // ... only to learn which loading textures it needs
+    bool probed_ = false;            // this frame has been looked at so already
+    std::vector<TextureRef> wanted_;  // the loading textures met while probing, in drawing order
+    void drawStage(Group& stage);
+    void finishWanted();
     std::vector<Layer> layers_;
     FrameStats stats_;
     std::vector<DrawCall>* record_ = nullptr;
