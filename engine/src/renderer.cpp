@@ -371,6 +371,16 @@ std::optional<Renderer::Fit> Renderer::fitFor(const std::string& path, double ma
     return Fit{path + "@" + std::to_string(w) + "x" + std::to_string(h), w, h, false};
 }
 
+std::optional<Renderer::Fit> Renderer::sizedFor(const std::string& path, double w, double h) {
+    auto size = fileSize(path);
+    if (!size) return std::nullopt;
+    const auto [fileW, fileH] = *size;
+    const int fw = w > 0 ? std::clamp(static_cast<int>(std::ceil(w)), 1, fileW) : fileW;
+    const int fh = h > 0 ? std::clamp(static_cast<int>(std::ceil(h)), 1, fileH) : fileH;
+    if (fw >= fileW && fh >= fileH) return Fit{path, fileW, fileH, true};
+    return Fit{path + "@" + std::to_string(fw) + "x" + std::to_string(fh), fw, fh, false};
+}
+
 Renderer::Fit Renderer::regionFit(const std::string& path, SDL_Rect region, int w, int h) {
     Fit fit{path + "#" + std::to_string(region.x) + "," + std::to_string(region.y) + "," + std::to_string(region.w) +
                 "x" + std::to_string(region.h) + "@" + std::to_string(w) + "x" + std::to_string(h),
@@ -482,6 +492,14 @@ TextureRef Renderer::fittedTexture(const std::string& path, double maxW, double 
     return texture(path);  // could not shrink it: the full picture still draws
 }
 
+TextureRef Renderer::sizedTexture(const std::string& path, double w, double h) {
+    ensureTarget();
+    auto fit = sizedFor(path, w, h);
+    if (!fit || fit->own) return texture(path);
+    if (TextureRef t = madeNow(path, *fit)) return t;
+    return texture(path);
+}
+
 TextureRef Renderer::madeNow(const std::string& path, const Fit& fit) {
     noteAsked(fit, path);
     if (auto it = cache_.find(fit.key); it != cache_.end()) {
@@ -528,6 +546,13 @@ TextureRef Renderer::textureAhead(const std::string& path) {
 TextureRef Renderer::fittedTextureAhead(const std::string& path, double maxW, double maxH) {
     ensureTarget();
     auto fit = fitFor(path, maxW, maxH);
+    if (!fit || !renderer_) return texture(path);
+    return ahead(path, *fit);
+}
+
+TextureRef Renderer::sizedTextureAhead(const std::string& path, double w, double h) {
+    ensureTarget();
+    auto fit = sizedFor(path, w, h);
     if (!fit || !renderer_) return texture(path);
     return ahead(path, *fit);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
@@ -129,6 +130,8 @@ void Scenes::preloadFor(const std::string& name, const std::string& ledFrom) {
             else
                 held.textures.push_back(
                     r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+        } else if (p.drawW > 0 && p.drawH > 0) {
+            held.textures.push_back(imageRectTextureAhead(r, p.path, p.drawW, p.drawH));
         } else {
             held.textures.push_back(r.textureAhead(p.path));
         }

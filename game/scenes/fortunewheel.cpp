@@ -73,7 +73,7 @@ namespace {
 constexpr const char* kMenu = "scenes.menu";
 constexpr const char* kShops[] = {"scenes.itemsbrek",   "scenes.itemstalvo",  "scenes.itemspindle",
                                   "scenes.itemshurlan", "scenes.itemslumika", "scenes.itemsferolin"};
-constexpr double kWheelSize = 400, kPointerSize = 500, kIconSize = 70;
+constexpr double kIconSize = 70;
 constexpr double kTitleSize = 30, kSubtitleSize = 20, kHintSize = 25, kCountdownSize = 25;
 constexpr double kTitleFromTop = 32, kHintFromBottom = 34, kIconMargin = 12, kCountdownGap = 10;
 constexpr int kLastEffectChannel = 9;  // the wheels set channels 2 to 9

@@ -71,6 +71,7 @@ void setSpinDraw(std::function<int()> draw);
 class FortuneWheelScene : public engine::Scene {
 public:
     enum class Kind { daily, twoHourly, diamond };
+    static constexpr double kWheelSize = 400, kPointerSize = 500;  // on the screen
 
     explicit FortuneWheelScene(Kind kind);  // reads the records this wheel uses
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kBubbleW = 296, kBubbleH = 222;
 constexpr double kLineAboveBubbleCentre = 20;
-constexpr double kLogoW = 300, kLogoH = 153;
 
 struct Strip {
     const char* image;

@@ -34,6 +34,7 @@ public:
     static constexpr const char* kFallback = "scenes.menu";
     static constexpr int64_t kFadeMs = 200;
     static constexpr double kScrollStep = -4;  // the scenery's scroll per tick, times a strip's factor
+    static constexpr double kLogoW = 300, kLogoH = 153;  // the logo's size on the screen
     // The scenery's strips, back to front.
     enum StripIndex : std::size_t {
         kGround,

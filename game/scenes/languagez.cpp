@@ -12,7 +12,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSettingsScene = "scenes.settings";
-constexpr double kFlagW = 400, kFlagH = 267;
 constexpr double kFlagOffsetX = 220;       // each flag's centre from cx
 constexpr double kLabelBelowCentre = 155;  // the label under the flag
 constexpr double kLabelSize = 38;

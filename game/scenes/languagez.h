@@ -16,6 +16,7 @@ class LanguageScene : public engine::Scene {
 public:
     static constexpr const char* kName = "scenes.languagez";
     static constexpr int kGreek = 1, kEnglish = 2;
+    static constexpr double kFlagW = 400, kFlagH = 267;  // each flag's size on the screen
 
     LanguageScene();  // reads the checks record
 

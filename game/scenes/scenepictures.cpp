@@ -26,6 +26,18 @@ using Pictures = std::vector<engine::ScenePicture>;
 
 constexpr const char* kMenuPicture = "graphics/menugfx/menuimage.png";
 
+// A file drawn at a size of its own (newImageRect): decoded at that size.
+engine::ScenePicture drawn(const char* path, double w, double h) {
+    engine::ScenePicture p{path};
+    p.drawW = w;
+    p.drawH = h;
+    return p;
+}
+
+engine::ScenePictureList pictures(Pictures list) {
+    return [list] { return list; };
+}
+
 engine::ScenePictureList files(std::vector<std::string> paths) {
     return [paths] {
         Pictures out;
@@ -34,10 +46,10 @@ engine::ScenePictureList files(std::vector<std::string> paths) {
     };
 }
 
-engine::ScenePictureList withFiles(Pictures (*sheets)(), std::vector<std::string> paths) {
-    return [sheets, paths] {
+engine::ScenePictureList withFiles(Pictures (*sheets)(), Pictures more) {
+    return [sheets, more] {
         Pictures out = sheets();
-        for (const std::string& p : paths) out.push_back({p});
+        out.insert(out.end(), more.begin(), more.end());
         return out;
     };
 }
@@ -51,21 +63,26 @@ Pictures menuHeroSheets() {
 }  // namespace
 
 void registerScenePictures(engine::Scenes& scenes) {
-    scenes.setPictures(LanguageScene::kName,
-                       files({kMenuPicture, "graphics/flags/greeceflag.png", "graphics/flags/englandflag.png"}));
+    const double flagW = LanguageScene::kFlagW, flagH = LanguageScene::kFlagH;
+    scenes.setPictures(LanguageScene::kName, pictures({{kMenuPicture},
+                                                       drawn("graphics/flags/greeceflag.png", flagW, flagH),
+                                                       drawn("graphics/flags/englandflag.png", flagW, flagH)}));
     scenes.setPictures(IntroScene::kName,
-                       withFiles(introHeroSheets, {"graphics/levelsgfx/backgrounds/forest/bga1.png",
-                                                   "graphics/levelsgfx/backgrounds/forest/bga2.png",
-                                                   "graphics/levelsgfx/floor/forest/floor.png",
-                                                   "graphics/levelsgfx/floor/forest/top.png",
-                                                   "graphics/menugfx/zinnoarunlogo.png"}),
+                       withFiles(introHeroSheets,
+                                 {{"graphics/levelsgfx/backgrounds/forest/bga1.png"},
+                                  {"graphics/levelsgfx/backgrounds/forest/bga2.png"},
+                                  {"graphics/levelsgfx/floor/forest/floor.png"},
+                                  {"graphics/levelsgfx/floor/forest/top.png"},
+                                  drawn("graphics/menugfx/zinnoarunlogo.png", IntroScene::kLogoW, IntroScene::kLogoH)}),
                        {FortuneWheelIntro::kName});
+    const double wheel = FortuneWheelScene::kWheelSize, pointer = FortuneWheelScene::kPointerSize;
     scenes.setPictures(FortuneWheelIntro::kName,
-                       files({"graphics/fortunewheel/wheel_imagemenu.png", "graphics/fortunewheel/pointerm.png"}),
+                       pictures({drawn("graphics/fortunewheel/wheel_imagemenu.png", wheel, wheel),
+                                 drawn("graphics/fortunewheel/pointerm.png", pointer, pointer)}),
                        {MenuScene::kName});
     // The menu's previews are made at the hero screen's size, so that the two share them; its
     // running hero is the chosen hero as a run builds it.
-    scenes.setPictures(MenuScene::kName, withFiles(menuHeroSheets, {kMenuPicture}),
+    scenes.setPictures(MenuScene::kName, withFiles(menuHeroSheets, {{kMenuPicture}}),
                        {HeroesScene::kName, LevelSelectScene::kName});
     // Every screen the menu leads to leads back to it: the menu's hero stills and running hero
     // are decoded while that screen shows, not on the frame the menu comes back.

@@ -353,6 +353,52 @@ TEST_F(PicturesAhead, AFrameThatMeetsPicturesStillQueuedDrawsThemAllInThatFrame)
     waitForWorker(r);
 }
 
+// An image drawn at a size of its own keeps its texture at the pixels that size takes (in each
+// direction, never more than the file has): drawn larger later, it is made again at that size; at
+// its file's size or larger it shares the file's texture. A screen's list naming the file at that
+// size asks for the very texture.
+TEST_F(PicturesAhead, AnImageRectKeepsItsTextureAtTheSizeItIsDrawnAt) {
+    start();
+    // 2 × 2 blocks of one colour each: shrunk by half, every pixel is one block's colour.
+    writePNG(res / "blocks.png", 400, 300, [](int x, int y) {
+        return ((x / 2 + y / 2) % 2) ? 0xffff0000u : 0xff0000ffu;
+    });
+    Renderer& r = engine->renderer();
+
+    ScenePicture listed{"blocks.png"};
+    listed.drawW = 200;
+    listed.drawH = 60;
+    engine->scenes().setPictures("scenes.blocks", [listed] { return std::vector<ScenePicture>{listed}; });
+    engine->scenes().preload("scenes.blocks");
+    const std::size_t cached = r.cachedTextureCount();
+
+    auto img = newImageRect(nullptr, "blocks.png", 200, 60);  // squeezed more one way than the other
+    img->anchorX = img->anchorY = 0;
+    img->setPosition(100, 100);
+    EXPECT_EQ(r.cachedTextureCount(), cached) << "the list asked for another texture";
+    TextureRef kept = r.sizedTextureAhead("blocks.png", 200, 60);
+    EXPECT_EQ(kept->width(), 200);
+    EXPECT_EQ(kept->height(), 60);
+    draw();
+    EXPECT_FALSE(kept->loading());
+    EXPECT_EQ(r.cachedTextureCount(), cached);
+    const Color c = at(150, 130);
+    EXPECT_TRUE(c.r > 0.2f && c.b > 0.2f) << "not the blocks' colours mixed";
+
+    // 600 × 180 now: more than the file has across (400), a few pixels more than asked down.
+    img->xScale = img->yScale = 3;
+    draw();
+    TextureRef larger = r.sizedTextureAhead("blocks.png", 400, 184);
+    EXPECT_FALSE(larger->loading()) << "not made again at the size drawn";
+    EXPECT_EQ(larger->width(), 400);
+
+    auto whole = newImageRect(nullptr, "blocks.png", 400, 300);
+    EXPECT_EQ(r.textureAhead("blocks.png"), r.sizedTextureAhead("blocks.png", 400, 300));
+    whole->removeSelf();
+    img->removeSelf();
+    waitForWorker(r);
+}
+
 class Plain : public Scene {
 public:
     explicit Plain(std::string picture) : picture_(std::move(picture)) {}

@@ -27,16 +27,22 @@ public:
 
 private:
     friend std::shared_ptr<Image> newSheetImage(Group*, const std::shared_ptr<ImageSheet>&, int);
+    friend std::shared_ptr<Image> newImageRect(Group*, const std::string&, double, double);
     std::string path_;
     mutable TextureRef texture_;
     std::shared_ptr<ImageSheet> sheet_;  // set for an image of one sheet frame
     int frame_ = 0;
+    bool sized_ = false;  // its texture is made at the size it is drawn at (newImageRect)
 };
 
 using ImageRef = std::shared_ptr<Image>;
 
-// An image drawn at w × h content units, whatever the file's size.
+// An image drawn at w × h content units, whatever the file's size. Its texture is made at the
+// pixels that size is drawn at (never more than the file has), and made again, larger, when it is
+// drawn larger.
 ImageRef newImageRect(Group* parent, const std::string& path, double w, double h);
+// The texture newImageRect asks for, decoded ahead: for a screen's list of pictures.
+TextureRef imageRectTextureAhead(Renderer& r, const std::string& path, double w, double h);
 // An image at its file's own size: width and height are its pixel size in content units (a file
 // that cannot be read gives a 64 × 64 checker).
 ImageRef newImage(Group* parent, const std::string& path);

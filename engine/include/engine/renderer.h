@@ -207,6 +207,10 @@ public:
     // smoothed down from the file, never enlarged). Cached by path and size; the file's own size
     // gives the same texture as texture(path).
     TextureRef fittedTexture(const std::string& path, double maxW, double maxH);
+    // The texture of an image file made at w × h pixels in each direction on its own (smoothed
+    // down from the file, never enlarged: the file's size where it is smaller): for a picture drawn
+    // stretched or squeezed at a size of its own. The file's own size gives texture(path).
+    TextureRef sizedTexture(const std::string& path, double w, double h);
     // Pixel size of an image file, or nothing when it is not a readable image.
     std::optional<std::pair<int, int>> imageSize(const std::string& path);
     // A texture made from a surface (not cached); nullptr when it fails.
@@ -216,6 +220,7 @@ public:
     // decodes it. A file that cannot be read gives the placeholder at once.
     TextureRef textureAhead(const std::string& path);
     TextureRef fittedTextureAhead(const std::string& path, double maxW, double maxH);
+    TextureRef sizedTextureAhead(const std::string& path, double w, double h);
     // One frame of an image sheet kept alone, for a sheet drawn at that frame only: the frame's box
     // (in the sheet's content units; the sheet is contentW × contentH of them) cut from the file
     // and made at step pixels per content unit (never more than the file has). Cached by path, box
@@ -302,6 +307,7 @@ private:
         SDL_Rect region{};  // in file pixels; w 0: the whole file
     };
     std::optional<Fit> fitFor(const std::string& path, double maxW, double maxH);
+    std::optional<Fit> sizedFor(const std::string& path, double w, double h);
     std::optional<Fit> frameFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
     static Fit regionFit(const std::string& path, SDL_Rect region, int w, int h);
     std::optional<std::pair<int, int>> fileSize(const std::string& path);

@@ -84,6 +84,9 @@ struct ScenePicture {
     // (frameW > 0) one frame of the sheet, kept alone, for a sheet drawn at that frame only
     // (ImageSheet::setTextureFitsDrawing's oneFrame): its box in the sheet's content units.
     int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
+    // (drawW > 0, not a sheet) a file drawn by newImageRect at drawW × drawH content units:
+    // decoded at the size that draws.
+    double drawW = 0, drawH = 0;
 };
 // Made when the pictures are wanted, so that it reads the records of that moment.
 using ScenePictureList = std::function<std::vector<ScenePicture>()>;
