@@ -772,7 +772,8 @@ SDL_Rect surelyPainted(const Layer& l, bool software) {
 std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers, bool software, int maxPieces,
                                                double minGain) {
     std::vector<std::vector<LayerPiece>> out(layers.size());
-    constexpr std::size_t kCovers = 8;  // the largest opaque drawings above are enough
+    // The largest opaque drawings above are enough (a picture drawn by its regions gives several).
+    constexpr std::size_t kCovers = 16;
     std::vector<SDL_Rect> covers;
     std::vector<SDL_Rect> cells, next, strips;
     for (std::size_t n = layers.size(); n-- > 0;) {

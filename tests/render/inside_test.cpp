@@ -399,6 +399,13 @@ TEST(CutHidden, LeavesOutWhatLaterOpaqueDrawingsSurelyPaint) {
          {{0, 0, 400, 50}, {0, 150, 400, 50}, {0, 50, 100, 100}, {300, 50, 100, 100}}},
         {"two covers, one piece left", {picture, fill({-10, 200, 500, 200}, true), fill({-10, -10, 500, 110}, true)},
          false, {{0, 100, 400, 100}}},
+        // Two opaque islands of a picture above, each cutting a hole: 4 pieces around the one, and
+        // the strip the other lies in cut into 3.
+        {"two islands, two holes",
+         {picture, fill({50, 50, 100, 100}, true), fill({250, 150, 100, 100}, true)},
+         false,
+         {{0, 0, 400, 50}, {0, 50, 50, 100}, {150, 50, 250, 100}, {0, 250, 400, 50}, {0, 150, 250, 100},
+          {350, 150, 50, 100}}},
         // Scaled 1.5 times from 10.25, 20.5: cut on texel edges inside the cover, and the edge the
         // strips share moved off pixel centres (50.5 to 52).
         {"fractional scaled edges",

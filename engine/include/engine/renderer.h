@@ -161,7 +161,7 @@ SDL_Rect surelyPainted(const Layer& layer, bool softwareRenderer);
 // pixels each. On the software renderer only layers on whole pixels (fills, copies drawn pixel for
 // pixel) are cut, into pieces on whole pixels; elsewhere a shared edge is kept off pixel centres.
 std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers, bool softwareRenderer,
-                                               int maxPieces = 4, double minGain = 4096);
+                                               int maxPieces = 10, double minGain = 4096);
 
 // A path as the game writes it: resource-relative ("graphics/ui/pause.png") or absolute.
 std::filesystem::path resolveResourcePath(const std::string& path);
