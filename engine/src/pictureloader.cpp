@@ -384,7 +384,8 @@ std::vector<PlanPiece> planRegions(const TileGrid& g, double pieceCost) {
 
 std::vector<PictureRegion> surfaceRegions(const SDL_Surface* s, SDL_Rect visible) {
     if (!s || SDL_MUSTLOCK(s) || visible.w <= 0 || visible.h <= 0 ||
-        static_cast<long>(visible.w) * visible.h < kRegionsMinPixels)
+        static_cast<long>(visible.w) * visible.h < kRegionsMinPixels ||
+        static_cast<long>(visible.w) * visible.h > kRegionsMaxPixels)
         return {};
     // The tiles cover the visible box and the margin around it: what is left out outside them is
     // clear with its margin too.

@@ -242,6 +242,7 @@ TEST(PictureRegions, CoverWhatShowsAndKeepTheirMargins) {
         {"wholly opaque", 300, 280, [](int, int) { return 255u; }, 1, 1.0, 0},
         {"nothing shows", 300, 280, [](int, int) { return 0u; }, 0, 0, 0},
         {"small: none", 250, 250, [](int x, int y) { return raggedAlpha(x, y); }, 0, 0, 0},
+        {"a whole sheet: none", 1988, 1000, [](int x, int y) { return raggedAlpha(x % 419, y % 310); }, 0, 0, 0},
         {"wholly translucent: none", 300, 280, [](int, int) { return 128u; }, 0, 0, 0},
         // Its crowns are too small to pay for opaque pieces; its ground is not.
         {"ragged islands and holes", 420, 310, raggedAlpha, any, 0.15, 0.5},

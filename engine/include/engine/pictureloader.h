@@ -64,10 +64,13 @@ SDL_Rect surfaceOpaqueRect(const SDL_Surface* s, SDL_Rect within);
 // pixel and still no sample of a piece differs from the whole picture's. At most kRegionsMax of
 // them, chosen in tiles of kRegionTile pixels by what they cost to draw (a piece, a blended pixel,
 // an opaque pixel); nothing when the picture is small, or when one blended rectangle would do.
+// Nor for the biggest (more than kRegionsMaxPixels visible: the whole hero sheets, drawn a frame at
+// a time), whose decode it would lengthen by a tenth.
 constexpr int kRegionTile = 16;
 constexpr int kRegionMargin = 2;
 constexpr int kRegionsMax = 40;
 constexpr long kRegionsMinPixels = 256L * 256L;
+constexpr long kRegionsMaxPixels = 1536L * 1024L;
 std::vector<PictureRegion> surfaceRegions(const SDL_Surface* s, SDL_Rect visible);
 
 // Pixel size of an image file from its header (PNG), else by reading it; nothing when the file is
