@@ -1,5 +1,6 @@
-// Blended pictures whose opaque inside is sent without blending, and drawings left out where a
-// later opaque one paints over them: the frame must be the one the reference drawing gives.
+// Blended pictures whose opaque inside, or whose opaque and mixed regions, are sent apart (the
+// opaque ones without blending), and drawings left out where a later opaque one paints over them:
+// the frame must be the one the reference drawing gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
