@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -242,6 +243,202 @@ SDL_Rect surfaceOpaqueRect(const SDL_Surface* s, SDL_Rect within) {
     return r;
 }
 
+namespace {
+
+// What a plan of pieces costs to draw, in blended pixels of the picture: a piece (about what
+// blending a thousand pixels takes on a software rasteriser), and an opaque pixel about half a
+// blended one; what is left out costs nothing.
+constexpr double kPieceCost = 1024;
+constexpr double kOpaqueCost = 0.5;
+
+enum class TileKind : unsigned char { clear, opaque, mixed };
+
+struct PlanPiece {
+    int x0, x1, y0, y1;  // in tiles, ends excluded
+    bool opaque;
+};
+
+// The tiles of a picture and what drawing them costs.
+struct TileGrid {
+    std::vector<TileKind> kinds;  // row by row
+    int nx = 0, ny = 0;
+    int tile = 0, lastW = 0, lastH = 0;  // pixels of a tile, and of the last column and row
+    double colWidth(int j) const { return j + 1 == nx ? lastW : tile; }
+    double rowsHeight(int y0, int y1) const { return double(y1 - y0 - 1) * tile + (y1 == ny ? lastH : tile); }
+};
+
+// The cheapest way to draw one band of rows y0..y1 along its columns: runs of columns left out
+// (all clear), opaque (all opaque) or blended, cut only where a column's kind changes. Its pieces
+// go to out when given.
+double planBand(const TileGrid& g, const std::vector<TileKind>& col, int y0, int y1, double pieceCost,
+                std::vector<PlanPiece>* out) {
+    // The runs of columns of one kind.
+    struct Run {
+        int x0, x1;
+        TileKind kind;
+        double width;
+    };
+    std::vector<Run> runs;
+    for (int j = 0; j < g.nx; ++j) {
+        if (!runs.empty() && runs.back().kind == col[j]) {
+            runs.back().x1 = j + 1;
+            runs.back().width += g.colWidth(j);
+        } else {
+            runs.push_back({j, j + 1, col[j], g.colWidth(j)});
+        }
+    }
+    const double h = g.rowsHeight(y0, y1);
+    const std::size_t n = runs.size();
+    std::vector<double> best(n + 1, 0);
+    std::vector<int> from(n + 1, -1);
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (runs[j - 1].kind == TileKind::clear) {  // a piece never ends on a clear run
+            best[j] = best[j - 1];
+            from[j] = -1;
+            continue;
+        }
+        best[j] = std::numeric_limits<double>::infinity();
+        double width = 0;
+        for (std::size_t i = j; i-- > 0;) {
+            width += runs[i].width;
+            if (runs[i].kind == TileKind::clear) continue;  // nor starts on one
+            const bool opaque = i + 1 == j && runs[i].kind == TileKind::opaque;
+            const double c = best[i] + pieceCost + h * width * (opaque ? kOpaqueCost : 1.0);
+            if (c < best[j]) {
+                best[j] = c;
+                from[j] = static_cast<int>(i);
+            }
+        }
+    }
+    if (out)
+        for (std::size_t j = n; j > 0;) {
+            if (from[j] < 0) {
+                --j;
+                continue;
+            }
+            const Run& first = runs[static_cast<std::size_t>(from[j])];
+            const bool opaque = static_cast<std::size_t>(from[j]) + 1 == j && first.kind == TileKind::opaque;
+            out->push_back({first.x0, runs[j - 1].x1, y0, y1, opaque});
+            j = static_cast<std::size_t>(from[j]);
+        }
+    return best[n];
+}
+
+// The cheapest cut of the rows into bands of at most kMaxBand rows, each drawn by planBand; then
+// equal pieces of bands one under another joined.
+std::vector<PlanPiece> planRegions(const TileGrid& g, double pieceCost) {
+    constexpr int kMaxBand = 16;
+    std::vector<double> best(static_cast<std::size_t>(g.ny) + 1, 0);
+    std::vector<int> from(static_cast<std::size_t>(g.ny) + 1, 0);
+    std::vector<TileKind> col(static_cast<std::size_t>(g.nx));
+    for (int y1 = 1; y1 <= g.ny; ++y1) {
+        best[y1] = std::numeric_limits<double>::infinity();
+        for (int y0 = y1 - 1; y0 >= std::max(0, y1 - kMaxBand); --y0) {
+            for (int j = 0; j < g.nx; ++j) {
+                const TileKind k = g.kinds[static_cast<std::size_t>(y0) * g.nx + j];
+                col[j] = y0 == y1 - 1 ? k : col[j] == k ? k : col[j] == TileKind::clear && k == TileKind::clear ? k : TileKind::mixed;
+            }
+            const double c = best[y0] + planBand(g, col, y0, y1, pieceCost, nullptr);
+            if (c < best[y1]) {
+                best[y1] = c;
+                from[y1] = y0;
+            }
+        }
+    }
+    std::vector<int> cuts;
+    for (int y = g.ny; y > 0; y = from[y]) cuts.push_back(y);
+    cuts.push_back(0);
+    std::reverse(cuts.begin(), cuts.end());
+    std::vector<PlanPiece> out, band, open, still;
+    for (std::size_t b = 0; b + 1 < cuts.size(); ++b) {
+        const int y0 = cuts[b], y1 = cuts[b + 1];
+        for (int j = 0; j < g.nx; ++j) {
+            TileKind k = g.kinds[static_cast<std::size_t>(y0) * g.nx + j];
+            for (int y = y0 + 1; y < y1; ++y)
+                if (g.kinds[static_cast<std::size_t>(y) * g.nx + j] != k) k = TileKind::mixed;
+            col[j] = k;
+        }
+        band.clear();
+        planBand(g, col, y0, y1, pieceCost, &band);
+        still.clear();
+        for (const PlanPiece& r : band) {
+            auto up = std::find_if(open.begin(), open.end(),
+                                   [&](const PlanPiece& o) { return o.x0 == r.x0 && o.x1 == r.x1 && o.opaque == r.opaque; });
+            if (up != open.end()) {
+                PlanPiece grown = *up;
+                grown.y1 = y1;
+                still.push_back(grown);
+                open.erase(up);
+            } else {
+                still.push_back(r);
+            }
+        }
+        out.insert(out.end(), open.begin(), open.end());
+        open.swap(still);
+    }
+    out.insert(out.end(), open.begin(), open.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<PictureRegion> surfaceRegions(const SDL_Surface* s, SDL_Rect visible) {
+    if (!s || SDL_MUSTLOCK(s) || visible.w <= 0 || visible.h <= 0 ||
+        static_cast<long>(visible.w) * visible.h < kRegionsMinPixels ||
+        static_cast<long>(visible.w) * visible.h > kRegionsMaxPixels)
+        return {};
+    // The tiles cover the visible box and the margin around it: what is left out outside them is
+    // clear with its margin too.
+    constexpr int T = kRegionTile, m = kRegionMargin;
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    SDL_Rect area{visible.x - m, visible.y - m, visible.w + 2 * m, visible.h + 2 * m};
+    if (!SDL_IntersectRect(&area, &whole, &area)) return {};
+    const int nx = (area.w + T - 1) / T, ny = (area.h + T - 1) / T;
+    // For each tile, over its pixels and those within m of it: the OR and the AND of their alphas.
+    std::vector<Uint32> any(static_cast<std::size_t>(nx) * ny, 0), all(static_cast<std::size_t>(nx) * ny, ~0u);
+    const int yTop = std::max(0, area.y - m), yEnd = std::min(s->h, area.y + area.h + m);
+    for (int y = yTop; y < yEnd; ++y) {
+        const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        // The tile rows whose pixels, grown by m, hold this row.
+        const int rel = y - area.y;  // at least -m
+        const int ty0 = std::max(0, (rel - m + T) / T - 1), ty1 = std::min(ny - 1, (rel + m) / T);
+        for (int tx = 0; tx < nx; ++tx) {
+            const int x0 = std::max(0, area.x + tx * T - m);
+            const int x1 = std::min(s->w, area.x + std::min(area.w, tx * T + T) + m);
+            Uint32 o = 0, a = ~0u;
+            for (int x = x0; x < x1; ++x) o |= p[x], a &= p[x];
+            for (int ty = ty0; ty <= ty1; ++ty) {
+                any[static_cast<std::size_t>(ty) * nx + tx] |= o;
+                all[static_cast<std::size_t>(ty) * nx + tx] &= a;
+            }
+        }
+    }
+    TileGrid g;
+    g.kinds.resize(any.size());
+    for (std::size_t i = 0; i < any.size(); ++i)
+        g.kinds[i] = (any[i] >> 24) == 0 ? TileKind::clear : (all[i] >> 24) == 0xff ? TileKind::opaque : TileKind::mixed;
+    g.nx = nx;
+    g.ny = ny;
+    g.tile = T;
+    g.lastW = area.w - (nx - 1) * T;
+    g.lastH = area.h - (ny - 1) * T;
+    // The cheapest plan that keeps to kRegionsMax pieces: pieces dearer while it has more.
+    std::vector<PlanPiece> best;
+    for (double pieceCost = kPieceCost;; pieceCost *= 2) {
+        best = planRegions(g, pieceCost);
+        if (best.size() <= static_cast<std::size_t>(kRegionsMax)) break;
+    }
+    if (best.empty() || (best.size() == 1 && !best[0].opaque)) return {};
+    std::vector<PictureRegion> out;
+    out.reserve(best.size());
+    for (const PlanPiece& p : best) {
+        const int x0 = area.x + p.x0 * T, y0 = area.y + p.y0 * T;
+        const int x1 = area.x + std::min(area.w, p.x1 * T), y1 = area.y + std::min(area.h, p.y1 * T);
+        out.push_back({{x0, y0, x1 - x0, y1 - y0}, p.opaque});
+    }
+    return out;
+}
+
 DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
     const bool inPart = region.w > 0 && region.h > 0;
     SDL_Surface* s = inPart ? decodePartRows(file, region) : nullptr;
@@ -276,7 +473,11 @@ DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SD
     }
     const bool opaque = surfaceIsOpaque(s);
     const SDL_Rect visible = surfaceVisibleRect(s);
-    return {s, opaque, visible, opaque ? visible : surfaceOpaqueRect(s, visible)};
+    if (opaque) return {s, true, visible, visible, {}};
+    // A big ragged picture is drawn by its regions; the one opaque inside serves the rest.
+    std::vector<PictureRegion> regions = surfaceRegions(s, visible);
+    const SDL_Rect inside = regions.empty() ? surfaceOpaqueRect(s, visible) : SDL_Rect{};
+    return {s, false, visible, inside, std::move(regions)};
 }
 
 std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file) {

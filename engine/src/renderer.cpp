@@ -32,6 +32,11 @@ constexpr std::size_t kCacheBudgetBytes = std::size_t{512} << 20;
 // calls it adds cost more than the blending it saves.
 constexpr double kInsideMinPixels = 4096;
 
+// What one more piece sent costs, in blended pixels drawn, and what an opaque pixel costs beside a
+// blended one: a picture is sent by its regions only when that is cheaper than blending it whole.
+constexpr double kPiecePixels = 1024;
+constexpr double kOpaquePixelCost = 0.5;
+
 Uint8 to8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color toSDL(Color c, float alpha) { return {to8(c.r), to8(c.g), to8(c.b), to8(c.a * alpha)}; }
@@ -417,6 +422,7 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
         t.opaque_ = p.opaque;
         t.visible_ = p.visible;
         t.inside_ = p.inside;
+        t.regions_ = std::move(p.regions);
     }
     if (p.surface) SDL_FreeSurface(p.surface);
     t.ctx_ = ctx_;
@@ -434,6 +440,8 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
     t.placeholder_ = true;
     t.opaque_ = true;
     t.visible_ = {0, 0, 4, 4};
+    t.inside_ = {};
+    t.regions_.clear();
     return false;
 }
 
@@ -715,6 +723,45 @@ void stripsAround(const SDL_Rect& p, const SDL_Rect& h, std::vector<SDL_Rect>& o
     if (h.x + h.w < p.x + p.w) out.push_back({h.x + h.w, h.y, p.x + p.w - h.x - h.w, h.h});
 }
 
+// Two drawn pieces of a picture that meet at an edge through a pixel centre could both miss that
+// pixel or both take it: such an edge is moved a texel either way, for every piece on it (the
+// regions' margins allow that), to lie off the centres. False when one cannot be.
+bool keepSharedEdgesOffCentres(std::vector<SDL_Rect>& pieces, const Axis& ax, const Axis& ay) {
+    for (const bool across : {true, false}) {
+        const Axis& a = across ? ax : ay;
+        int SDL_Rect::*lo = across ? &SDL_Rect::x : &SDL_Rect::y;
+        int SDL_Rect::*len = across ? &SDL_Rect::w : &SDL_Rect::h;
+        int SDL_Rect::*sideLo = across ? &SDL_Rect::y : &SDL_Rect::x;
+        int SDL_Rect::*sideLen = across ? &SDL_Rect::h : &SDL_Rect::w;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const SDL_Rect mine = pieces[i];
+            const int e = mine.*lo + mine.*len;
+            if (offCentres(a.edge(e))) continue;
+            // Shared: another piece begins at e beside it.
+            const bool shared = std::any_of(pieces.begin(), pieces.end(), [&](const SDL_Rect& o) {
+                return o.*lo == e && o.*sideLo < mine.*sideLo + mine.*sideLen && mine.*sideLo < o.*sideLo + o.*sideLen;
+            });
+            if (!shared) continue;
+            bool moved = false;
+            for (const int d : {1, -1}) {
+                if (!offCentres(a.edge(e + d))) continue;
+                const bool keeps = std::all_of(pieces.begin(), pieces.end(), [&](const SDL_Rect& o) {
+                    return (o.*lo != e || o.*len - d > 0) && (o.*lo + o.*len != e || o.*len + d > 0);
+                });
+                if (!keeps) continue;
+                for (SDL_Rect& o : pieces) {
+                    if (o.*lo == e) o.*lo += d, o.*len -= d;
+                    else if (o.*lo + o.*len == e) o.*len += d;
+                }
+                moved = true;
+                break;
+            }
+            if (!moved) return false;
+        }
+    }
+    return true;
+}
+
 // The cells of part lying wholly in the pixels of cover, with their edges where pieces may share
 // them (exact: any edge of the grid, which lies on whole pixels); w 0 when that gains less than
 // minGain pixels.
@@ -792,7 +839,8 @@ SDL_Rect surelyPainted(const Layer& l, bool software) {
 std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers, bool software, int maxPieces,
                                                double minGain) {
     std::vector<std::vector<LayerPiece>> out(layers.size());
-    constexpr std::size_t kCovers = 8;  // the largest opaque drawings above are enough
+    // The largest opaque drawings above are enough (a picture drawn by its regions gives several).
+    constexpr std::size_t kCovers = 16;
     std::vector<SDL_Rect> covers;
     std::vector<SDL_Rect> cells, next, strips;
     for (std::size_t n = layers.size(); n-- > 0;) {
@@ -1058,6 +1106,39 @@ void Renderer::queueParts(const Texture& tex, const Pending& whole, const SDL_Re
         if (!SDL_IntersectRect(&src, &grown, &part)) {
             ++stats_.unseen;
             --stats_.drawCalls;
+            return;
+        }
+    }
+    // A big ragged picture: its regions within the part, the opaque ones unblended at full alpha,
+    // the clear rest left out.
+    if (!tex.regions_.empty() && !tex.placeholder_) {
+        regionCells_.clear();
+        regionOpaque_.clear();
+        for (const PictureRegion& r : tex.regions_) {
+            SDL_Rect in{};
+            if (!SDL_IntersectRect(&r.rect, &part, &in)) continue;
+            regionCells_.push_back(toCells(in));
+            regionOpaque_.push_back(r.opaque && whole.color.a == 255);
+        }
+        if (regionCells_.empty()) {
+            ++stats_.unseen;
+            --stats_.drawCalls;
+            return;
+        }
+        // Worth it only when the pieces cost less than the part blended whole, at the size drawn:
+        // a picture drawn small is sent whole.
+        const double perTexel = std::fabs(double(whole.dst.w) * whole.dst.h) / (double(src.w) * src.h);
+        double pieces = 0;
+        for (std::size_t i = 0; i < regionCells_.size(); ++i)
+            pieces += kPiecePixels + areaOf(regionCells_[i]) * perTexel * (regionOpaque_[i] ? kOpaquePixelCost : 1.0);
+        const bool worth = pieces < kPiecePixels + areaOf(part) * perTexel;
+        if (worth && (exactOnly || keepSharedEdgesOffCentres(regionCells_, ax, ay))) {
+            ++stats_.regions;
+            // They do not overlap: the opaque ones go first, then the blended ones, so that the
+            // blending is switched once.
+            for (const bool opaque : {true, false})
+                for (std::size_t i = 0; i < regionCells_.size(); ++i)
+                    if (regionOpaque_[i] == opaque) piece(regionCells_[i], opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             return;
         }
     }

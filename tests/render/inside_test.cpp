@@ -1,9 +1,12 @@
-// Blended pictures whose opaque inside is sent without blending, and drawings left out where a
-// later opaque one paints over them: the frame must be the one the reference drawing gives.
+// Blended pictures whose opaque inside, or whose opaque and mixed regions, are sent apart (the
+// opaque ones without blending), and drawings left out where a later opaque one paints over them:
+// the frame must be the one the reference drawing gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +32,21 @@ Uint32 roundedAlpha(int x, int y, int w, int h, double r) {
     const double cx = std::clamp(x + 0.5, r, w - r), cy = std::clamp(y + 0.5, r, h - r);
     const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
     return static_cast<Uint32>(std::lround(std::clamp(r + 0.5 - d, 0.0, 1.0) * 255));
+}
+
+// Alpha of a ragged picture: a clear top, a row of opaque crowns (discs smoothed over a pixel at
+// the rim) with clear holes cut in them, trunks and a translucent band between them, a clear
+// gap and an opaque ground with a soft top edge.
+Uint32 raggedAlpha(int x, int y) {
+    if (y < 37) return 0;
+    if (y >= 270) return static_cast<Uint32>(std::min(255, (y - 270) * 40 + 15));
+    const double cx = 60 + std::round((x - 60) / 120.0) * 120, cy = 105;
+    const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+    double a = std::clamp(52.5 - d, 0.0, 1.0);
+    if (std::hypot(x + 0.5 - cx - 17, y + 0.5 - cy + 9) < 9.5) a = 0;  // a hole in the crown
+    if (y >= 150 && std::fabs(x + 0.5 - cx) < 7) a = 1;                  // a trunk
+    if (y >= 200 && y < 222) a = std::max(a, 0.5);                        // the band
+    return static_cast<Uint32>(std::lround(a * 255));
 }
 
 class InsideTest : public RenderTest {
@@ -57,6 +75,9 @@ protected:
             return 0xff000000u | rgbAt(x, y);
         });
         writePNG(res / "backdrop.png", 480, 320, [](int x, int y) { return 0xff000000u | rgbAt(y, x); });
+        // Big and ragged: opaque islands with soft rims, clear holes in them and around them, and
+        // a translucent band, as a background layer of trees is.
+        writePNG(res / "ragged.png", 420, 310, [](int x, int y) { return raggedAlpha(x, y) << 24 | rgbAt(x, y + 2); });
     }
 };
 
@@ -69,6 +90,8 @@ struct PictureCase {
     bool clipped;       // inside a clip box that cuts through its middle
     bool overBackdrop;  // over an opaque picture, which then has a hole where the inside lies
     bool backdropTurned = false;  // that picture mirrored and upside down
+    bool byRegions = false;       // a big ragged picture, sent by its regions rather than an inside
+    int cuts = -1;                // drawings cut under it (-1: the fill, and the backdrop when there is one)
 };
 
 // Drawn pixel for pixel on the software renderer the new ways land exactly: not a value may change.
@@ -89,6 +112,13 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
         {"over a backdrop", "rounded.png", 480, 320, 1, 1, none, false, true},
         {"soft over a backdrop", "soft.png", 470, 300, -1, 1, {0.8f, 1, 0.9f, 1}, false, true},
         {"over a backdrop mirrored both ways", "margins.png", 430, 280, 1, 1, none, false, true, true},
+        {"ragged, with holes and islands", "ragged.png", 300, 250, 1, 1, none, false, false, false, true},
+        {"ragged, mirrored", "ragged.png", 301, 251, -1, 1, none, false, false, false, true},
+        {"ragged, upside down with a colour", "ragged.png", 520, 333, 1, -1, {0.6f, 1, 0.3f, 1}, false, false, false, true},
+        // Too little of its opaque regions shows in the clip to cut the fill.
+        {"ragged, mirrored both ways under a clip", "ragged.png", 333, 300, -1, -1, none, true, false, false, true, 0},
+        {"ragged, over a backdrop", "ragged.png", 480, 320, 1, 1, none, false, true, false, true},
+        {"ragged, mirrored over a mirrored backdrop", "ragged.png", 470, 310, -1, 1, none, false, true, true, true},
     };
     FrameTable table;
     table.frames = {{0, 0, 100, 90}, {100, 0, 100, 90}};
@@ -127,6 +157,7 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
 
         draw();
         const int insides = engine->renderer().stats().insides, cut = engine->renderer().stats().cut;
+        const int regions = engine->renderer().stats().regions;
         const std::vector<Color> fast = [&] {
             std::vector<Color> out;
             for (int y = 0; y < 640; ++y)
@@ -145,9 +176,11 @@ TEST_F(InsideTest, PicturesWithAnOpaqueInsideDrawAsTheWholeBlendedPicture) {
             }
         engine->renderer().setReferenceDrawing(false);
         EXPECT_EQ(differ, 0);
-        EXPECT_EQ(insides, 1) << "the opaque inside is sent apart";
-        // The fill under it gets a hole where the inside lies, and so does the backdrop.
-        EXPECT_EQ(cut, c.overBackdrop ? 2 : 1);
+        EXPECT_EQ(insides, c.byRegions ? 0 : 1) << "the opaque inside is sent apart";
+        EXPECT_EQ(regions, c.byRegions ? 1 : 0) << "the picture is sent by its regions";
+        // The fill under it gets a hole where the inside (or the largest opaque region) lies, and
+        // so does the backdrop.
+        EXPECT_EQ(cut, c.cuts >= 0 ? c.cuts : c.overBackdrop ? 2 : 1);
         scene->removeSelf();
     }
 }
@@ -187,6 +220,110 @@ TEST(OpaqueRect, IsTheLargestFullyOpaqueRectangle) {
             for (int y = got.y; y < got.y + got.h; ++y)
                 for (int x = got.x; x < got.x + got.w; ++x)
                     ASSERT_TRUE(in(c.opaque1, x, y) || in(c.opaque2, x, y)) << x << "," << y;
+        }
+        SDL_FreeSurface(s);
+    }
+}
+
+// A big picture as its regions: disjoint rectangles within it; the opaque ones opaque a margin
+// around them, and what they leave out clear a margin around it, so that no smoothed sample of a
+// piece differs from the whole picture's; few of them, and each kind where the picture has much
+// of it.
+TEST(PictureRegions, CoverWhatShowsAndKeepTheirMargins) {
+    struct Case {
+        const char* name;
+        int w, h;
+        Uint32 (*alpha)(int x, int y);
+        std::size_t exactly;          // this many regions (SIZE_MAX: any number up to the cap)
+        double opaqueShare, clearShare;  // at least these shares of the opaque and the clear pixels
+                                         // are in opaque regions and left out
+    };
+    constexpr std::size_t any = SIZE_MAX;
+    const Case cases[] = {
+        {"wholly opaque", 300, 280, [](int, int) { return 255u; }, 1, 1.0, 0},
+        {"nothing shows", 300, 280, [](int, int) { return 0u; }, 0, 0, 0},
+        {"small: none", 250, 250, [](int x, int y) { return raggedAlpha(x, y); }, 0, 0, 0},
+        {"a whole sheet: none", 1988, 1000, [](int x, int y) { return raggedAlpha(x % 419, y % 310); }, 0, 0, 0},
+        {"wholly translucent: none", 300, 280, [](int, int) { return 128u; }, 0, 0, 0},
+        // Its crowns are too small to pay for opaque pieces; its ground is not.
+        {"ragged islands and holes", 420, 310, raggedAlpha, any, 0.15, 0.5},
+        {"odd sizes", 1001, 333, [](int x, int y) { return raggedAlpha(x % 419, y); }, any, 0.15, 0.5},
+        // Opaque islands with soft rims, holes in them, in the clear.
+        {"big islands", 700, 500,
+         [](int x, int y) -> Uint32 {
+             const int ix = x % 350, iy = y % 250;
+             if (ix < 30 || ix >= 320 || iy < 20 || iy >= 230) return 0;
+             if (ix == 30 || ix == 319 || iy == 20 || iy == 229) return 100;
+             if (std::hypot(ix - 175.0, iy - 125.0) < 30) return 0;
+             return 255;
+         },
+         any, 0.55, 0.55},
+        // An opaque block with one texel of 254 in it, and one texel of alpha 1 far out in the clear.
+        {"one-texel margins", 517, 389,
+         [](int x, int y) -> Uint32 {
+             if (x == 301 && y == 203) return 254;
+             if (x == 480 && y == 17) return 1;
+             return x >= 37 && x < 437 && y >= 91 && y < 371 ? 255 : 0;
+         },
+         any, 0.8, 0.5},
+        {"showing to the right and bottom edges", 333, 301,
+         [](int x, int y) -> Uint32 { return x >= 100 && y >= 120 ? (x + y) % 97 == 0 ? 200 : 255 : 0; }, any, 0.3,
+         0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        auto alphaAt = [&](int x, int y) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24;
+        };
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                    c.alpha(x, y) << 24 | rgbAt(x, y);
+        const std::vector<PictureRegion> regions = surfaceRegions(s, surfaceVisibleRect(s));
+        if (c.exactly != any) {
+            EXPECT_EQ(regions.size(), c.exactly);
+        }
+        EXPECT_LE(regions.size(), static_cast<std::size_t>(kRegionsMax));
+        // 0: left out, 1: blended, 2: opaque.
+        std::vector<int> kind(static_cast<std::size_t>(c.w) * c.h, 0);
+        for (const PictureRegion& r : regions) {
+            ASSERT_TRUE(r.rect.w > 0 && r.rect.h > 0 && r.rect.x >= 0 && r.rect.y >= 0 && r.rect.x + r.rect.w <= c.w &&
+                        r.rect.y + r.rect.h <= c.h)
+                << r.rect.x << "," << r.rect.y << " " << r.rect.w << "x" << r.rect.h;
+            for (int y = r.rect.y; y < r.rect.y + r.rect.h; ++y)
+                for (int x = r.rect.x; x < r.rect.x + r.rect.w; ++x) {
+                    int& k = kind[static_cast<std::size_t>(y) * c.w + x];
+                    ASSERT_EQ(k, 0) << "regions overlap at " << x << "," << y;
+                    k = r.opaque ? 2 : 1;
+                }
+        }
+        if (regions.empty()) {  // drawn whole, by its visible box and opaque inside
+            SDL_FreeSurface(s);
+            continue;
+        }
+        long opaque = 0, opaqueIn = 0, clear = 0, clearOut = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int k = kind[static_cast<std::size_t>(y) * c.w + x];
+                const Uint32 a = alphaAt(x, y);
+                opaque += a == 255, opaqueIn += a == 255 && k == 2;
+                clear += a == 0, clearOut += a == 0 && k == 0;
+                if (k == 1) continue;
+                // Within the margin (clamped to the picture, as smoothing samples it): all opaque
+                // around an opaque region's texel, all clear around a texel left out.
+                for (int v = std::max(0, y - kRegionMargin); v <= std::min(c.h - 1, y + kRegionMargin); ++v)
+                    for (int u = std::max(0, x - kRegionMargin); u <= std::min(c.w - 1, x + kRegionMargin); ++u)
+                        ASSERT_EQ(alphaAt(u, v), k == 2 ? 255u : 0u)
+                            << (k == 2 ? "opaque region at " : "left out at ") << x << "," << y << " near " << u << ","
+                            << v;
+            }
+        if (opaque > 0) {
+            EXPECT_GE(double(opaqueIn) / opaque, c.opaqueShare);
+        }
+        if (clear > 0) {
+            EXPECT_GE(double(clearOut) / clear, c.clearShare);
         }
         SDL_FreeSurface(s);
     }
@@ -264,6 +401,13 @@ TEST(CutHidden, LeavesOutWhatLaterOpaqueDrawingsSurelyPaint) {
          {{0, 0, 400, 50}, {0, 150, 400, 50}, {0, 50, 100, 100}, {300, 50, 100, 100}}},
         {"two covers, one piece left", {picture, fill({-10, 200, 500, 200}, true), fill({-10, -10, 500, 110}, true)},
          false, {{0, 100, 400, 100}}},
+        // Two opaque islands of a picture above, each cutting a hole: 4 pieces around the one, and
+        // the strip the other lies in cut into 3.
+        {"two islands, two holes",
+         {picture, fill({50, 50, 100, 100}, true), fill({250, 150, 100, 100}, true)},
+         false,
+         {{0, 0, 400, 50}, {0, 50, 50, 100}, {150, 50, 250, 100}, {0, 250, 400, 50}, {0, 150, 250, 100},
+          {350, 150, 50, 100}}},
         // Scaled 1.5 times from 10.25, 20.5: cut on texel edges inside the cover, and the edge the
         // strips share moved off pixel centres (50.5 to 52).
         {"fractional scaled edges",

@@ -21,6 +21,13 @@
 
 namespace engine {
 
+// One part of a big picture's drawing plan (surfaceRegions): a rectangle of its pixels drawn on its
+// own, without blending when opaque.
+struct PictureRegion {
+    SDL_Rect rect{};
+    bool opaque = false;
+};
+
 // A decoded picture: an ARGB8888 surface (nullptr when the file could not be read or shrunk),
 // owned by whoever holds it until handed to SDL_FreeSurface.
 struct DecodedPicture {
@@ -28,6 +35,7 @@ struct DecodedPicture {
     bool opaque = false;  // every pixel has alpha 255
     SDL_Rect visible{};   // what surfaceVisibleRect gives for it
     SDL_Rect inside{};    // what surfaceOpaqueRect gives for it
+    std::vector<PictureRegion> regions;  // what surfaceRegions gives for it
 };
 
 // Reads a file at w × h pixels (its own size when w or h is 0 or not smaller than the file's):
@@ -48,6 +56,22 @@ SDL_Rect surfaceVisibleRect(const SDL_Surface* s);
 // when it is opaque; w 0 when no pixel is opaque), looked for within `within` (the visible box,
 // outside which nothing is opaque). One pass over those rows with a column-height histogram.
 SDL_Rect surfaceOpaqueRect(const SDL_Surface* s, SDL_Rect within);
+
+// A big picture (at least kRegionsMinPixels visible) with opaque parts and clear holes, as a few
+// disjoint rectangles to draw it by: opaque ones, whose pixels and every pixel within
+// kRegionMargin of them have alpha 255, and blended ones; what they leave out has alpha 0, and so
+// has every pixel within kRegionMargin of it. Drawn smoothed, any of their edges may move by a
+// pixel and still no sample of a piece differs from the whole picture's. At most kRegionsMax of
+// them, chosen in tiles of kRegionTile pixels by what they cost to draw (a piece, a blended pixel,
+// an opaque pixel); nothing when the picture is small, or when one blended rectangle would do.
+// Nor for the biggest (more than kRegionsMaxPixels visible: the whole hero sheets, drawn a frame at
+// a time), whose decode it would lengthen by a tenth.
+constexpr int kRegionTile = 16;
+constexpr int kRegionMargin = 2;
+constexpr int kRegionsMax = 40;
+constexpr long kRegionsMinPixels = 256L * 256L;
+constexpr long kRegionsMaxPixels = 1536L * 1024L;
+std::vector<PictureRegion> surfaceRegions(const SDL_Surface* s, SDL_Rect visible);
 
 // Pixel size of an image file from its header (PNG), else by reading it; nothing when the file is
 // not a readable image.

@@ -65,6 +65,10 @@ public:
     // others, or when none is opaque). A blended drawing at full alpha that shows enough of it
     // sends it without blending and the blended strips around it: the same pixels, cheaper.
     SDL_Rect inside() const { return inside_; }
+    // A big ragged picture from a file as a few disjoint rectangles (surfaceRegions): a blended
+    // drawing of it sends only those, the opaque ones at full alpha without blending, and leaves
+    // out the clear rest. Empty for others (they use visible() and inside()).
+    const std::vector<PictureRegion>& regions() const { return regions_; }
     const std::string& path() const { return path_; }
     // Its key in the renderer's cache: the path, with the size or part it was made at.
     const std::string& cacheKey() const { return key_; }
@@ -86,6 +90,7 @@ private:
     bool opaque_ = false;
     SDL_Rect visible_{};
     SDL_Rect inside_{};
+    std::vector<PictureRegion> regions_;
     bool linear_ = false;  // smoothed when scaled
     std::string path_;
 };
@@ -97,6 +102,7 @@ struct FrameStats {
     int culled = 0;     // objects skipped as wholly off the screen or outside the clip
     int unseen = 0;     // drawings skipped as too faint to change a pixel visibly
     int insides = 0;    // blended copies sent as their opaque inside, unblended, and the strips around it
+    int regions = 0;    // blended copies sent as their picture's regions
     int hidden = 0;     // drawings left out as wholly under a later opaque one
     int cut = 0;        // drawings sent in pieces around the part a later opaque one paints over
 };
@@ -155,7 +161,7 @@ SDL_Rect surelyPainted(const Layer& layer, bool softwareRenderer);
 // pixels each. On the software renderer only layers on whole pixels (fills, copies drawn pixel for
 // pixel) are cut, into pieces on whole pixels; elsewhere a shared edge is kept off pixel centres.
 std::vector<std::vector<LayerPiece>> cutHidden(const std::vector<Layer>& layers, bool softwareRenderer,
-                                               int maxPieces = 4, double minGain = 4096);
+                                               int maxPieces = 10, double minGain = 4096);
 
 // A path as the game writes it: resource-relative ("graphics/ui/pause.png") or absolute.
 std::filesystem::path resolveResourcePath(const std::string& path);
@@ -346,6 +352,9 @@ private:
     // A blended upright copy whose parts land exactly: only its visible part, and at full alpha its
     // opaque inside unblended with the blended strips around it, when that is worth it.
     void queueParts(const Texture& tex, const Pending& whole, const SDL_Rect& wholeSrc, bool exactOnly);
+    // A picture's regions as cells of its drawing's grid, and whether each is sent unblended.
+    std::vector<SDL_Rect> regionCells_;
+    std::vector<bool> regionOpaque_;
 
     Engine& engine_;
     bool headless_;
