@@ -109,6 +109,27 @@ SDL_Rect ImageSheet::framesBox(int first, int last) const {
     return any ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
 }
 
+std::vector<SDL_Rect> ImageSheet::frameRects(int first, int last) const {
+    std::vector<SDL_Rect> out;
+    for (int n = std::max(first, 1); n <= std::min(last, frameCount()); ++n) {
+        const FrameRect f = frame(n);
+        out.push_back({f.x, f.y, f.width, f.height});
+    }
+    return out;
+}
+
+TextureRef ImageSheet::keptTexture(Renderer& r, double step, bool ahead) const {
+    const std::vector<SDL_Rect> frames = frameRects(kept_.first, kept_.last);
+    TextureRef t = ahead ? r.packedFramesTextureAhead(path_, table_.sheetContentWidth, table_.sheetContentHeight,
+                                                      keptBox_, frames, step)
+                         : r.packedFramesTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight,
+                                                 keptBox_, frames, step);
+    texturePixelsPerUnit_ = t->placeholder() || t->packedPartWidth() <= 0
+                                ? 1e300
+                                : double(t->packedPartWidth()) / keptBox_.w;
+    return t;
+}
+
 bool ImageSheet::keeps(int n) const {
     switch (kept_.kind) {
         case KeptFrames::Kind::all: return false;
@@ -140,11 +161,7 @@ void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale, KeptFrames
     if (kept_.kind != KeptFrames::Kind::all) {
         keptStep_ = step;
         // A still's frame is known at its first drawing; a screen's picture list has it decoded ahead.
-        if (keptBox_.w > 0) {
-            texture_ = r.sheetFrameTextureAhead(path_, table_.sheetContentWidth, table_.sheetContentHeight, keptBox_,
-                                                step);
-            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / keptBox_.w;
-        }
+        if (keptBox_.w > 0) texture_ = keptTexture(r, step, true);
         return;
     }
     if (texture_ && !texture_->placeholder() && step <= texturePixelsPerUnit_) return;
@@ -180,21 +197,22 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         const double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                      std::hypot(m.c, m.d) * std::fabs(h) / f.height);
         if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) r.finishLoading(*texture_);
-        if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
-            const double step = std::max(keptStep_, fittedUnitPixels(need));
-            texture_ = r.sheetFrameTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight, keptBox_, step);
-            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / keptBox_.w;
+        if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_)
+            texture_ = keptTexture(r, std::max(keptStep_, fittedUnitPixels(need)), false);
+        if (texture_->placeholder()) {
+            const SDL_Rect checker{0, 0, 4, 4};
+            r.drawTexture(*texture_, &checker, x, y, w, h, m, tint, alpha);
+            return;
         }
-        SDL_Rect src{0, 0, 4, 4};  // the whole checker
-        if (!texture_->placeholder()) {
-            const double sx = double(texture_->width()) / keptBox_.w, sy = double(texture_->height()) / keptBox_.h;
-            const int x0 = static_cast<int>(std::lround((f.x - keptBox_.x) * sx));
-            const int y0 = static_cast<int>(std::lround((f.y - keptBox_.y) * sy));
-            const int x1 = static_cast<int>(std::lround((f.x + f.width - keptBox_.x) * sx));
-            const int y1 = static_cast<int>(std::lround((f.y + f.height - keptBox_.y) * sy));
-            src = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-        }
-        r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
+        // The frame's visible texels, at their part of the frame's box: the pixels the whole frame
+        // would give there. A frame with nothing visible draws nothing.
+        const auto& packed = texture_->packedFrames();
+        const std::size_t at = static_cast<std::size_t>(n - std::max(kept_.first, 1));
+        if (at >= packed.size() || packed[at].at.w <= 0 || packed[at].frameW <= 0 || packed[at].frameH <= 0) return;
+        const PackedFrame& pf = packed[at];
+        const double kx = w / pf.frameW, ky = h / pf.frameH;
+        r.drawTexture(*texture_, &pf.at, x + pf.offX * kx, y + pf.offY * ky, pf.at.w * kx, pf.at.h * ky, m, tint,
+                      alpha);
         return;
     }
     if (kept_.kind != KeptFrames::Kind::all) {

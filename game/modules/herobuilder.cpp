@@ -266,6 +266,8 @@ void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::
         int x0 = 1 << 30, y0 = 1 << 30, x1 = 0, y1 = 0;
         for (int n = first; n <= last; ++n) {
             const engine::FrameRect& f = frames.frames[static_cast<std::size_t>(n - 1)];
+            // The frames the sprite's sheet keeps, as ImageSheet::frameRects lists them.
+            p.frames.push_back({f.x, f.y, f.width, f.height});
             if (f.width <= 0 || f.height <= 0) continue;
             x0 = std::min(x0, f.x), y0 = std::min(y0, f.y);
             x1 = std::max(x1, f.x + f.width), y1 = std::max(y1, f.y + f.height);

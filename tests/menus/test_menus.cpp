@@ -149,12 +149,7 @@ protected:
         auto pictures = game::previewSheets();
         for (const engine::ScenePicture& p : game::playingHeroSheets()) pictures.push_back(p);
         std::vector<engine::TextureRef> out;
-        for (const engine::ScenePicture& p : pictures) {
-            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            out.push_back(p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
-                                                                  {p.frameX, p.frameY, p.frameW, p.frameH}, step)
-                                       : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
-        }
+        for (const engine::ScenePicture& p : pictures) out.push_back(engine::scenePictureAhead(r, p));
         out.push_back(r.textureAhead("graphics/menugfx/menuimage.png"));
         return out;
     }
@@ -804,10 +799,7 @@ TEST_F(Menus, TheHeroSheetsListedAheadAreTheTexturesTheIntroAndTheMenuDraw) {
     auto listed = [&](const std::vector<engine::ScenePicture>& pictures) {
         std::set<const engine::Texture*> out;
         for (const engine::ScenePicture& p : pictures) {
-            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            keep_.push_back(p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
-                                                                     {p.frameX, p.frameY, p.frameW, p.frameH}, step)
-                                         : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
+            keep_.push_back(engine::scenePictureAhead(r, p));
             out.insert(keep_.back().get());
         }
         return out;

@@ -71,6 +71,12 @@ public:
     // True while its picture is being decoded ahead (textureAhead): width() and height() are
     // already the texture's, sdl() is nullptr until Renderer::finishLoading makes it.
     bool loading() const { return loading_; }
+    // A texture of packed sheet frames (Renderer::packedFramesTexture): where each frame asked for
+    // went, in the order asked (empty for any other texture, and while it loads), and the size of
+    // the sheet's part they were cut from, which a drawing of that part alone would have.
+    const std::vector<PackedFrame>& packedFrames() const { return packedFrames_; }
+    int packedPartWidth() const { return packedPartW_; }
+    int packedPartHeight() const { return packedPartH_; }
 
 private:
     friend class Renderer;
@@ -88,6 +94,11 @@ private:
     SDL_Rect inside_{};
     bool linear_ = false;  // smoothed when scaled
     std::string path_;
+    // Packed sheet frames: the frames asked for (rectangles of the part's texels), where each went,
+    // and the part's size (0 × 0 for any other texture).
+    std::vector<SDL_Rect> packedAsked_;
+    std::vector<PackedFrame> packedFrames_;
+    int packedPartW_ = 0, packedPartH_ = 0;
 };
 using TextureRef = std::shared_ptr<Texture>;
 
@@ -223,6 +234,19 @@ public:
     TextureRef sheetFrameTexture(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
     TextureRef sheetFrameTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
                                       double step);
+    // Frames of an image sheet packed into one texture, for a sheet drawn at those frames only: the
+    // part of the file their bounding box covers (content units), made as sheetFrameTexture makes
+    // it, and each frame (a rectangle in content units) cut from that part to its visible texels
+    // and packed (packFrames), so that the transparent cells and margins take no memory. Cached by
+    // path, box, frames and size; the texture says where each frame went (Texture::packedFrames).
+    // A file that cannot be read gives the placeholder.
+    TextureRef packedFramesTexture(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                   const std::vector<SDL_Rect>& frames, double step);
+    TextureRef packedFramesTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                        const std::vector<SDL_Rect>& frames, double step);
+    // The texels of a frame (content units) in a part of a sheet made partW × partH for box (content
+    // units), rounded as a drawing of the part alone rounds them.
+    static SDL_Rect partTexels(SDL_Rect box, int partW, int partH, SDL_Rect frame);
     // Makes a loading texture now, waiting for its picture when the worker is decoding it (nothing
     // for a texture that is not loading).
     void finishLoading(Texture& texture);
@@ -233,7 +257,8 @@ public:
         std::string path;
         int w = 0, h = 0;
         int regionX = 0, regionY = 0, regionW = 0, regionH = 0;  // a part of the file (sheetFrameTexture)
-        bool operator==(const PictureAsk&) const = default;
+        std::vector<SDL_Rect> frames{};  // the frames packed from that part, in its texels (packedFramesTexture)
+        bool operator==(const PictureAsk& o) const;
     };
     // Keeps every picture asked for from now on in *into (for learning what a screen shows) until
     // called with nullptr.
@@ -296,10 +321,19 @@ private:
         int w = 0, h = 0;
         bool own = true;
         SDL_Rect region{};  // in file pixels; w 0: the whole file
+        std::vector<SDL_Rect> frames{};  // packed from the picture, in its texels (none: not packed)
     };
     std::optional<Fit> fitFor(const std::string& path, double maxW, double maxH);
     std::optional<Fit> frameFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
     static Fit regionFit(const std::string& path, SDL_Rect region, int w, int h);
+    // A region's fit with frames of it to pack (texels of the region's picture).
+    static Fit packedFit(Fit regionFit, std::vector<SDL_Rect> frames);
+    std::optional<Fit> packedFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                    const std::vector<SDL_Rect>& frames, double step);
+    // The picture of a fit, decoded on this thread.
+    static DecodedPicture decodeFit(const std::string& path, const Fit& fit);
+    // What a texture made for a fit keeps of it (its region, its packed frames).
+    static void keepFit(Texture& t, const Fit& fit);
     std::optional<std::pair<int, int>> fileSize(const std::string& path);
     TextureRef ahead(const std::string& path, const Fit& fit);
     // The texture of a fit: cached, else made now from the loader's picture or decoded on the
@@ -307,6 +341,8 @@ private:
     TextureRef madeNow(const std::string& path, const Fit& fit);
     // A texture from a decoded picture (cached under key), or the placeholder when it has none.
     TextureRef cacheDecoded(const std::string& key, const std::string& path, DecodedPicture picture);
+    // The same for a texture given its path and key (and what it keeps of its fit).
+    TextureRef cacheDecoded(const TextureRef& texture, DecodedPicture picture);
     // Fills t with the texture of a decoded picture (or the placeholder); false for the placeholder.
     bool fill(Texture& t, DecodedPicture picture);
     bool unseen(Uint8 alpha8);
