@@ -386,7 +386,7 @@ Renderer::Fit Renderer::packedFit(Fit fit, std::vector<SDL_Rect> frames) {
 std::optional<Renderer::Fit> Renderer::packedFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box,
                                                     const std::vector<SDL_Rect>& frames, double step) {
     auto fit = frameFitFor(path, contentW, contentH, box, step);
-    if (!fit || frames.empty()) return fit;
+    if (!fit || frames.empty() || (softwareRenderer_ && !packedEverywhere_)) return fit;
     std::vector<SDL_Rect> texels;
     texels.reserve(frames.size());
     for (const SDL_Rect& f : frames)

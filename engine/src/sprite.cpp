@@ -124,9 +124,9 @@ TextureRef ImageSheet::keptTexture(Renderer& r, double step, bool ahead) const {
                                                       keptBox_, frames, step)
                          : r.packedFramesTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight,
                                                  keptBox_, frames, step);
-    texturePixelsPerUnit_ = t->placeholder() || t->packedPartWidth() <= 0
-                                ? 1e300
-                                : double(t->packedPartWidth()) / keptBox_.w;
+    // Packed, or the box kept whole (the software renderer): the part's texels per unit either way.
+    const int partW = t->packedPartWidth() > 0 ? t->packedPartWidth() : t->width();
+    texturePixelsPerUnit_ = t->placeholder() || partW <= 0 ? 1e300 : double(partW) / keptBox_.w;
     return t;
 }
 
@@ -202,6 +202,13 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         if (texture_->placeholder()) {
             const SDL_Rect checker{0, 0, 4, 4};
             r.drawTexture(*texture_, &checker, x, y, w, h, m, tint, alpha);
+            return;
+        }
+        if (texture_->packedPartWidth() <= 0) {
+            // The box kept whole: the frame's rectangle in it.
+            const SDL_Rect src = Renderer::partTexels(keptBox_, texture_->width(), texture_->height(),
+                                                      {f.x, f.y, f.width, f.height});
+            r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
             return;
         }
         // The frame's visible texels, at their part of the frame's box: the pixels the whole frame

@@ -173,14 +173,10 @@ TEST_F(SheetTest, AStillSheetKeepsTheFrameItShowsUntilItAnimates) {
     draw();
     TextureRef still = sheet->texture(r);
     ASSERT_TRUE(still);
-    // The frame at its drawn size, 32 × 32, with a transparent texel around it.
-    EXPECT_EQ(still->packedPartWidth(), 32);
-    EXPECT_EQ(still->packedPartHeight(), 32);
-    EXPECT_EQ(still->width(), 34);
-    EXPECT_EQ(still->height(), 34);
+    EXPECT_EQ(still->width(), 32);
+    EXPECT_EQ(still->height(), 32);
     const FrameRect f = sheet->frame(3);
-    const SDL_Rect box{f.x, f.y, f.width, f.height};
-    EXPECT_EQ(r.packedFramesTextureAhead(path, 128, 128, box, {box}, 0.5), still);
+    EXPECT_EQ(r.sheetFrameTextureAhead(path, 128, 128, {f.x, f.y, f.width, f.height}, 0.5), still);
     // The middle and the corners of the drawn frame: frame 3's colour, nothing of its neighbours.
     for (auto [dx, dy] : {std::pair{0, 0}, {-7, -7}, {7, -7}, {-7, 7}, {7, 7}})
         EXPECT_TRUE(near(at(480 + dx, 320 + dy), colourOf(frameColour(3)))) << dx << "," << dy;
@@ -193,9 +189,8 @@ TEST_F(SheetTest, AStillSheetKeepsTheFrameItShowsUntilItAnimates) {
     EXPECT_TRUE(near(at(480, 320), colourOf(frameColour(s->sheetFrame()))));
 }
 
-// A sheet kept at a run of frames (a sprite that plays one sequence) holds those frames alone, cut
-// from their box at the size it is drawn at, asked for ahead at once; each frame of the run shows
-// its own colour; a frame outside brings the whole.
+// A sheet kept at a run of frames (a sprite that plays one sequence) holds their box alone, asked
+// for ahead at once; each frame of the run shows its own colour; a frame outside brings the whole.
 TEST_F(SheetTest, ASheetKeptAtARunOfFramesHoldsTheirBoxAlone) {
     start();
     auto path = writeSheet(res, "run.png", 4, 64, 64, 2);  // frames 3 and 4: the lower half
@@ -205,7 +200,7 @@ TEST_F(SheetTest, ASheetKeptAtARunOfFramesHoldsTheirBoxAlone) {
     sheet->setTextureFitsDrawing(true, 0.5, {ImageSheet::KeptFrames::Kind::range, 3, 4});
     TextureRef part = sheet->texture(r);
     ASSERT_TRUE(part);
-    EXPECT_EQ(part, r.packedFramesTextureAhead(path, 128, 128, {0, 64, 128, 64}, sheet->frameRects(3, 4), 0.5));
+    EXPECT_EQ(part, r.sheetFrameTextureAhead(path, 128, 128, {0, 64, 128, 64}, 0.5));
     auto img = newSprite(nullptr, sheet, {{"all", 1, 4, 400, 0}});
     img->setPosition(480, 320);
     img->xScale = img->yScale = 0.5;
@@ -214,8 +209,8 @@ TEST_F(SheetTest, ASheetKeptAtARunOfFramesHoldsTheirBoxAlone) {
         img->setFrame(n);
         draw();
         EXPECT_EQ(sheet->texture(r), part);
-        EXPECT_EQ(part->packedPartWidth(), 64);
-        EXPECT_EQ(part->packedPartHeight(), 32);
+        EXPECT_EQ(part->width(), 64);
+        EXPECT_EQ(part->height(), 32);
         for (auto [dx, dy] : {std::pair{0, 0}, {-7, -7}, {7, 7}})
             EXPECT_TRUE(near(at(480 + dx, 320 + dy), colourOf(frameColour(n)))) << dx << "," << dy;
     }

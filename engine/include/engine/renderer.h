@@ -206,6 +206,9 @@ public:
     // (no opaque insides, nothing left out under later opaque drawings), the slow way that the
     // shortcuts must match pixel for pixel within kUnseenAlpha8 (for tests).
     void setReferenceDrawing(bool on) { reference_ = on; }
+    // True: sheet frames are packed on the software renderer too (packedFramesTexture; for tests
+    // of the packing).
+    void setPackedFramesEverywhere(bool on) { packedEverywhere_ = on; }
     // False: nothing is culled, every drawing is sent to SDL wherever it lies (for benchmarks
     // whose baseline draws everything where it is, as a program without culling would).
     void setCulling(bool on) { culling_ = on; }
@@ -239,6 +242,11 @@ public:
     // it, and each frame (a rectangle in content units) cut from that part to its visible texels
     // and packed (packFrames), so that the transparent cells and margins take no memory. Cached by
     // path, box, frames and size; the texture says where each frame went (Texture::packedFrames).
+    // A frame's part drawn at its place in the frame's box gives the pixels the whole frame gives
+    // where copies are placed where they are asked (an accelerated renderer). The software
+    // renderer puts a scaled copy on whole pixels first, so that a part of a frame would be
+    // smoothed from other points than the whole: there the box is kept as sheetFrameTexture
+    // keeps it (no packed frames), unless packedFramesEverywhere is set.
     // A file that cannot be read gives the placeholder.
     TextureRef packedFramesTexture(const std::string& path, int contentW, int contentH, SDL_Rect box,
                                    const std::vector<SDL_Rect>& frames, double step);
@@ -404,6 +412,7 @@ private:
     std::vector<DrawCall>* record_ = nullptr;
     bool reference_ = false;
     bool culling_ = true;
+    bool packedEverywhere_ = false;
     std::vector<SDL_Vertex> verts_;  // the frame's triangles (Pending::firstVertex, firstIndex)
     std::vector<int> indices_;
 };
