@@ -350,7 +350,8 @@ DecodedPicture packFrames(SDL_Surface* part, const std::vector<SDL_Rect>& frames
         const SDL_Rect grown{in.x + seen.x - 1, in.y + seen.y - 1, seen.w + 2, seen.h + 2};
         SDL_Rect cut{};
         SDL_IntersectRect(&grown, &in, &cut);
-        auto same = std::find_if(cuts.begin(), cuts.end(), [&](const SDL_Rect& c) { return SDL_RectEquals(&c, &cut); });
+        auto same = std::find_if(cuts.begin(), cuts.end(),
+                                 [&](const SDL_Rect& c) { return SDL_RectEquals(&c, &cut); });
         cutOf[i] = static_cast<int>(same - cuts.begin());
         if (same == cuts.end()) cuts.push_back(cut);
         placed[i].offX = cut.x - asked.x;
@@ -360,8 +361,8 @@ DecodedPicture packFrames(SDL_Surface* part, const std::vector<SDL_Rect>& frames
     sizes.reserve(cuts.size());
     for (const SDL_Rect& c : cuts) sizes.push_back({c.w, c.h});
     const ShelfPacking packing = packShelves(sizes, part->w);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, packing.width), std::max(1, packing.height), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, packing.width), std::max(1, packing.height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) {
         SDL_FreeSurface(part);
         return {};

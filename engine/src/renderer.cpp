@@ -383,10 +383,11 @@ Renderer::Fit Renderer::packedFit(Fit fit, std::vector<SDL_Rect> frames) {
     return fit;
 }
 
-std::optional<Renderer::Fit> Renderer::packedFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box,
-                                                    const std::vector<SDL_Rect>& frames, double step) {
+std::optional<Renderer::Fit> Renderer::packedFitFor(const std::string& path, int contentW, int contentH,
+                                                    SDL_Rect box, const std::vector<SDL_Rect>& frames,
+                                                    double step) {
     auto fit = frameFitFor(path, contentW, contentH, box, step);
-    if (!fit || frames.empty() || (softwareRenderer_ && !packedEverywhere_)) return fit;
+    if (!fit || frames.empty() || !packsFrames()) return fit;
     std::vector<SDL_Rect> texels;
     texels.reserve(frames.size());
     for (const SDL_Rect& f : frames)
@@ -396,7 +397,8 @@ std::optional<Renderer::Fit> Renderer::packedFitFor(const std::string& path, int
 
 DecodedPicture Renderer::decodeFit(const std::string& path, const Fit& fit) {
     const int w = fit.own ? 0 : fit.w, h = fit.own ? 0 : fit.h;
-    if (!fit.frames.empty()) return decodePackedFrames(resolveResourcePath(path), w, h, fit.region, fit.frames);
+    if (!fit.frames.empty())
+        return decodePackedFrames(resolveResourcePath(path), w, h, fit.region, fit.frames);
     return decodePicture(resolveResourcePath(path), w, h, fit.region);
 }
 
@@ -425,7 +427,8 @@ bool Renderer::fill(Texture& t, DecodedPicture p) {
         t.width_ = p.surface->w;
         t.height_ = p.surface->h;
         if (auto it = cache_.find(t.key_); it != cache_.end() && it->second.get() == &t)
-            cacheBytes_ = cacheBytes_ - std::min(cacheBytes_, before) + static_cast<std::size_t>(t.width_) * t.height_ * 4;
+            cacheBytes_ = cacheBytes_ - std::min(cacheBytes_, before) +
+                          static_cast<std::size_t>(t.width_) * t.height_ * 4;
         t.packedFrames_ = std::move(p.packedFrames);
         t.opaque_ = p.opaque;
         t.visible_ = p.visible;
@@ -591,8 +594,9 @@ TextureRef Renderer::packedFramesTexture(const std::string& path, int contentW, 
     return texture(path);
 }
 
-TextureRef Renderer::packedFramesTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
-                                              const std::vector<SDL_Rect>& frames, double step) {
+TextureRef Renderer::packedFramesTextureAhead(const std::string& path, int contentW, int contentH,
+                                              SDL_Rect box, const std::vector<SDL_Rect>& frames,
+                                              double step) {
     ensureTarget();
     auto fit = packedFitFor(path, contentW, contentH, box, frames, step);
     if (!fit || !renderer_) return texture(path);

@@ -126,9 +126,16 @@ void Scenes::preloadFor(const std::string& name, const std::string& ledFrom) {
 TextureRef scenePictureAhead(Renderer& r, const ScenePicture& p) {
     if (p.sheetScale <= 0 || p.sheetContentW <= 0 || p.sheetContentH <= 0) return r.textureAhead(p.path);
     const double step = ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-    if (p.frameW <= 0 || p.frameH <= 0) return r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step);
+    if (p.frameW <= 0 || p.frameH <= 0) {
+        // Every frame of the sheet, packed where the renderer packs them (as ImageSheet does).
+        if (!p.frames.empty() && r.packsFrames())
+            return r.packedFramesTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
+                                              {0, 0, p.sheetContentW, p.sheetContentH}, p.frames, step);
+        return r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step);
+    }
     const SDL_Rect box{p.frameX, p.frameY, p.frameW, p.frameH};
-    if (!p.frames.empty()) return r.packedFramesTextureAhead(p.path, p.sheetContentW, p.sheetContentH, box, p.frames, step);
+    if (!p.frames.empty())
+        return r.packedFramesTextureAhead(p.path, p.sheetContentW, p.sheetContentH, box, p.frames, step);
     return r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH, box, step);
 }
 

@@ -118,16 +118,59 @@ std::vector<SDL_Rect> ImageSheet::frameRects(int first, int last) const {
     return out;
 }
 
+SDL_Rect ImageSheet::packedBox() const {
+    // Every frame: the whole sheet's box, which the part then covers as a fitted texture would.
+    if (kept_.kind == KeptFrames::Kind::all)
+        return {0, 0, table_.sheetContentWidth, table_.sheetContentHeight};
+    return keptBox_;
+}
+
+int ImageSheet::firstPacked() const {
+    return kept_.kind == KeptFrames::Kind::all ? 1 : std::max(kept_.first, 1);
+}
+
 TextureRef ImageSheet::keptTexture(Renderer& r, double step, bool ahead) const {
-    const std::vector<SDL_Rect> frames = frameRects(kept_.first, kept_.last);
-    TextureRef t = ahead ? r.packedFramesTextureAhead(path_, table_.sheetContentWidth, table_.sheetContentHeight,
-                                                      keptBox_, frames, step)
+    const bool all = kept_.kind == KeptFrames::Kind::all;
+    const std::vector<SDL_Rect> frames = frameRects(firstPacked(), all ? frameCount() : kept_.last);
+    const SDL_Rect box = packedBox();
+    TextureRef t = ahead ? r.packedFramesTextureAhead(path_, table_.sheetContentWidth,
+                                                      table_.sheetContentHeight, box, frames, step)
                          : r.packedFramesTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight,
-                                                 keptBox_, frames, step);
+                                                 box, frames, step);
     // Packed, or the box kept whole (the software renderer): the part's texels per unit either way.
     const int partW = t->packedPartWidth() > 0 ? t->packedPartWidth() : t->width();
-    texturePixelsPerUnit_ = t->placeholder() || partW <= 0 ? 1e300 : double(partW) / keptBox_.w;
+    texturePixelsPerUnit_ = t->placeholder() || partW <= 0 ? 1e300 : double(partW) / box.w;
     return t;
+}
+
+void ImageSheet::drawKept(Renderer& r, int n, double x, double y, double w, double h, const Affine& m,
+                          Color tint, float alpha, double need, double leastStep) const {
+    const FrameRect f = frame(n);
+    if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) r.finishLoading(*texture_);
+    if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_)
+        texture_ = keptTexture(r, std::max(leastStep, fittedUnitPixels(need)), false);
+    if (texture_->placeholder()) {
+        const SDL_Rect checker{0, 0, 4, 4};
+        r.drawTexture(*texture_, &checker, x, y, w, h, m, tint, alpha);
+        return;
+    }
+    if (texture_->packedPartWidth() <= 0) {
+        // The box kept whole: the frame's rectangle in it.
+        const SDL_Rect src = Renderer::partTexels(packedBox(), texture_->width(), texture_->height(),
+                                                  {f.x, f.y, f.width, f.height});
+        r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
+        return;
+    }
+    // The frame's visible texels, at their part of the frame's box: the pixels the whole frame
+    // would give there. A frame with nothing visible draws nothing.
+    const auto& packed = texture_->packedFrames();
+    const std::size_t at = static_cast<std::size_t>(n - firstPacked());
+    if (at >= packed.size() || packed[at].at.w <= 0 || packed[at].frameW <= 0 || packed[at].frameH <= 0)
+        return;
+    const PackedFrame& pf = packed[at];
+    const double kx = w / pf.frameW, ky = h / pf.frameH;
+    r.drawTexture(*texture_, &pf.at, x + pf.offX * kx, y + pf.offY * ky, pf.at.w * kx, pf.at.h * ky, m, tint,
+                  alpha);
 }
 
 bool ImageSheet::keeps(int n) const {
@@ -165,6 +208,10 @@ void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale, KeptFrames
         return;
     }
     if (texture_ && !texture_->placeholder() && step <= texturePixelsPerUnit_) return;
+    if (r.packsFrames()) {
+        texture_ = keptTexture(r, step, true);
+        return;
+    }
     texture_ = r.fittedTextureAhead(path_, table_.sheetContentWidth * step, table_.sheetContentHeight * step);
     texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / table_.sheetContentWidth;
 }
@@ -196,30 +243,7 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         if (r.culled(x, y, w, h, m)) return;
         const double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                      std::hypot(m.c, m.d) * std::fabs(h) / f.height);
-        if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) r.finishLoading(*texture_);
-        if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_)
-            texture_ = keptTexture(r, std::max(keptStep_, fittedUnitPixels(need)), false);
-        if (texture_->placeholder()) {
-            const SDL_Rect checker{0, 0, 4, 4};
-            r.drawTexture(*texture_, &checker, x, y, w, h, m, tint, alpha);
-            return;
-        }
-        if (texture_->packedPartWidth() <= 0) {
-            // The box kept whole: the frame's rectangle in it.
-            const SDL_Rect src = Renderer::partTexels(keptBox_, texture_->width(), texture_->height(),
-                                                      {f.x, f.y, f.width, f.height});
-            r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
-            return;
-        }
-        // The frame's visible texels, at their part of the frame's box: the pixels the whole frame
-        // would give there. A frame with nothing visible draws nothing.
-        const auto& packed = texture_->packedFrames();
-        const std::size_t at = static_cast<std::size_t>(n - std::max(kept_.first, 1));
-        if (at >= packed.size() || packed[at].at.w <= 0 || packed[at].frameW <= 0 || packed[at].frameH <= 0) return;
-        const PackedFrame& pf = packed[at];
-        const double kx = w / pf.frameW, ky = h / pf.frameH;
-        r.drawTexture(*texture_, &pf.at, x + pf.offX * kx, y + pf.offY * ky, pf.at.w * kx, pf.at.h * ky, m, tint,
-                      alpha);
+        drawKept(r, n, x, y, w, h, m, tint, alpha, need, keptStep_);
         return;
     }
     if (kept_.kind != KeptFrames::Kind::all) {
@@ -234,6 +258,12 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         // Drawn pixels per content unit of the sheet, in the larger direction.
         double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                std::hypot(m.c, m.d) * std::fabs(h) / f.height);
+        if (r.packsFrames()) {
+            // Every frame packed, cut from the texture a fitted sheet would have.
+            if (r.culled(x, y, w, h, m)) return;
+            drawKept(r, n, x, y, w, h, m, tint, alpha, need, 0);
+            return;
+        }
         if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) {
             if (r.culled(x, y, w, h, m)) return;
             r.finishLoading(*texture_);

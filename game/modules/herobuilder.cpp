@@ -252,7 +252,9 @@ void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::
     if (!sheet) return;
     const engine::FrameTable& frames = sheet->getSheet();
     engine::ScenePicture p{data::imageSheet(*r, layer), scale, frames.sheetContentWidth, frames.sheetContentHeight};
-    if (part != Part::all) {
+    if (part == Part::all)
+        for (const engine::FrameRect& f : frames.frames) p.frames.push_back({f.x, f.y, f.width, f.height});
+    else {
         // The frames as the sprite's sequence has them (Sprite clamps a sequence to the sheet).
         const data::Action action = part == Part::run ? data::Action::run : data::Action::stand;
         const auto start = sheet->getFrameIndex(data::startName(*r, action, layer));

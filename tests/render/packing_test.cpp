@@ -59,7 +59,8 @@ TEST(ShelfPacking, PlacesEachRectangleApartOnShelvesTallestFirst) {
             EXPECT_TRUE(a.x >= 1 && a.y >= 1 && a.x + a.w + 1 <= p.width && a.y + a.h + 1 <= p.height) << i;
             for (std::size_t j = 0; j < i; ++j) {
                 if (p.places[j].x < 0) continue;
-                EXPECT_TRUE(apart(a, {p.places[j].x, p.places[j].y, c.sizes[j].x, c.sizes[j].y}, 1)) << i << " " << j;
+                EXPECT_TRUE(apart(a, {p.places[j].x, p.places[j].y, c.sizes[j].x, c.sizes[j].y}, 1))
+                    << i << " " << j;
             }
         }
     }
@@ -81,12 +82,13 @@ TEST(PackedFrames, EachFrameKeepsItsVisibleTexelsAndATexelAroundThemWithinTheFra
         for (int x = 0; x < 50; ++x) setPixel(part, x, y, 0x00102030u + static_cast<Uint32>(x + 64 * y));
     auto blob = [&](SDL_Rect r) {
         for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) setPixel(part, x, y, 0x80000000u | static_cast<Uint32>(x * 7 + y));
+            for (int x = r.x; x < r.x + r.w; ++x)
+                setPixel(part, x, y, 0x80000000u | static_cast<Uint32>(x * 7 + y));
     };
-    blob({3, 4, 3, 3});    // within frame a
-    blob({20, 0, 2, 2});   // frame c: at its top left corner
-    blob({30, 0, 10, 20}); // frame d: all of it
-    blob({45, 9, 1, 1});   // frame e: one texel
+    blob({3, 4, 3, 3});     // within frame a
+    blob({20, 0, 2, 2});    // frame c: at its top left corner
+    blob({30, 0, 10, 20});  // frame d: all of it
+    blob({45, 9, 1, 1});    // frame e: one texel
     struct Frame {
         const char* what;
         SDL_Rect frame;  // in the part
@@ -122,7 +124,8 @@ TEST(PackedFrames, EachFrameKeepsItsVisibleTexelsAndATexelAroundThemWithinTheFra
         int wrong = 0;
         for (int y = 0; y < f.kept.h; ++y)
             for (int x = 0; x < f.kept.w; ++x)
-                wrong += pixel(p.surface, got.at.x + x, got.at.y + y) != pixel(copy, f.kept.x + x, f.kept.y + y);
+                wrong +=
+                    pixel(p.surface, got.at.x + x, got.at.y + y) != pixel(copy, f.kept.x + x, f.kept.y + y);
         EXPECT_EQ(wrong, 0);
         for (int x = got.at.x - 1; x <= got.at.x + got.at.w; ++x)
             for (int y : {got.at.y - 1, got.at.y + got.at.h}) wrong += pixel(p.surface, x, y) != 0;
@@ -130,7 +133,8 @@ TEST(PackedFrames, EachFrameKeepsItsVisibleTexelsAndATexelAroundThemWithinTheFra
             for (int x : {got.at.x - 1, got.at.x + got.at.w}) wrong += pixel(p.surface, x, y) != 0;
         EXPECT_EQ(wrong, 0) << "the gutter";
     }
-    EXPECT_TRUE(SDL_RectEquals(&p.packedFrames[0].at, &p.packedFrames[5].at)) << "a frame asked twice is packed once";
+    EXPECT_TRUE(SDL_RectEquals(&p.packedFrames[0].at, &p.packedFrames[5].at))
+        << "a frame asked twice is packed once";
     // Nothing but the kept texels and their gutters: 5×5, 3×3, 10×20 and 3×3 on two shelves.
     EXPECT_LE(p.surface->w * p.surface->h, 25 * 23);
     SDL_FreeSurface(copy);
@@ -151,8 +155,8 @@ std::string writeFigureSheet(const fs::path& res, const std::string& rel) {
     });
     std::string json = R"({"sheetContentWidth":72,"sheetContentHeight":40,"frames":[)";
     for (int i = 0; i < 6; ++i)
-        json += (i ? "," : "") + std::string(R"({"x":)") + std::to_string(fw * (i % cols)) +
-                R"(,"y":)" + std::to_string(fh * (i / cols)) + R"(,"width":24,"height":20})";
+        json += (i ? "," : "") + std::string(R"({"x":)") + std::to_string(fw * (i % cols)) + R"(,"y":)" +
+                std::to_string(fh * (i / cols)) + R"(,"width":24,"height":20})";
     json += R"(],"frameIndex":{}})";
     fs::path j = res / rel;
     j.replace_extension(".json");
@@ -170,7 +174,8 @@ protected:
             for (int x = box.x; x < box.x + box.w; ++x) {
                 const Color c = px(x, y);
                 out.push_back(static_cast<Uint32>(std::lround(c.r * 255)) << 16 |
-                              static_cast<Uint32>(std::lround(c.g * 255)) << 8 | static_cast<Uint32>(std::lround(c.b * 255)));
+                              static_cast<Uint32>(std::lround(c.g * 255)) << 8 |
+                              static_cast<Uint32>(std::lround(c.b * 255)));
             }
         return out;
     }
@@ -231,7 +236,8 @@ TEST_F(PackedSheetTest, FramesDrawnFromThePackedTextureAreTheWholeSheetsPixels) 
             for (std::size_t i = 0; i < shots[0].size(); ++i) {
                 differ += shots[0][i] != shots[1][i];
                 for (int sh : {0, 8, 16})
-                    most = std::max(most, std::abs(int(shots[0][i] >> sh & 0xff) - int(shots[1][i] >> sh & 0xff)));
+                    most = std::max(most,
+                                    std::abs(int(shots[0][i] >> sh & 0xff) - int(shots[1][i] >> sh & 0xff)));
             }
             EXPECT_EQ(differ, 0) << "by up to " << most << " of 255";
         }

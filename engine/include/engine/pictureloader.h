@@ -98,8 +98,8 @@ public:
     // Queues a file under key, to be decoded at w × h (0 × 0: its own size). Nothing when the key
     // is queued, being decoded or ready already. With frames (rectangles of the w × h picture), they
     // are packed as decodePackedFrames packs them.
-    void request(const std::string& key, const std::filesystem::path& file, int w, int h, SDL_Rect region = {},
-                 std::vector<SDL_Rect> frames = {});
+    void request(const std::string& key, const std::filesystem::path& file, int w, int h,
+                 SDL_Rect region = {}, std::vector<SDL_Rect> frames = {});
     // True when the key is queued, being decoded or ready.
     bool has(const std::string& key) const;
     // The picture of a key, which leaves the loader: decoded here when it is still queued, waited

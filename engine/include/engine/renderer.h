@@ -209,6 +209,8 @@ public:
     // True: sheet frames are packed on the software renderer too (packedFramesTexture; for tests
     // of the packing).
     void setPackedFramesEverywhere(bool on) { packedEverywhere_ = on; }
+    // True where packedFramesTexture packs the frames.
+    bool packsFrames() const { return !softwareRenderer_ || packedEverywhere_; }
     // False: nothing is culled, every drawing is sent to SDL wherever it lies (for benchmarks
     // whose baseline draws everything where it is, as a program without culling would).
     void setCulling(bool on) { culling_ = on; }
@@ -265,7 +267,8 @@ public:
         std::string path;
         int w = 0, h = 0;
         int regionX = 0, regionY = 0, regionW = 0, regionH = 0;  // a part of the file (sheetFrameTexture)
-        std::vector<SDL_Rect> frames{};  // the frames packed from that part, in its texels (packedFramesTexture)
+        // The frames packed from that part, in its texels (packedFramesTexture).
+        std::vector<SDL_Rect> frames{};
         bool operator==(const PictureAsk& o) const;
     };
     // Keeps every picture asked for from now on in *into (for learning what a screen shows) until

@@ -84,8 +84,9 @@ struct ScenePicture {
     // (frameW > 0) one frame of the sheet, kept alone, for a sheet drawn at that frame only
     // (ImageSheet::setTextureFitsDrawing's oneFrame): its box in the sheet's content units.
     int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
-    // With a box: the frames kept within it (content units, in the sheet's order, as
-    // ImageSheet::frameRects gives them), packed into one texture as the sheet's kept frames are.
+    // The frames the sheet's texture packs (content units, in the sheet's order, as
+    // ImageSheet::frameRects gives them): with a box, those kept within it; without, every frame of
+    // a sheet fitted to its drawings (packed where the renderer packs frames).
     std::vector<SDL_Rect> frames{};
 };
 // The texture a scene's picture names, decoded ahead (Renderer::textureAhead and its kin).

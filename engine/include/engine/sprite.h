@@ -115,8 +115,16 @@ private:
     mutable SDL_Rect keptBox_{};  // content units; w 0 for firstDrawn until it is drawn
     double keptStep_ = 0;         // the least pixels per unit for the part, from expectedScale
     bool keeps(int n) const;
-    // The texture of the kept frames at step pixels per content unit (decoded ahead, or now).
+    // The packed frames: the kept ones, or every frame of a sheet fitted to its drawings where the
+    // renderer packs frames (Renderer::packsFrames); their box, and the first one's number.
+    SDL_Rect packedBox() const;
+    int firstPacked() const;
+    // The texture of the packed frames at step pixels per content unit (decoded ahead, or now).
     TextureRef keptTexture(Renderer& r, double step, bool ahead) const;
+    // Draws frame n from it, made again (at leastStep or more) when it has fewer pixels per unit
+    // than the drawing needs.
+    void drawKept(Renderer& r, int n, double x, double y, double w, double h, const Affine& m, Color tint,
+                  float alpha, double need, double leastStep) const;
 };
 
 using SheetRef = std::shared_ptr<ImageSheet>;
