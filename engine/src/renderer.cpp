@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -375,10 +377,14 @@ SDL_Rect Renderer::partTexels(SDL_Rect box, int partW, int partH, SDL_Rect frame
 }
 
 Renderer::Fit Renderer::packedFit(Fit fit, std::vector<SDL_Rect> frames) {
-    fit.key += " packed";
+    // The frames named by their count and a hash of their rectangles, so that the key stays short.
+    std::string rects;
     for (const SDL_Rect& f : frames)
-        fit.key += " " + std::to_string(f.x) + "," + std::to_string(f.y) + "," + std::to_string(f.w) + "x" +
-                   std::to_string(f.h);
+        rects += std::to_string(f.x) + "," + std::to_string(f.y) + "," + std::to_string(f.w) + "x" +
+                 std::to_string(f.h) + ";";
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(rects)));
+    fit.key += " packed " + std::to_string(frames.size()) + " frames " + hash;
     fit.frames = std::move(frames);
     return fit;
 }
