@@ -489,11 +489,11 @@ TextureRef Renderer::pictureAhead(const PictureAsk& picture) {
     auto size = fileSize(picture.path);
     if (!size || !renderer_) return texture(picture.path);
     Fit fit{picture.path, size->first, size->second, true};
-    if (picture.regionW > 0 && picture.regionH > 0 && picture.w > 0 && picture.h > 0)
+    if (picture.regionW > 0 && picture.regionH > 0 && picture.w > 0 && picture.h > 0) {
         fit = regionFit(picture.path, {picture.regionX, picture.regionY, picture.regionW, picture.regionH}, picture.w,
                         picture.h);
-    if (fit.region.w > 0 && !picture.frames.empty()) fit = packedFit(fit, picture.frames);
-    else if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
+        if (!picture.frames.empty()) fit = packedFit(fit, picture.frames);
+    } else if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
         fit = Fit{picture.path + "@" + std::to_string(picture.w) + "x" + std::to_string(picture.h), picture.w,
                   picture.h, false};
     return ahead(picture.path, fit);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,35 @@ TEST_F(PackedSheetTest, FramesDrawnFromThePackedTextureAreTheWholeSheetsPixels) 
             EXPECT_EQ(differ, 0) << "by up to " << most << " of 255";
         }
         EXPECT_EQ(packed->texture(engine->renderer())->packedFrames().size(), c.packedHere ? 5u : 0u);
+    }
+}
+
+// What a screen was seen to ask for (Renderer::recordPictures) is asked for again ahead as the
+// very texture it was: a whole file, a file fitted smaller, a frame's box, and packed frames.
+TEST_F(PackedSheetTest, APictureRecordedForAScreenComesBackAsTheSameTexture) {
+    start();
+    const std::string path = writeFigureSheet(res, "figures.png");
+    Renderer& r = engine->renderer();
+    r.setPackedFramesEverywhere(true);
+    const SDL_Rect box{24, 0, 48, 20}, second{24, 0, 24, 20}, third{48, 0, 24, 20};
+    struct Case {
+        const char* what;
+        std::function<TextureRef()> ask;
+    };
+    const Case cases[] = {
+        {"the whole file", [&] { return r.texture(path); }},
+        {"fitted smaller", [&] { return r.fittedTexture(path, 36, 20); }},
+        {"a frame's box", [&] { return r.sheetFrameTexture(path, 72, 40, second, 0.5); }},
+        {"packed frames", [&] { return r.packedFramesTexture(path, 72, 40, box, {second, third}, 0.5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Renderer::PictureAsk> seen;
+        r.recordPictures(&seen);
+        TextureRef asked = c.ask();
+        r.recordPictures(nullptr);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(r.pictureAhead(seen[0]), asked) << asked->cacheKey();
     }
 }
 
