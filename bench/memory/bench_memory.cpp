@@ -9,9 +9,11 @@
 // after one of its frames) is printed with the screen it fell on, so that a later round's higher
 // peak shows where it comes from.
 // ZINNOA_MEMORY_HOLDINGS prints what the game held (pictures, sounds) at each round's peak.
+// Arguments: [width height] (960 640). With DISPLAY set and ZINNOA_MEMORY_WINDOW, the rounds are
+// drawn in a real window of that size instead, as a player's screen shows them.
 //
 // The baseline printed beside it is the same process before the game starts: the engine with its
-// offscreen surface, fonts and sound device open and no screen shown.
+// offscreen surface (or its window), fonts and sound device open and no screen shown.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,8 +28,11 @@
 #include "route.h"
 #include "startup.h"
 
-int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+int main(int argc, char** argv) {
+    const bool windowed = std::getenv("DISPLAY") != nullptr && std::getenv("ZINNOA_MEMORY_WINDOW") != nullptr;
+    const bool sized = argc >= 3;
+    const int w = sized ? std::atoi(argv[1]) : 960, h = sized ? std::atoi(argv[2]) : 640;
+    if (!windowed) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::filesystem::path docs =
         std::filesystem::temp_directory_path() / ("zinnoa-bench-memory-" + std::to_string(getpid()));
@@ -39,14 +44,19 @@ int main() {
     constexpr int kRounds = 4;
     {
         engine::Engine::Options o;
-        o.headless = true;
+        o.headless = !windowed;
         o.audio = true;
-        o.renderEveryFrame = true;
+        o.renderEveryFrame = !windowed;
+        if (sized || windowed) {
+            o.windowWidth = w;
+            o.windowHeight = h;
+        }
         o.resourceDir = ZINNOA_RES_DIR;
         o.documentsDir = docs;
         engine::Engine e(o);
+        if (sized && !windowed) e.resize(w, h);
         bare = route::statusMB("VmRSS");
-        route::Driver d(e, false, false);
+        route::Driver d(e, windowed, false);
         d.keepHoldingsAtPeak = std::getenv("ZINNOA_MEMORY_HOLDINGS") != nullptr;
         game::registerModules(e.modules());
         game::startUp();
@@ -71,7 +81,10 @@ int main() {
     std::error_code ec;
     std::filesystem::remove_all(docs, ec);
 
-    std::printf("engine alone (baseline: headless engine, fonts and sound open, no screen): %.0f MB\n", bare);
+    std::printf("%s\n", windowed ? ("in a window at " + std::to_string(w) + "x" + std::to_string(h)).c_str()
+                                 : ("headless at " + std::to_string(w) + "x" + std::to_string(h)).c_str());
+    std::printf("engine alone (baseline: %s engine, fonts and sound open, no screen): %.0f MB\n",
+                windowed ? "windowed" : "headless", bare);
     std::printf("peak resident, first round (start, language, intro, wheel, menu, heroes, wardrobe, "
                 "level select, level 1 won, level 2 lost, boss, menu): %.0f MB (%.1fx the baseline)\n",
                 firstPeak, firstPeak / bare);

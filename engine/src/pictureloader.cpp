@@ -439,12 +439,15 @@ std::vector<PictureRegion> surfaceRegions(const SDL_Surface* s, SDL_Rect visible
     return out;
 }
 
-DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
+namespace {
+
+// The pixels decodePicture gives, in ARGB8888 (nullptr when they cannot be made).
+SDL_Surface* decodeSurface(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
     const bool inPart = region.w > 0 && region.h > 0;
     SDL_Surface* s = inPart ? decodePartRows(file, region) : nullptr;
     const bool rowsCut = s != nullptr;
     if (!s) s = IMG_Load(file.c_str());
-    if (!s) return {};
+    if (!s) return nullptr;
     if (inPart && !rowsCut) {
         SDL_Rect whole{0, 0, s->w, s->h}, part{};
         if (!SDL_IntersectRect(&region, &whole, &part)) part = {0, 0, 1, 1};
@@ -458,26 +461,139 @@ DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SD
             }
         }
         SDL_FreeSurface(s);
-        if (!cut) return {};
+        if (!cut) return nullptr;
         s = cut;
     }
     if (w > 0 && h > 0 && (w < s->w || h < s->h)) {
         s = shrink(s, w, h);
-        if (!s) return {};
+        if (!s) return nullptr;
     }
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
-        if (!argb) return {};
+        if (!argb) return nullptr;
         s = argb;
     }
+    return s;
+}
+
+DecodedPicture analysed(SDL_Surface* s) {
+    if (!s) return {};
     const bool opaque = surfaceIsOpaque(s);
     const SDL_Rect visible = surfaceVisibleRect(s);
-    if (opaque) return {s, true, visible, visible, {}};
+    if (opaque) return {s, true, visible, visible, {}, {}};
     // A big ragged picture is drawn by its regions; the one opaque inside serves the rest.
     std::vector<PictureRegion> regions = surfaceRegions(s, visible);
     const SDL_Rect inside = regions.empty() ? surfaceOpaqueRect(s, visible) : SDL_Rect{};
-    return {s, false, visible, inside, std::move(regions)};
+    return {s, false, visible, inside, std::move(regions), {}};
+}
+
+}  // namespace
+
+DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region) {
+    return analysed(decodeSurface(file, w, h, region));
+}
+
+ShelfPacking packShelves(const std::vector<SDL_Point>& sizes, int rowWidth, int gutter) {
+    ShelfPacking out;
+    out.places.assign(sizes.size(), SDL_Point{-1, -1});
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (sizes[i].x > 0 && sizes[i].y > 0) order.push_back(i);
+    if (order.empty()) return out;
+    // The tallest first, so that each shelf wastes little above its shorter rectangles.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sizes[a].y != sizes[b].y ? sizes[a].y > sizes[b].y : sizes[a].x > sizes[b].x;
+    });
+    int x = gutter, y = gutter, shelf = 0;
+    for (std::size_t i : order) {
+        const SDL_Point size = sizes[i];
+        if (x > gutter && x + size.x + gutter > rowWidth) {
+            y += shelf + gutter;
+            x = gutter;
+            shelf = 0;
+        }
+        out.places[i] = {x, y};
+        x += size.x + gutter;
+        shelf = std::max(shelf, size.y);
+        out.width = std::max(out.width, x);
+    }
+    out.height = y + shelf + gutter;
+    return out;
+}
+
+DecodedPicture packFrames(SDL_Surface* part, const std::vector<SDL_Rect>& frames) {
+    if (!part) return {};
+    if (part->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(part)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(part, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(part);
+        if (!argb) return {};
+        part = argb;
+    }
+    const SDL_Rect whole{0, 0, part->w, part->h};
+    std::vector<PackedFrame> placed(frames.size());
+    std::vector<SDL_Rect> cuts;  // the texels kept, in the part: one for each distinct cut
+    std::vector<int> cutOf(frames.size(), -1);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const SDL_Rect& asked = frames[i];
+        placed[i].frameW = asked.w;
+        placed[i].frameH = asked.h;
+        SDL_Rect in{};
+        if (!SDL_IntersectRect(&asked, &whole, &in)) continue;
+        // The frame's pixels seen as a surface of their own, without a copy.
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<Uint8*>(part->pixels) + in.y * part->pitch + in.x * 4, in.w, in.h, 32, part->pitch,
+            SDL_PIXELFORMAT_ARGB8888);
+        if (!view) continue;
+        const SDL_Rect seen = surfaceVisibleRect(view);
+        SDL_FreeSurface(view);
+        if (seen.w <= 0) continue;
+        const SDL_Rect grown{in.x + seen.x - 1, in.y + seen.y - 1, seen.w + 2, seen.h + 2};
+        SDL_Rect cut{};
+        SDL_IntersectRect(&grown, &in, &cut);
+        auto same = std::find_if(cuts.begin(), cuts.end(),
+                                 [&](const SDL_Rect& c) { return SDL_RectEquals(&c, &cut); });
+        cutOf[i] = static_cast<int>(same - cuts.begin());
+        if (same == cuts.end()) cuts.push_back(cut);
+        placed[i].offX = cut.x - asked.x;
+        placed[i].offY = cut.y - asked.y;
+    }
+    std::vector<SDL_Point> sizes;
+    sizes.reserve(cuts.size());
+    for (const SDL_Rect& c : cuts) sizes.push_back({c.w, c.h});
+    const ShelfPacking packing = packShelves(sizes, part->w);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, packing.width), std::max(1, packing.height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        SDL_FreeSurface(part);
+        return {};
+    }
+    std::memset(out->pixels, 0, static_cast<std::size_t>(out->pitch) * out->h);  // the gutters: transparent
+    for (std::size_t c = 0; c < cuts.size(); ++c) {
+        const SDL_Rect& from = cuts[c];
+        const SDL_Point to = packing.places[c];
+        for (int y = 0; y < from.h; ++y)
+            std::memcpy(static_cast<Uint8*>(out->pixels) + (to.y + y) * out->pitch + to.x * 4,
+                        static_cast<const Uint8*>(part->pixels) + (from.y + y) * part->pitch + from.x * 4,
+                        static_cast<std::size_t>(from.w) * 4);
+    }
+    SDL_FreeSurface(part);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (cutOf[i] >= 0) {
+            const SDL_Rect& from = cuts[static_cast<std::size_t>(cutOf[i])];
+            const SDL_Point to = packing.places[static_cast<std::size_t>(cutOf[i])];
+            placed[i].at = {to.x, to.y, from.w, from.h};
+        }
+    DecodedPicture p = analysed(out);
+    p.packedFrames = std::move(placed);
+    return p;
+}
+
+DecodedPicture decodePackedFrames(const std::filesystem::path& file, int w, int h, SDL_Rect region,
+                                  const std::vector<SDL_Rect>& frames) {
+    SDL_Surface* part = decodeSurface(file, w, h, region);
+    if (!part) return {};
+    return packFrames(part, frames);
 }
 
 std::optional<std::pair<int, int>> pictureFileSize(const std::filesystem::path& file) {
@@ -521,14 +637,19 @@ PictureLoader::~PictureLoader() {
         if (p.surface) SDL_FreeSurface(p.surface);
 }
 
+DecodedPicture PictureLoader::decode(const Job& job) {
+    if (!job.frames.empty()) return decodePackedFrames(job.file, job.w, job.h, job.region, job.frames);
+    return decodePicture(job.file, job.w, job.h, job.region);
+}
+
 void PictureLoader::request(const std::string& key, const std::filesystem::path& file, int w, int h,
-                            SDL_Rect region) {
+                            SDL_Rect region, std::vector<SDL_Rect> frames) {
     {
         std::lock_guard lock(m_);
         if (stop_ || busy_.count(key) || ready_.count(key) ||
             std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; }))
             return;
-        queue_.push_back({key, file, w, h, region});
+        queue_.push_back({key, file, w, h, region, std::move(frames)});
         // Two workers: a big picture does not hold up the small ones behind it for long.
         constexpr std::size_t kWorkers = 2;
         if (workers_.size() < kWorkers) {
@@ -586,7 +707,7 @@ std::optional<DecodedPicture> PictureLoader::take(const std::string& key) {
         Job job = std::move(*queued);
         queue_.erase(queued);
         lock.unlock();
-        return decodePicture(job.file, job.w, job.h, job.region);
+        return decode(job);
     }
     if (auto busy = busy_.find(key); busy != busy_.end() && !busy->second)
         done_.wait(lock, [&] { return !busy_.count(key); });
@@ -653,7 +774,7 @@ void PictureLoader::loop() {
         queue_.pop_front();
         busy_[job.key] = false;
         lock.unlock();
-        DecodedPicture p = decodePicture(job.file, job.w, job.h, job.region);
+        DecodedPicture p = decode(job);
         lock.lock();
         auto busy = busy_.find(job.key);
         if (busy->second || stop_) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -411,14 +413,76 @@ std::optional<Renderer::Fit> Renderer::frameFitFor(const std::string& path, int 
     return regionFit(path, region, w, h);
 }
 
+SDL_Rect Renderer::partTexels(SDL_Rect box, int partW, int partH, SDL_Rect frame) {
+    if (box.w <= 0 || box.h <= 0) return {};
+    const double sx = double(partW) / box.w, sy = double(partH) / box.h;
+    const int x0 = static_cast<int>(std::lround((frame.x - box.x) * sx));
+    const int y0 = static_cast<int>(std::lround((frame.y - box.y) * sy));
+    const int x1 = static_cast<int>(std::lround((frame.x + frame.w - box.x) * sx));
+    const int y1 = static_cast<int>(std::lround((frame.y + frame.h - box.y) * sy));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+Renderer::Fit Renderer::packedFit(Fit fit, std::vector<SDL_Rect> frames) {
+    // The frames named by their count and a hash of their rectangles, so that the key stays short.
+    std::string rects;
+    for (const SDL_Rect& f : frames)
+        rects += std::to_string(f.x) + "," + std::to_string(f.y) + "," + std::to_string(f.w) + "x" +
+                 std::to_string(f.h) + ";";
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(rects)));
+    fit.key += " packed " + std::to_string(frames.size()) + " frames " + hash;
+    fit.frames = std::move(frames);
+    return fit;
+}
+
+std::optional<Renderer::Fit> Renderer::packedFitFor(const std::string& path, int contentW, int contentH,
+                                                    SDL_Rect box, const std::vector<SDL_Rect>& frames,
+                                                    double step) {
+    auto fit = frameFitFor(path, contentW, contentH, box, step);
+    if (!fit || frames.empty() || !packsFrames()) return fit;
+    std::vector<SDL_Rect> texels;
+    texels.reserve(frames.size());
+    for (const SDL_Rect& f : frames)
+        texels.push_back(f.w > 0 && f.h > 0 ? partTexels(box, fit->w, fit->h, f) : SDL_Rect{});
+    return packedFit(*fit, std::move(texels));
+}
+
+DecodedPicture Renderer::decodeFit(const std::string& path, const Fit& fit) {
+    const int w = fit.own ? 0 : fit.w, h = fit.own ? 0 : fit.h;
+    if (!fit.frames.empty())
+        return decodePackedFrames(resolveResourcePath(path), w, h, fit.region, fit.frames);
+    return decodePicture(resolveResourcePath(path), w, h, fit.region);
+}
+
+void Renderer::keepFit(Texture& t, const Fit& fit) {
+    t.region_ = fit.region;
+    t.packedAsked_ = fit.frames;
+    t.packedPartW_ = fit.frames.empty() ? 0 : fit.w;
+    t.packedPartH_ = fit.frames.empty() ? 0 : fit.h;
+}
+
+bool Renderer::PictureAsk::operator==(const PictureAsk& o) const {
+    return path == o.path && w == o.w && h == o.h && regionX == o.regionX && regionY == o.regionY &&
+           regionW == o.regionW && regionH == o.regionH &&
+           std::equal(frames.begin(), frames.end(), o.frames.begin(), o.frames.end(),
+                      [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); });
+}
+
 bool Renderer::fill(Texture& t, DecodedPicture p) {
     SDL_Texture* tex = (p.surface && renderer_) ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         t.linear_ = true;  // smoothed when scaled; sampled unsmoothed where drawn pixel for pixel
+        // Packed frames take the room they need, known once they are cut: the cache counts that.
+        const std::size_t before = static_cast<std::size_t>(t.width_) * t.height_ * 4;
         t.width_ = p.surface->w;
         t.height_ = p.surface->h;
+        if (auto it = cache_.find(t.key_); it != cache_.end() && it->second.get() == &t)
+            cacheBytes_ = cacheBytes_ - std::min(cacheBytes_, before) +
+                          static_cast<std::size_t>(t.width_) * t.height_ * 4;
+        t.packedFrames_ = std::move(p.packedFrames);
         t.opaque_ = p.opaque;
         t.visible_ = p.visible;
         t.inside_ = p.inside;
@@ -449,8 +513,13 @@ TextureRef Renderer::cacheDecoded(const std::string& key, const std::string& pat
     auto t = TextureRef(new Texture());
     t->path_ = path;
     t->key_ = key;
-    if (!fill(*t, p)) return t;  // not cached: a file may appear later
-    if (key == path) fileSizes_[path] = {t->width_, t->height_};
+    return cacheDecoded(t, std::move(p));
+}
+
+TextureRef Renderer::cacheDecoded(const TextureRef& t, DecodedPicture p) {
+    const std::string key = t->key_;
+    if (!fill(*t, std::move(p))) return t;  // not cached: a file may appear later
+    if (key == t->path_) fileSizes_[key] = {t->width_, t->height_};
     std::size_t bytes = static_cast<std::size_t>(t->width_) * t->height_ * 4;
     if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
     cacheBytes_ += bytes;
@@ -461,7 +530,7 @@ TextureRef Renderer::cacheDecoded(const std::string& key, const std::string& pat
 void Renderer::noteAsked(const Fit& fit, const std::string& path) {
     if (!asked_) return;
     PictureAsk a{path, fit.own ? 0 : fit.w, fit.own ? 0 : fit.h, fit.region.x, fit.region.y, fit.region.w,
-                 fit.region.h};
+                 fit.region.h, fit.frames};
     if (std::find(asked_->begin(), asked_->end(), a) == asked_->end()) asked_->push_back(std::move(a));
 }
 
@@ -470,10 +539,11 @@ TextureRef Renderer::pictureAhead(const PictureAsk& picture) {
     auto size = fileSize(picture.path);
     if (!size || !renderer_) return texture(picture.path);
     Fit fit{picture.path, size->first, size->second, true};
-    if (picture.regionW > 0 && picture.regionH > 0 && picture.w > 0 && picture.h > 0)
+    if (picture.regionW > 0 && picture.regionH > 0 && picture.w > 0 && picture.h > 0) {
         fit = regionFit(picture.path, {picture.regionX, picture.regionY, picture.regionW, picture.regionH}, picture.w,
                         picture.h);
-    else if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
+        if (!picture.frames.empty()) fit = packedFit(fit, picture.frames);
+    } else if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
         fit = Fit{picture.path + "@" + std::to_string(picture.w) + "x" + std::to_string(picture.h), picture.w,
                   picture.h, false};
     return ahead(picture.path, fit);
@@ -517,11 +587,14 @@ TextureRef Renderer::madeNow(const std::string& path, const Fit& fit) {
     }
     DecodedPicture p;
     if (auto got = loader_->take(fit.key)) p = *got;
-    else p = decodePicture(resolveResourcePath(path), fit.w, fit.h, fit.region);
+    else p = decodeFit(path, fit);
     if (!p.surface) return nullptr;
-    TextureRef t = cacheDecoded(fit.key, path, p);
-    t->region_ = fit.region;
-    return t;
+    // What the texture keeps of its fit is set before its pixels, which a packed picture has room for.
+    auto t = TextureRef(new Texture());
+    t->path_ = path;
+    t->key_ = fit.key;
+    keepFit(*t, fit);
+    return cacheDecoded(t, std::move(p));
 }
 
 TextureRef Renderer::ahead(const std::string& path, const Fit& fit) {
@@ -532,7 +605,7 @@ TextureRef Renderer::ahead(const std::string& path, const Fit& fit) {
     t->ctx_ = ctx_;
     t->path_ = path;
     t->key_ = fit.key;
-    t->region_ = fit.region;
+    keepFit(*t, fit);
     t->width_ = fit.w;
     t->height_ = fit.h;
     t->loading_ = true;
@@ -540,7 +613,8 @@ TextureRef Renderer::ahead(const std::string& path, const Fit& fit) {
     if (cacheBytes_ + bytes > kCacheBudgetBytes) purgeUnusedTextures();
     cacheBytes_ += bytes;
     cache_[fit.key] = t;
-    loader_->request(fit.key, resolveResourcePath(path), fit.own ? 0 : fit.w, fit.own ? 0 : fit.h, fit.region);
+    loader_->request(fit.key, resolveResourcePath(path), fit.own ? 0 : fit.w, fit.own ? 0 : fit.h, fit.region,
+                     fit.frames);
     return t;
 }
 
@@ -582,6 +656,24 @@ TextureRef Renderer::sheetFrameTextureAhead(const std::string& path, int content
     return ahead(path, *fit);
 }
 
+TextureRef Renderer::packedFramesTexture(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                         const std::vector<SDL_Rect>& frames, double step) {
+    ensureTarget();
+    auto fit = packedFitFor(path, contentW, contentH, box, frames, step);
+    if (!fit) return texture(path);  // the placeholder, logged
+    if (TextureRef t = madeNow(path, *fit)) return t;
+    return texture(path);
+}
+
+TextureRef Renderer::packedFramesTextureAhead(const std::string& path, int contentW, int contentH,
+                                              SDL_Rect box, const std::vector<SDL_Rect>& frames,
+                                              double step) {
+    ensureTarget();
+    auto fit = packedFitFor(path, contentW, contentH, box, frames, step);
+    if (!fit || !renderer_) return texture(path);
+    return ahead(path, *fit);
+}
+
 void Renderer::finishLoading(Texture& t) {
     if (!t.loading_) return;
     if (t.ctx_.expired() || t.ctx_.lock() != ctx_) {
@@ -600,9 +692,12 @@ void Renderer::finishLoading(Texture& t) {
     }
     DecodedPicture p;
     if (auto got = loader_->take(t.key_)) p = *got;
-    else p = decodePicture(resolveResourcePath(t.path_), t.key_ == t.path_ ? 0 : t.width_,
-                           t.key_ == t.path_ ? 0 : t.height_, t.region_);
-    if (!fill(t, p)) {
+    else {
+        Fit fit{t.key_, t.width_, t.height_, t.key_ == t.path_, t.region_, t.packedAsked_};
+        if (!t.packedAsked_.empty()) fit.w = t.packedPartW_, fit.h = t.packedPartH_;
+        p = decodeFit(t.path_, fit);
+    }
+    if (!fill(t, std::move(p))) {
         if (auto it = cache_.find(t.key_); it != cache_.end() && it->second.get() == &t) {
             cacheBytes_ -= std::min(cacheBytes_, static_cast<std::size_t>(t.width_) * t.height_ * 4);
             cache_.erase(it);
@@ -632,7 +727,7 @@ void Renderer::finishReadyTextures(double budgetMs) {
             continue;
         }
         TextureRef t = it->second;
-        if (!fill(*t, ready->second)) {
+        if (!fill(*t, std::move(ready->second))) {
             cacheBytes_ -= std::min(cacheBytes_, static_cast<std::size_t>(t->width_) * t->height_ * 4);
             cache_.erase(it);
         }

@@ -120,22 +120,25 @@ void Scenes::preloadFor(const std::string& name, const std::string& ledFrom) {
     if (seen != learned_.end())
         for (const Renderer::PictureAsk& p : seen->second) held.textures.push_back(r.pictureAhead(p));
     if (!listed) return;
-    for (const ScenePicture& p : it->second.pictures()) {
-        if (p.path.empty()) continue;
-        if (p.sheetScale > 0 && p.sheetContentW > 0 && p.sheetContentH > 0) {
-            const double step = ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            if (p.frameW > 0 && p.frameH > 0)
-                held.textures.push_back(r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
-                                                                 {p.frameX, p.frameY, p.frameW, p.frameH}, step));
-            else
-                held.textures.push_back(
-                    r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
-        } else if (p.drawW > 0 && p.drawH > 0) {
-            held.textures.push_back(imageRectTextureAhead(r, p.path, p.drawW, p.drawH));
-        } else {
-            held.textures.push_back(r.textureAhead(p.path));
-        }
+    for (const ScenePicture& p : it->second.pictures())
+        if (!p.path.empty()) held.textures.push_back(scenePictureAhead(r, p));
+}
+
+TextureRef scenePictureAhead(Renderer& r, const ScenePicture& p) {
+    if (p.sheetScale <= 0 || p.sheetContentW <= 0 || p.sheetContentH <= 0)
+        return p.drawW > 0 && p.drawH > 0 ? imageRectTextureAhead(r, p.path, p.drawW, p.drawH) : r.textureAhead(p.path);
+    const double step = ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
+    if (p.frameW <= 0 || p.frameH <= 0) {
+        // Every frame of the sheet, packed where the renderer packs them (as ImageSheet does).
+        if (!p.frames.empty() && r.packsFrames())
+            return r.packedFramesTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
+                                              {0, 0, p.sheetContentW, p.sheetContentH}, p.frames, step);
+        return r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step);
     }
+    const SDL_Rect box{p.frameX, p.frameY, p.frameW, p.frameH};
+    if (!p.frames.empty())
+        return r.packedFramesTextureAhead(p.path, p.sheetContentW, p.sheetContentH, box, p.frames, step);
+    return r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH, box, step);
 }
 
 std::size_t Scenes::preloadedCount() const {

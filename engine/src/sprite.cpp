@@ -110,6 +110,73 @@ SDL_Rect ImageSheet::framesBox(int first, int last) const {
     return any ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
 }
 
+std::vector<SDL_Rect> ImageSheet::frameRects(int first, int last) const {
+    std::vector<SDL_Rect> out;
+    for (int n = std::max(first, 1); n <= std::min(last, frameCount()); ++n) {
+        const FrameRect f = frame(n);
+        out.push_back({f.x, f.y, f.width, f.height});
+    }
+    return out;
+}
+
+SDL_Rect ImageSheet::packedBox() const {
+    // Every frame: the whole sheet's box, which the part then covers as a fitted texture would.
+    if (kept_.kind == KeptFrames::Kind::all)
+        return {0, 0, table_.sheetContentWidth, table_.sheetContentHeight};
+    return keptBox_;
+}
+
+int ImageSheet::firstPacked() const {
+    return kept_.kind == KeptFrames::Kind::all ? 1 : std::max(kept_.first, 1);
+}
+
+TextureRef ImageSheet::keptTexture(Renderer& r, double step, bool ahead) const {
+    const bool all = kept_.kind == KeptFrames::Kind::all;
+    const std::vector<SDL_Rect> frames = frameRects(firstPacked(), all ? frameCount() : kept_.last);
+    const SDL_Rect box = packedBox();
+    TextureRef t = ahead ? r.packedFramesTextureAhead(path_, table_.sheetContentWidth,
+                                                      table_.sheetContentHeight, box, frames, step)
+                         : r.packedFramesTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight,
+                                                 box, frames, step);
+    // Packed, or the box kept whole (the software renderer): the part's texels per unit either way.
+    const int partW = t->packedPartWidth() > 0 ? t->packedPartWidth() : t->width();
+    texturePixelsPerUnit_ = t->placeholder() || partW <= 0 ? 1e300 : double(partW) / box.w;
+    return t;
+}
+
+void ImageSheet::drawKept(Renderer& r, int n, double x, double y, double w, double h, const Affine& m,
+                          Color tint, float alpha, double need, double leastStep) const {
+    const FrameRect f = frame(n);
+    if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) {
+        r.finishLoading(*texture_);
+        if (r.probing() && texture_->loading()) return;  // made after the look at the frame
+    }
+    if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_)
+        texture_ = keptTexture(r, std::max(leastStep, fittedUnitPixels(need)), false);
+    if (texture_->placeholder()) {
+        const SDL_Rect checker{0, 0, 4, 4};
+        r.drawTexture(*texture_, &checker, x, y, w, h, m, tint, alpha);
+        return;
+    }
+    if (texture_->packedPartWidth() <= 0) {
+        // The box kept whole: the frame's rectangle in it.
+        const SDL_Rect src = Renderer::partTexels(packedBox(), texture_->width(), texture_->height(),
+                                                  {f.x, f.y, f.width, f.height});
+        r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
+        return;
+    }
+    // The frame's visible texels, at their part of the frame's box: the pixels the whole frame
+    // would give there. A frame with nothing visible draws nothing.
+    const auto& packed = texture_->packedFrames();
+    const std::size_t at = static_cast<std::size_t>(n - firstPacked());
+    if (at >= packed.size() || packed[at].at.w <= 0 || packed[at].frameW <= 0 || packed[at].frameH <= 0)
+        return;
+    const PackedFrame& pf = packed[at];
+    const double kx = w / pf.frameW, ky = h / pf.frameH;
+    r.drawTexture(*texture_, &pf.at, x + pf.offX * kx, y + pf.offY * ky, pf.at.w * kx, pf.at.h * ky, m, tint,
+                  alpha);
+}
+
 bool ImageSheet::keeps(int n) const {
     switch (kept_.kind) {
         case KeptFrames::Kind::all: return false;
@@ -141,14 +208,14 @@ void ImageSheet::setTextureFitsDrawing(bool on, double expectedScale, KeptFrames
     if (kept_.kind != KeptFrames::Kind::all) {
         keptStep_ = step;
         // A still's frame is known at its first drawing; a screen's picture list has it decoded ahead.
-        if (keptBox_.w > 0) {
-            texture_ = r.sheetFrameTextureAhead(path_, table_.sheetContentWidth, table_.sheetContentHeight, keptBox_,
-                                                step);
-            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / keptBox_.w;
-        }
+        if (keptBox_.w > 0) texture_ = keptTexture(r, step, true);
         return;
     }
     if (texture_ && !texture_->placeholder() && step <= texturePixelsPerUnit_) return;
+    if (r.packsFrames()) {
+        texture_ = keptTexture(r, step, true);
+        return;
+    }
     texture_ = r.fittedTextureAhead(path_, table_.sheetContentWidth * step, table_.sheetContentHeight * step);
     texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / table_.sheetContentWidth;
 }
@@ -180,25 +247,7 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         if (r.culled(x, y, w, h, m)) return;
         const double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                      std::hypot(m.c, m.d) * std::fabs(h) / f.height);
-        if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) {
-            r.finishLoading(*texture_);
-            if (r.probing() && texture_->loading()) return;  // made after the look at the frame
-        }
-        if (!texture_ || !texture_->valid() || need > texturePixelsPerUnit_) {
-            const double step = std::max(keptStep_, fittedUnitPixels(need));
-            texture_ = r.sheetFrameTexture(path_, table_.sheetContentWidth, table_.sheetContentHeight, keptBox_, step);
-            texturePixelsPerUnit_ = texture_->placeholder() ? 1e300 : double(texture_->width()) / keptBox_.w;
-        }
-        SDL_Rect src{0, 0, 4, 4};  // the whole checker
-        if (!texture_->placeholder()) {
-            const double sx = double(texture_->width()) / keptBox_.w, sy = double(texture_->height()) / keptBox_.h;
-            const int x0 = static_cast<int>(std::lround((f.x - keptBox_.x) * sx));
-            const int y0 = static_cast<int>(std::lround((f.y - keptBox_.y) * sy));
-            const int x1 = static_cast<int>(std::lround((f.x + f.width - keptBox_.x) * sx));
-            const int y1 = static_cast<int>(std::lround((f.y + f.height - keptBox_.y) * sy));
-            src = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-        }
-        r.drawTexture(*texture_, &src, x, y, w, h, m, tint, alpha);
+        drawKept(r, n, x, y, w, h, m, tint, alpha, need, keptStep_);
         return;
     }
     if (kept_.kind != KeptFrames::Kind::all) {
@@ -213,6 +262,12 @@ void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, dou
         // Drawn pixels per content unit of the sheet, in the larger direction.
         double need = std::max(std::hypot(m.a, m.b) * std::fabs(w) / f.width,
                                std::hypot(m.c, m.d) * std::fabs(h) / f.height);
+        if (r.packsFrames()) {
+            // Every frame packed, cut from the texture a fitted sheet would have.
+            if (r.culled(x, y, w, h, m)) return;
+            drawKept(r, n, x, y, w, h, m, tint, alpha, need, 0);
+            return;
+        }
         if (texture_ && texture_->loading() && need <= texturePixelsPerUnit_) {
             if (r.culled(x, y, w, h, m)) return;
             r.finishLoading(*texture_);

@@ -252,7 +252,9 @@ void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::
     if (!sheet) return;
     const engine::FrameTable& frames = sheet->getSheet();
     engine::ScenePicture p{data::imageSheet(*r, layer), scale, frames.sheetContentWidth, frames.sheetContentHeight};
-    if (part != Part::all) {
+    if (part == Part::all)
+        for (const engine::FrameRect& f : frames.frames) p.frames.push_back({f.x, f.y, f.width, f.height});
+    else {
         // The frames as the sprite's sequence has them (Sprite clamps a sequence to the sheet).
         const data::Action action = part == Part::run ? data::Action::run : data::Action::stand;
         const auto start = sheet->getFrameIndex(data::startName(*r, action, layer));
@@ -266,6 +268,8 @@ void addSheet(std::vector<engine::ScenePicture>& out, int hero, int slot, data::
         int x0 = 1 << 30, y0 = 1 << 30, x1 = 0, y1 = 0;
         for (int n = first; n <= last; ++n) {
             const engine::FrameRect& f = frames.frames[static_cast<std::size_t>(n - 1)];
+            // The frames the sprite's sheet keeps, as ImageSheet::frameRects lists them.
+            p.frames.push_back({f.x, f.y, f.width, f.height});
             if (f.width <= 0 || f.height <= 0) continue;
             x0 = std::min(x0, f.x), y0 = std::min(y0, f.y);
             x1 = std::max(x1, f.x + f.width), y1 = std::max(y1, f.y + f.height);

@@ -149,12 +149,7 @@ protected:
         auto pictures = game::previewSheets();
         for (const engine::ScenePicture& p : game::playingHeroSheets()) pictures.push_back(p);
         std::vector<engine::TextureRef> out;
-        for (const engine::ScenePicture& p : pictures) {
-            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            out.push_back(p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
-                                                                  {p.frameX, p.frameY, p.frameW, p.frameH}, step)
-                                       : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
-        }
+        for (const engine::ScenePicture& p : pictures) out.push_back(engine::scenePictureAhead(r, p));
         out.push_back(r.textureAhead("graphics/menugfx/menuimage.png"));
         return out;
     }
@@ -794,53 +789,62 @@ TEST(MenusRoad, FromAFreshStartThroughTheMenusIntoLevelOne) {
 
 // The hero sheets the intro's and the menu's picture lists name are the very textures those
 // screens' layers are drawn with: the same files (the intro's slot rule, the stored outfits) at
-// the same sizes, so that what is decoded ahead is what shows, and nothing more.
+// the same sizes, so that what is decoded ahead is what shows, and nothing more: with the sheets'
+// frames packed into their textures too, as a window packs them.
 TEST_F(Menus, TheHeroSheetsListedAheadAreTheTexturesTheIntroAndTheMenuDraw) {
-    store(RecordId::game, "playerschosen", 4);
-    store(RecordId::topItems, data::chosenKey(RecordId::topItems, 2), 3);
-    store(RecordId::headItems, data::chosenKey(RecordId::headItems, 4), 2);
-    store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, 6), 4);
-    engine::Renderer& r = h_->engine().renderer();
-    auto listed = [&](const std::vector<engine::ScenePicture>& pictures) {
-        std::set<const engine::Texture*> out;
-        for (const engine::ScenePicture& p : pictures) {
-            const double step = engine::ImageSheet::fittedUnitPixels(p.sheetScale * r.nextPixelScale());
-            keep_.push_back(p.frameW > 0 ? r.sheetFrameTextureAhead(p.path, p.sheetContentW, p.sheetContentH,
-                                                                     {p.frameX, p.frameY, p.frameW, p.frameH}, step)
-                                         : r.fittedTextureAhead(p.path, p.sheetContentW * step, p.sheetContentH * step));
-            out.insert(keep_.back().get());
+    for (bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "frames packed" : "frames kept in their boxes");
+        if (packed) {
+            keep_.clear();
+            game_.stop();
+            start(960, 640);
         }
-        return out;
-    };
-    auto drawn = [&] {
-        // A still preview picks its frame's texture when it is first drawn.
-        r.render(h_->engine().stage());
-        std::set<const engine::Texture*> out;
-        std::vector<engine::ObjectRef> todo(h_->engine().stage().children());
-        while (!todo.empty()) {
-            engine::ObjectRef o = todo.back();
-            todo.pop_back();
-            if (o->isGroup())
-                for (const auto& c : static_cast<engine::Group&>(*o).children()) todo.push_back(c);
-            auto* s = dynamic_cast<engine::Sprite*>(o.get());
-            if (s && s->sheet() && s->sheet()->path().find("spritesheets/heroes/") != std::string::npos)
-                out.insert(s->sheet()->texture(r).get());
-        }
-        return out;
-    };
-    const auto introListed = listed(game::introHeroSheets());
-    EXPECT_EQ(introListed.size(), 18u);
-    ASSERT_TRUE(enter<game::IntroScene>(game::IntroScene::kName));
-    EXPECT_EQ(drawn(), introListed);
+        h_->engine().renderer().setPackedFramesEverywhere(packed);
+        store(RecordId::game, "playerschosen", 4);
+        store(RecordId::topItems, data::chosenKey(RecordId::topItems, 2), 3);
+        store(RecordId::headItems, data::chosenKey(RecordId::headItems, 4), 2);
+        store(RecordId::legsItems, data::chosenKey(RecordId::legsItems, 6), 4);
+        engine::Renderer& r = h_->engine().renderer();
+        auto listed = [&](const std::vector<engine::ScenePicture>& pictures) {
+            std::set<const engine::Texture*> out;
+            for (const engine::ScenePicture& p : pictures) {
+                keep_.push_back(engine::scenePictureAhead(r, p));
+                out.insert(keep_.back().get());
+            }
+            return out;
+        };
+        auto drawn = [&] {
+            // A still preview picks its frame's texture when it is first drawn.
+            r.render(h_->engine().stage());
+            std::set<const engine::Texture*> out;
+            std::vector<engine::ObjectRef> todo(h_->engine().stage().children());
+            while (!todo.empty()) {
+                engine::ObjectRef o = todo.back();
+                todo.pop_back();
+                if (o->isGroup())
+                    for (const auto& c : static_cast<engine::Group&>(*o).children()) todo.push_back(c);
+                auto* s = dynamic_cast<engine::Sprite*>(o.get());
+                if (s && s->sheet() && s->sheet()->path().find("spritesheets/heroes/") != std::string::npos)
+                    out.insert(s->sheet()->texture(r).get());
+            }
+            return out;
+        };
+        const auto introListed = listed(game::introHeroSheets());
+        EXPECT_EQ(introListed.size(), 18u);
+        ASSERT_TRUE(enter<game::IntroScene>(game::IntroScene::kName));
+        EXPECT_EQ(drawn(), introListed);
 
-    afterIntro();
-    const auto menuListed = listed(game::previewSheets());
-    auto runner = listed(game::playingHeroSheets());
-    EXPECT_EQ(runner.size(), 3u);
-    ASSERT_TRUE(enter<game::MenuScene>(game::MenuScene::kName, 60));
-    std::set<const engine::Texture*> menuWants = menuListed;
-    menuWants.insert(runner.begin(), runner.end());
-    EXPECT_EQ(drawn(), menuWants);
+        afterIntro();
+        const auto menuListed = listed(game::previewSheets());
+        auto runner = listed(game::playingHeroSheets());
+        EXPECT_EQ(runner.size(), 3u);
+        ASSERT_TRUE(enter<game::MenuScene>(game::MenuScene::kName, 60));
+        std::set<const engine::Texture*> menuWants = menuListed;
+        menuWants.insert(runner.begin(), runner.end());
+        EXPECT_EQ(drawn(), menuWants);
+        for (const engine::Texture* t : menuWants)
+            EXPECT_EQ(!t->packedFrames().empty(), packed) << t->cacheKey();
+    }
 }
 
 // The menu comes back from every screen it leads to without decoding on its first frame: while

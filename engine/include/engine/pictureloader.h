@@ -28,6 +28,16 @@ struct PictureRegion {
     bool opaque = false;
 };
 
+// Where one frame of a sheet went in a texture of packed frames: its texels there (w 0 when nothing
+// of it shows), and where they lie within the frame's own texels as the whole part has them (the
+// frame is frameW × frameH of those; `at` shows the ones from offX, offY on).
+struct PackedFrame {
+    SDL_Rect at{};
+    int offX = 0, offY = 0;
+    int frameW = 0, frameH = 0;
+    bool operator==(const PackedFrame&) const = default;
+};
+
 // A decoded picture: an ARGB8888 surface (nullptr when the file could not be read or shrunk),
 // owned by whoever holds it until handed to SDL_FreeSurface.
 struct DecodedPicture {
@@ -36,6 +46,9 @@ struct DecodedPicture {
     SDL_Rect visible{};   // what surfaceVisibleRect gives for it
     SDL_Rect inside{};    // what surfaceOpaqueRect gives for it
     std::vector<PictureRegion> regions;  // what surfaceRegions gives for it
+    // A picture of packed frames (decodePackedFrames): where each frame asked for went, in the order
+    // asked. Empty for any other picture.
+    std::vector<PackedFrame> packedFrames{};
 };
 
 // Reads a file at w × h pixels (its own size when w or h is 0 or not smaller than the file's):
@@ -44,6 +57,27 @@ struct DecodedPicture {
 // With a region (w and h > 0, in the file's pixels), only that part of the file is kept, cut out
 // before it is smoothed to w × h: a still drawing of one frame of a big sheet keeps that frame alone.
 DecodedPicture decodePicture(const std::filesystem::path& file, int w, int h, SDL_Rect region = {});
+
+// Places for rectangles of the given sizes on shelves no wider than rowWidth (a rectangle wider than
+// that gets a row of its own, as wide as it): the tallest first, left to right, a new shelf below
+// when the next does not fit; `gutter` texels between rectangles and around them all. A size with
+// no area gets no place (x and y -1). The packing's width and height hold every place and gutter.
+struct ShelfPacking {
+    std::vector<SDL_Point> places;
+    int width = 0, height = 0;
+};
+ShelfPacking packShelves(const std::vector<SDL_Point>& sizes, int rowWidth, int gutter = 1);
+
+// Frames of a picture packed into one: each frame (a rectangle of `part`'s pixels) cut to its visible
+// box, grown by a texel on each side that lies in the frame (copied as it is: transparent, since it
+// is outside that box), and placed by packShelves with a transparent texel between frames. The
+// same rectangle asked twice is packed once. Frames with nothing visible get no texels. Takes the
+// part's surface (freed here); nullptr surface in the result when it cannot be made.
+DecodedPicture packFrames(SDL_Surface* part, const std::vector<SDL_Rect>& frames);
+// A part of a file decoded as decodePicture decodes it at w × h, then its frames (rectangles in
+// that w × h picture) packed by packFrames.
+DecodedPicture decodePackedFrames(const std::filesystem::path& file, int w, int h, SDL_Rect region,
+                                  const std::vector<SDL_Rect>& frames);
 
 // True when every pixel of an ARGB8888 surface has alpha 255 (false for one that must be locked).
 bool surfaceIsOpaque(const SDL_Surface* s);
@@ -86,8 +120,10 @@ public:
     PictureLoader& operator=(const PictureLoader&) = delete;
 
     // Queues a file under key, to be decoded at w × h (0 × 0: its own size). Nothing when the key
-    // is queued, being decoded or ready already.
-    void request(const std::string& key, const std::filesystem::path& file, int w, int h, SDL_Rect region = {});
+    // is queued, being decoded or ready already. With frames (rectangles of the w × h picture), they
+    // are packed as decodePackedFrames packs them.
+    void request(const std::string& key, const std::filesystem::path& file, int w, int h,
+                 SDL_Rect region = {}, std::vector<SDL_Rect> frames = {});
     // True when the key is queued, being decoded or ready.
     bool has(const std::string& key) const;
     // True when taking the key now would decode it or wait for it: queued or being decoded.
@@ -115,7 +151,9 @@ private:
         std::filesystem::path file;
         int w = 0, h = 0;
         SDL_Rect region{};
+        std::vector<SDL_Rect> frames{};  // packed when there are any
     };
+    static DecodedPicture decode(const Job& job);
     void loop();
 
     mutable std::mutex m_;

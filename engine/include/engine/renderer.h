@@ -75,6 +75,12 @@ public:
     // True while its picture is being decoded ahead (textureAhead): width() and height() are
     // already the texture's, sdl() is nullptr until Renderer::finishLoading makes it.
     bool loading() const { return loading_; }
+    // A texture of packed sheet frames (Renderer::packedFramesTexture): where each frame asked for
+    // went, in the order asked (empty for any other texture, and while it loads), and the size of
+    // the sheet's part they were cut from, which a drawing of that part alone would have.
+    const std::vector<PackedFrame>& packedFrames() const { return packedFrames_; }
+    int packedPartWidth() const { return packedPartW_; }
+    int packedPartHeight() const { return packedPartH_; }
 
 private:
     friend class Renderer;
@@ -93,6 +99,11 @@ private:
     std::vector<PictureRegion> regions_;
     bool linear_ = false;  // smoothed when scaled
     std::string path_;
+    // Packed sheet frames: the frames asked for (rectangles of the part's texels), where each went,
+    // and the part's size (0 × 0 for any other texture).
+    std::vector<SDL_Rect> packedAsked_;
+    std::vector<PackedFrame> packedFrames_;
+    int packedPartW_ = 0, packedPartH_ = 0;
 };
 using TextureRef = std::shared_ptr<Texture>;
 
@@ -201,6 +212,11 @@ public:
     // (no opaque insides, nothing left out under later opaque drawings), the slow way that the
     // shortcuts must match pixel for pixel within kUnseenAlpha8 (for tests).
     void setReferenceDrawing(bool on) { reference_ = on; }
+    // True: sheet frames are packed on the software renderer too (packedFramesTexture; for tests
+    // of the packing).
+    void setPackedFramesEverywhere(bool on) { packedEverywhere_ = on; }
+    // True where packedFramesTexture packs the frames.
+    bool packsFrames() const { return !softwareRenderer_ || packedEverywhere_; }
     // False: nothing is culled, every drawing is sent to SDL wherever it lies (for benchmarks
     // whose baseline draws everything where it is, as a program without culling would).
     void setCulling(bool on) { culling_ = on; }
@@ -234,6 +250,24 @@ public:
     TextureRef sheetFrameTexture(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
     TextureRef sheetFrameTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
                                       double step);
+    // Frames of an image sheet packed into one texture, for a sheet drawn at those frames only: the
+    // part of the file their bounding box covers (content units), made as sheetFrameTexture makes
+    // it, and each frame (a rectangle in content units) cut from that part to its visible texels
+    // and packed (packFrames), so that the transparent cells and margins take no memory. Cached by
+    // path, box, frames and size; the texture says where each frame went (Texture::packedFrames).
+    // A frame's part drawn at its place in the frame's box gives the pixels the whole frame gives
+    // where copies are placed where they are asked (an accelerated renderer). The software
+    // renderer puts a scaled copy on whole pixels first, so that a part of a frame would be
+    // smoothed from other points than the whole: there the box is kept as sheetFrameTexture
+    // keeps it (no packed frames), unless packedFramesEverywhere is set.
+    // A file that cannot be read gives the placeholder.
+    TextureRef packedFramesTexture(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                   const std::vector<SDL_Rect>& frames, double step);
+    TextureRef packedFramesTextureAhead(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                        const std::vector<SDL_Rect>& frames, double step);
+    // The texels of a frame (content units) in a part of a sheet made partW × partH for box (content
+    // units), rounded as a drawing of the part alone rounds them.
+    static SDL_Rect partTexels(SDL_Rect box, int partW, int partH, SDL_Rect frame);
     // Makes a loading texture now, waiting for its picture when the worker is decoding it (nothing
     // for a texture that is not loading). While a frame is drawn, the first one that would wait
     // is not made then: the rest of the frame only notes which loading textures it meets
@@ -248,7 +282,9 @@ public:
         std::string path;
         int w = 0, h = 0;
         int regionX = 0, regionY = 0, regionW = 0, regionH = 0;  // a part of the file (sheetFrameTexture)
-        bool operator==(const PictureAsk&) const = default;
+        // The frames packed from that part, in its texels (packedFramesTexture).
+        std::vector<SDL_Rect> frames{};
+        bool operator==(const PictureAsk& o) const;
     };
     // Keeps every picture asked for from now on in *into (for learning what a screen shows) until
     // called with nullptr.
@@ -311,11 +347,20 @@ private:
         int w = 0, h = 0;
         bool own = true;
         SDL_Rect region{};  // in file pixels; w 0: the whole file
+        std::vector<SDL_Rect> frames{};  // packed from the picture, in its texels (none: not packed)
     };
     std::optional<Fit> fitFor(const std::string& path, double maxW, double maxH);
     std::optional<Fit> sizedFor(const std::string& path, double w, double h);
     std::optional<Fit> frameFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
     static Fit regionFit(const std::string& path, SDL_Rect region, int w, int h);
+    // A region's fit with frames of it to pack (texels of the region's picture).
+    static Fit packedFit(Fit regionFit, std::vector<SDL_Rect> frames);
+    std::optional<Fit> packedFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box,
+                                    const std::vector<SDL_Rect>& frames, double step);
+    // The picture of a fit, decoded on this thread.
+    static DecodedPicture decodeFit(const std::string& path, const Fit& fit);
+    // What a texture made for a fit keeps of it (its region, its packed frames).
+    static void keepFit(Texture& t, const Fit& fit);
     std::optional<std::pair<int, int>> fileSize(const std::string& path);
     TextureRef ahead(const std::string& path, const Fit& fit);
     // The texture of a fit: cached, else made now from the loader's picture or decoded on the
@@ -323,6 +368,8 @@ private:
     TextureRef madeNow(const std::string& path, const Fit& fit);
     // A texture from a decoded picture (cached under key), or the placeholder when it has none.
     TextureRef cacheDecoded(const std::string& key, const std::string& path, DecodedPicture picture);
+    // The same for a texture given its path and key (and what it keeps of its fit).
+    TextureRef cacheDecoded(const TextureRef& texture, DecodedPicture picture);
     // Fills t with the texture of a decoded picture (or the placeholder); false for the placeholder.
     bool fill(Texture& t, DecodedPicture picture);
     bool unseen(Uint8 alpha8);
@@ -393,6 +440,7 @@ private:
     std::vector<DrawCall>* record_ = nullptr;
     bool reference_ = false;
     bool culling_ = true;
+    bool packedEverywhere_ = false;
     std::vector<SDL_Vertex> verts_;  // the frame's triangles (Pending::firstVertex, firstIndex)
     std::vector<int> indices_;
 };

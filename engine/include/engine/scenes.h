@@ -87,7 +87,13 @@ struct ScenePicture {
     // (drawW > 0, not a sheet) a file drawn by newImageRect at drawW × drawH content units:
     // decoded at the size that draws.
     double drawW = 0, drawH = 0;
+    // The frames the sheet's texture packs (content units, in the sheet's order, as
+    // ImageSheet::frameRects gives them): with a box, those kept within it; without, every frame of
+    // a sheet fitted to its drawings (packed where the renderer packs frames).
+    std::vector<SDL_Rect> frames{};
 };
+// The texture a scene's picture names, decoded ahead (Renderer::textureAhead and its kin).
+TextureRef scenePictureAhead(Renderer& r, const ScenePicture& picture);
 // Made when the pictures are wanted, so that it reads the records of that moment.
 using ScenePictureList = std::function<std::vector<ScenePicture>()>;
 

@@ -88,14 +88,17 @@ public:
     // big sheets shown small, such as the heroes' previews. Needs the table's content size.
     // expectedScale (> 0): the drawings' content units per unit of the sheet's content, as far as
     // known now; the texture is chosen for that at once and its picture decoded ahead.
-    // kept: the frames the texture holds (their bounding box alone, Renderer::sheetFrameTexture),
-    // while every drawing stays among them: all of them; the one drawn first (a still, such as a
+    // kept: the frames the texture holds (each cut to what shows of it and packed together,
+    // Renderer::packedFramesTexture), while every drawing stays among them: all of them; the one drawn first (a still, such as a
     // preview); or frames first..last (a sprite that plays one sequence, such as the intro's
     // runners). Drawn at any other frame, it holds the whole sheet from then on.
     using KeptFrames = SheetKeptFrames;
     void setTextureFitsDrawing(bool on, double expectedScale = 0, KeptFrames kept = {});
     // The bounding box (content units) of frames first..last, clamped to the table (empty when none).
     SDL_Rect framesBox(int first, int last) const;
+    // The rectangles (content units) of frames first..last, clamped to the table, in order: the
+    // frames a texture of kept frames packs (Renderer::packedFramesTexture).
+    std::vector<SDL_Rect> frameRects(int first, int last) const;
     // The texture's pixels per unit of sheet content chosen for drawings that need pixelsPerUnit.
     static double fittedUnitPixels(double pixelsPerUnit);
     // Starts decoding the picture ahead (newSprite calls it), unless the texture fits its drawings.
@@ -112,6 +115,16 @@ private:
     mutable SDL_Rect keptBox_{};  // content units; w 0 for firstDrawn until it is drawn
     double keptStep_ = 0;         // the least pixels per unit for the part, from expectedScale
     bool keeps(int n) const;
+    // The packed frames: the kept ones, or every frame of a sheet fitted to its drawings where the
+    // renderer packs frames (Renderer::packsFrames); their box, and the first one's number.
+    SDL_Rect packedBox() const;
+    int firstPacked() const;
+    // The texture of the packed frames at step pixels per content unit (decoded ahead, or now).
+    TextureRef keptTexture(Renderer& r, double step, bool ahead) const;
+    // Draws frame n from it, made again (at leastStep or more) when it has fewer pixels per unit
+    // than the drawing needs.
+    void drawKept(Renderer& r, int n, double x, double y, double w, double h, const Affine& m, Color tint,
+                  float alpha, double need, double leastStep) const;
 };
 
 using SheetRef = std::shared_ptr<ImageSheet>;
