@@ -375,6 +375,10 @@ std::optional<Renderer::Fit> Renderer::fitFor(const std::string& path, double ma
     const int w = std::max(1, static_cast<int>(std::ceil(fileW * k)));
     const int h = std::max(1, static_cast<int>(std::ceil(fileH * k)));
     if (w >= fileW || h >= fileH) return Fit{path, fileW, fileH, true};
+    return shrunkFit(path, w, h);
+}
+
+Renderer::Fit Renderer::shrunkFit(const std::string& path, int w, int h) {
     return Fit{path + "@" + std::to_string(w) + "x" + std::to_string(h), w, h, false};
 }
 
@@ -385,7 +389,7 @@ std::optional<Renderer::Fit> Renderer::sizedFor(const std::string& path, double 
     const int fw = w > 0 ? std::clamp(static_cast<int>(std::ceil(w)), 1, fileW) : fileW;
     const int fh = h > 0 ? std::clamp(static_cast<int>(std::ceil(h)), 1, fileH) : fileH;
     if (fw >= fileW && fh >= fileH) return Fit{path, fileW, fileH, true};
-    return Fit{path + "@" + std::to_string(fw) + "x" + std::to_string(fh), fw, fh, false};
+    return shrunkFit(path, fw, fh);
 }
 
 Renderer::Fit Renderer::regionFit(const std::string& path, SDL_Rect region, int w, int h) {
@@ -544,8 +548,7 @@ TextureRef Renderer::pictureAhead(const PictureAsk& picture) {
                         picture.h);
         if (!picture.frames.empty()) fit = packedFit(fit, picture.frames);
     } else if (picture.w > 0 && picture.h > 0 && (picture.w < size->first || picture.h < size->second))
-        fit = Fit{picture.path + "@" + std::to_string(picture.w) + "x" + std::to_string(picture.h), picture.w,
-                  picture.h, false};
+        fit = shrunkFit(picture.path, picture.w, picture.h);
     return ahead(picture.path, fit);
 }
 

@@ -227,12 +227,10 @@ void ImageSheet::loadAhead(Renderer& r) const {
 SDL_Rect ImageSheet::sourceRect(int n, const Texture& tex) const {
     FrameRect f = frame(n);
     if (tex.placeholder()) return {0, 0, 4, 4};  // the whole checker
-    double sx = table_.sheetContentWidth > 0 ? double(tex.width()) / table_.sheetContentWidth : 1;
-    double sy = table_.sheetContentHeight > 0 ? double(tex.height()) / table_.sheetContentHeight : 1;
-    int x0 = static_cast<int>(std::lround(f.x * sx)), y0 = static_cast<int>(std::lround(f.y * sy));
-    int x1 = static_cast<int>(std::lround((f.x + f.width) * sx));
-    int y1 = static_cast<int>(std::lround((f.y + f.height) * sy));
-    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    // Without a content size, the texture's own pixels are the units.
+    const SDL_Rect sheet{0, 0, table_.sheetContentWidth > 0 ? table_.sheetContentWidth : tex.width(),
+                         table_.sheetContentHeight > 0 ? table_.sheetContentHeight : tex.height()};
+    return Renderer::partTexels(sheet, tex.width(), tex.height(), {f.x, f.y, f.width, f.height});
 }
 
 void ImageSheet::drawFrame(Renderer& r, int n, double x, double y, double w, double h, const Affine& m,

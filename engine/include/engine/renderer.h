@@ -353,6 +353,8 @@ private:
     std::optional<Fit> sizedFor(const std::string& path, double w, double h);
     std::optional<Fit> frameFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box, double step);
     static Fit regionFit(const std::string& path, SDL_Rect region, int w, int h);
+    // The whole file smoothed down to w × h (smaller than the file in one direction at least).
+    static Fit shrunkFit(const std::string& path, int w, int h);
     // A region's fit with frames of it to pack (texels of the region's picture).
     static Fit packedFit(Fit regionFit, std::vector<SDL_Rect> frames);
     std::optional<Fit> packedFitFor(const std::string& path, int contentW, int contentH, SDL_Rect box,
